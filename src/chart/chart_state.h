@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "chart/online/feed_state.h"
+#include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/strategy_marks/light_state.h"
 #include "chart/strategy_marks/work_series.h"
@@ -587,8 +588,11 @@ struct ChartWork {
     KeptEngineMarks kept_bali_marks;
     // strategy 7's marks (overlay/top_bottom_marks.h)
     KeptTopBottomMarks kept_top_bottom;
-    // the moving averages' and the Bollinger overlay's (overlay/kept_overlays.h)
+    // the moving averages, the Bollinger overlay, strategies 3 and 4 and the
+    // week trend (overlay/kept_overlays.h)
     KeptOverlayWork kept_overlays;
+    // the average-price passes (overlay/cci_bali_kept.h)
+    KeptCci kept_cci;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

@@ -9,6 +9,7 @@
 
 #include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
@@ -29,7 +30,7 @@ namespace chart {
 namespace {
 
 constexpr const char* kFile = "cci_bali.inf";
-constexpr int kMaxSpan = 830;
+constexpr int kCciMaxSpan = 830;
 constexpr int kLookBack = 72;
 constexpr int kBandValues = 66;
 constexpr int kMaxMarks = 850;
@@ -166,7 +167,7 @@ struct Run {
     const ChartView& view;
     ChartShared& shared;  // the index commentary's signals of ana_date
     FrameMarks& m;
-    ui::Canvas& pane;
+    CciPane pane;
     OverlayFrame f;
     OverlayBars b;
     OverlayColumns cols;
@@ -184,12 +185,14 @@ struct Run {
     float av20 = 0, av60 = 0, ma20 = 0;
     std::string trend;
     int j_dir = 0, j_streak = 0, cci9_dir = 0, flow_pivot = 0;
+    // calc_work_cci(i + 1, 9) of the bars worked, each window worked once
+    const strategy_marks::WorkCciSeries* cci9 = nullptr;
 
     // index breadth counts of the last row found, from the index's day rows
     int index_u = 0, index_d = 0;
     const StockRows* index_rows = nullptr;
 
-    Run(const ChartSettings& settings, const ChartView& v, ChartShared& sh, FrameMarks& marks, ui::Canvas& p,
+    Run(const ChartSettings& settings, const ChartView& v, ChartShared& sh, FrameMarks& marks, const CciPane& p,
         const OverlayFrame& frame)
         : cfg(settings),
           view(v),
@@ -410,8 +413,7 @@ void divergence(Run& r, bool bearish) {
         if (bearish) r.put_top_mark(gate, true);
         else r.put_bottom_mark(gate, true);
         if (gate) {
-            if (r.ana_date && r.view.disp_series(i, col::date) == *r.ana_date)
-                (bearish ? r.shared.ana_short_signal : r.shared.ana_long_signal) = -1;
+            if (r.ana_date && r.view.disp_series(i, col::date) == *r.ana_date) r.pane.set_ana_signal(bearish ? -1 : 1);
             if (i >= r.end_bar - 99)
                 (bearish ? r.m.index_short_div : r.m.index_long_div)[static_cast<std::size_t>(r.end_bar - i + 1)] = -1;
         }
@@ -437,7 +439,7 @@ void trend_marks(Run& r) {
     const std::optional<float> prev = r.cci.at(i - 1);
 
     const auto member = [&](bool top, bool circled) {
-        ui::Canvas& pane = r.pane;
+        CciPane& pane = r.pane;
         const double y = r.f.calc_price_y(top ? b.high(i) : b.low(i));
         if (top) {
             pane.pset(r.x - 90, y - 200);
@@ -510,7 +512,7 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    strategy_marks::calc_work_cci(r.m.sig_rows, r.cols.cols, i + 1, 9);
+    (*r.cci9)(r.m.sig_rows, i + 1);
     const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
@@ -535,28 +537,110 @@ void work_bar(Run& r, CciStageBar& stages) {
     cci_signal_stages(stages);
 }
 
-void run_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
-                  ChartShared& shared, FrameMarks& m, float main_scale, float main_base, bool show_marks) {
-    const CciBaliSettings set = read_cci_bali_settings();
-    Run r(cfg, view, shared, m, w.P_main_m, overlay_frame(w.P_main_m, view, main_scale, main_base));
+// The bars from the checkpoint on are worked afresh: the bars before it
+// read no bar from three after it, nor the view's end, but for their exit
+// walks.
+constexpr int kTailBars = 8;
+
+// A pass that takes up a kept one: its steps and its checkpoint.
+struct CciResume {
+    const CciRecord& record;
+    const CciCheckpoint& at;
+};
+
+// The kept steps before the checkpoint taken again, each exit walk among
+// them walked again, all written down in `record`.
+void take_up(const CciResume& from, CciStageBar& stages, const CciWindow& win, CciRecord& record) {
+    const std::vector<CciStep>& steps = from.record.steps;
+    for (std::size_t k = 0; k < from.at.steps && k < steps.size(); ++k) {
+        CciStep s = steps[k];
+        if (s.kind == CciStep::Kind::exit_walk) {
+            stages.i = s.first;
+            cci_exit_walk(stages, s.date, s.dir);
+            k += static_cast<std::size_t>(s.count);
+            continue;
+        }
+        if (s.kind == CciStep::Kind::lines) {
+            const auto at = from.record.segments.begin() + s.first;
+            s.first = static_cast<int>(record.segments.size());
+            record.segments.insert(record.segments.end(), at, at + s.count);
+        }
+        record.steps.push_back(s);
+        do_cci_step(s, record, win);
+    }
+}
+
+// One pass, its steps written down in `record` when there is one (with a
+// checkpoint at the start of its last bars), afresh or taking up `resume`.
+void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m, const OverlayFrame& frame, int period,
+                  bool show_marks, bool index_shown, CciRecord* record, CciCheckpoint* checkpoint = nullptr,
+                  const CciResume* resume = nullptr) {
+    const ChartSettings& cfg = win.cfg;
+    const ChartView& view = win.view;
+    ChartShared& shared = win.shared;
+    Run r(cfg, view, shared, m, CciPane(win, record), frame);
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
-    if (r.end_bar - work_start > kMaxSpan) return;
-    r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, set.period);
+    r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, period);
     r.show_marks = show_marks;
-    r.index_shown = common::trim(w.L_stkno.caption()) == "000";
+    r.index_shown = index_shown;
     r.index_rows = &doc.stock_rows;
     if (common::is_numeric(shared.ana_date)) r.ana_date = static_cast<float>(common::val(shared.ana_date));
     m.index_short_div.fill(0);
     m.index_long_div.fill(0);
     m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
-    CciStageBar stages{doc,           cfg,         view,  work,      shared, m, w,         r.f,
+    CciStageBar stages{doc,           cfg,         view,  win.work,  shared, m, win.w,     r.f,
                        OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0,      0, CciBand{}, 0};
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
+    stages.record = record;
     // The 9-bar KD of every bar worked, from stochastic values made once.
     const strategy_marks::WorkKdSeries kd(r.cols.cols, 9);
     stages.work_kd.use(&kd);
-    for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r, stages);
+    const strategy_marks::WorkCciSeries cci9(r.cols.cols, 9, work_start + kLookBack - 9, r.f.last_worked() + 1);
+    r.cci9 = &cci9;
+    const int from = work_start + kLookBack, to = r.f.last_worked();
+    int first = from;
+    if (resume != nullptr && record != nullptr) {
+        take_up(*resume, stages, win, *record);
+        restore_cci_marks(resume->at.marks, m);
+        m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
+        r.j_streak = resume->at.j_streak;
+        first = resume->at.bar;
+    }
+    const int tail = to - kTailBars + 1;
+    for (r.i = first; r.i <= to; ++r.i) {
+        if (r.i == tail && record != nullptr && checkpoint != nullptr) {
+            record->barrier = record->steps.size();
+            *checkpoint = {true, tail, record->steps.size(), r.j_streak, capture_cci_marks(m, from, to)};
+        }
+        work_bar(r, stages);
+    }
+}
+
+// What a pass of this drawing is worked from besides the marks.
+CciInputs cci_inputs(const CciWindow& win, const ChartDocument& doc, const OverlayFrame& f, int period,
+                     bool show_marks) {
+    const ChartSettings& cfg = win.cfg;
+    const ChartView& v = win.view;
+    CciInputs in;
+    in.period = period;
+    in.flags = {cfg.light_on,   cfg.light_by_pan5, cfg.light_mode, cfg.cci_mode_a, cfg.cci_mode_b,   cfg.cci_mode_c,
+                cfg.cci_mode_d, cfg.cci_bali_on,   cfg.pan3_on,    cfg.f8_mode,    cfg.warn_lines_on};
+    in.show_marks = show_marks;
+    in.index_stock = win.shared.cur_stk.compare(0, 3, "000") == 0;
+    in.geometry = {f.view.width,          f.view.height,       v.bar_width,       v.x_scale,
+                   double(v.right_blank), double(v.first_bar), double(v.end_bar), double(v.last_bar),
+                   double(v.period_mode), v.rev_gap,           v.main_scale,      v.main_base,
+                   f.view.main_scale,     f.view.main_base};
+    const Series& d = v.disp_series;
+    const int rows = std::clamp(std::max(v.last_bar, v.end_bar) + 4, 0, d.rows());
+    in.columns.resize(static_cast<std::size_t>(rows) * (col::volume + 1));
+    for (int c = 0; c <= col::volume; ++c)
+        std::copy_n(d.col(c), rows, in.columns.begin() + static_cast<std::ptrdiff_t>(c) * rows);
+    if (doc.today_range) in.today = {1, doc.today_range->low, doc.today_range->high};
+    in.ana_date = win.shared.ana_date;
+    if (cfg.cci_mode_d != 0) in.flow_levels = win.work.flow_level_hist;
+    return in;
 }
 
 }  // namespace
@@ -622,7 +706,72 @@ int recode_div_code(int code, float slope, float slope_next) {
 
 void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
                    ChartShared& shared, FrameMarks& marks, float& main_scale, float& main_base, int& show_marks) {
-    run_cci_bali(w, doc, cfg, view, work, shared, marks, main_scale, main_base, show_marks != 0);
+    const CciBaliSettings set = read_cci_bali_settings();
+    const OverlayFrame f = overlay_frame(w.P_main_m, view, main_scale, main_base);
+    const int work_start = std::max(f.first_bar - kLookBack, 1);
+    if (f.end_bar - work_start > kCciMaxSpan) return;
+    const CciWindow win{w, cfg, view, work, shared};
+    const bool index_shown = common::trim(w.L_stkno.caption()) == "000";
+    // The index's breadth marks read the document's index rows: the index
+    // chart's pass is worked afresh at every drawing.
+    if (index_shown) {
+        run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, true, nullptr);
+        return;
+    }
+    const int from = work_start + kLookBack, to = f.last_worked();
+    CciInputs in = cci_inputs(win, doc, f, set.period, show_marks != 0);
+    CciMarks before = capture_cci_marks(marks, from, to);
+    KeptCci& kept = work.kept_cci;
+    for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
+        const KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
+        if (!p.kept || !same_cci_inputs(p.inputs, in) || !same_cci_marks(p.before, before)) continue;
+        replay_cci_record(p.record, win);
+        restore_cci_marks(p.after, marks);
+        kept.last = k;
+        return;
+    }
+    // Only bars from three after a kept pass's checkpoint changed (the
+    // newest bar of an online refresh): its steps before it are taken up.
+    // The first bar worked has a CCI value: it writes the KD and CCI rows
+    // and, with a display mode on, sets the slope from the 20-bar averages
+    // of it and the bar before.
+    const bool first_sets = set.period >= 1 && set.period <= kLookBack + 1;
+    const bool modes_on = cfg.cci_mode_a != 0 || cfg.cci_mode_b != 0 || cfg.cci_mode_c != 0 || cfg.cci_mode_d != 0;
+    const ind::ChartBarsView bars = overlay_bars(view).view;
+    const bool slope_set = first_sets && modes_on && ind::calc_avg_close(bars, 20, from) > 0 &&
+                           ind::calc_avg_close(bars, 20, from - 1) > 0;
+    for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
+        KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
+        if (!p.kept || !p.checkpoint.taken || !same_cci_inputs_but_bars(p.inputs, in) ||
+            !(first_sets && p.checkpoint.bar > from ? same_cci_marks_to_take_up(p.before, before, slope_set)
+                                                    : same_cci_marks(p.before, before)) ||
+            first_changed_row(p.inputs, in) < p.checkpoint.bar + 3)
+            continue;
+        const CciRecord old_record = std::move(p.record);
+        const CciCheckpoint old_checkpoint = std::move(p.checkpoint);
+        p.kept = false;
+        p.record = CciRecord{};
+        p.checkpoint = CciCheckpoint{};
+        const CciResume resume{old_record, old_checkpoint};
+        run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint, &resume);
+        p.inputs = std::move(in);
+        p.before = std::move(before);
+        p.after = capture_cci_marks(marks, from, to);
+        p.kept = true;
+        kept.last = k;
+        return;
+    }
+    const int k = 1 - kept.last;
+    KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
+    p.kept = false;
+    p.record = CciRecord{};
+    p.checkpoint = CciCheckpoint{};
+    run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint);
+    p.inputs = std::move(in);
+    p.before = std::move(before);
+    p.after = capture_cci_marks(marks, from, to);
+    p.kept = true;
+    kept.last = k;
 }
 
 }  // namespace chart

@@ -40,19 +40,12 @@ bool all_of(std::initializer_list<int> ks, auto&& holds) { return std::all_of(ks
 // A thin next bar after a J line that was already stretched.
 bool weak_follow_through(const Near& n, bool stretched) { return stretched && single(0.66 * n.av20(1)) >= n.V(1); }
 
-void hand_over(CciStageBar& c, int trd, float out_prc) {
+void hand_over(CciStageBar& c, CciPane& pane, int trd, float out_prc) {
     if (c.i != c.end_bar - 1) return;
     const float in_prc = single(double(c.b.close(c.i + 1)) - c.view.rev_gap);
     const int date = static_cast<int>(c.view.disp_series(c.i + 1, col::date));
-    if (ind::test_price_today(c.doc.today_range, in_prc) == -1) {
-        raise_ai_signal(trd, in_prc, out_prc, date);
-        return;
-    }
-    AiSignalValues& v = ai_signals();
-    v.ai_in_prc = in_prc;
-    v.ai_out_prc = out_prc;
-    v.ai_date = date;
-    c.shared.ai_trd = 0;
+    if (ind::test_price_today(c.doc.today_range, in_prc) == -1) pane.raise_ai_signal(trd, in_prc, out_prc, date);
+    else pane.set_ai_values(in_prc, out_prc, date);
 }
 
 // The weekly chart circles a signal whose oscillator agrees.
@@ -67,10 +60,10 @@ void first_stage(CciStageBar& c) {
     if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
     if (m.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {
         draw_long_signal(c);
-        calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, 1);
+        cci_exit_walk(c, 0, 1);
     }
     if (m.short_cand == -1 && draw_short_signal(c, short_signal(c.b, j, c.i, c.end_bar, CciStage::first)))
-        calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, -1);
+        cci_exit_walk(c, 0, -1);
 }
 
 }  // namespace
@@ -192,24 +185,58 @@ ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
     return agreed ? ShortSignal::confirmed : ShortSignal::none;
 }
 
+CciPane cci_stage_pane(CciStageBar& c) { return CciPane({c.w, c.cfg, c.view, c.work, c.shared}, c.record); }
+
+void cci_exit_prc(CciStageBar& c, CciPane& pane, int dir) {
+    if (c.shared.cur_stk.compare(0, 3, "000") == 0) return;
+    const ExitPrcPaint p = exit_prc_paint(c.shared, c.cfg, c.view, pane.scale_width(), pane.scale_height(), c.i, dir);
+    if (p.walked) {
+        pane.set_fore_color(p.colour);
+        pane.pset(p.x, p.y);
+        pane.lines(p.segments);
+        if (p.listed) pane.add_exit_price(dir, p.exit_price);
+    }
+    pane.refresh_legend();
+}
+
+void cci_exit_walk(CciStageBar& c, int stage, int dir) {
+    const auto walk = [&] {
+        if (stage == 1) {
+            cci_turn_exit(c, dir);
+            return;
+        }
+        CciPane pane = cci_stage_pane(c);
+        cci_exit_prc(c, pane, dir);
+    };
+    if (c.record == nullptr) {
+        walk();
+        return;
+    }
+    std::vector<CciStep>& steps = c.record->steps;
+    const std::size_t at = steps.size();
+    steps.push_back({.kind = CciStep::Kind::exit_walk, .first = c.i, .dir = dir, .date = stage});
+    walk();
+    steps[at].count = static_cast<int>(steps.size() - at - 1);
+}
+
 void draw_long_signal(CciStageBar& c) {
-    ui::Canvas& pane = c.w.P_main_m;
+    CciPane pane = cci_stage_pane(c);
     double y = c.f.calc_price_y(c.b.low(c.i));
     if (y < c.f.view.height - 400) y += 200;
-    draw_glyph(pane, c.x - 90, y + 100, "▲", ui::colors::white);
-    hand_over(c, 1, c.b.low(c.i));
+    draw_cci_glyph(pane, c.x - 90, y + 100, "▲", ui::colors::white);
+    hand_over(c, pane, 1, c.b.low(c.i));
     if (oscillator_circle(c, 1)) pane.circle(c.x, y + 200, 90, ui::colors::white);
 }
 
 bool draw_short_signal(CciStageBar& c, ShortSignal signal) {
     if (signal == ShortSignal::none) return false;
-    ui::Canvas& pane = c.w.P_main_m;
+    CciPane pane = cci_stage_pane(c);
     double y = c.f.calc_price_y(c.b.high(c.i));
     if (y > 400) y -= 180;
-    draw_glyph(pane, c.x - 90, y - 200, signal == ShortSignal::hollow ? "▽" : "▼", ui::colors::white);
+    draw_cci_glyph(pane, c.x - 90, y - 200, signal == ShortSignal::hollow ? "▽" : "▼", ui::colors::white);
     if (signal == ShortSignal::hollow) return false;
     if (signal == ShortSignal::solid) {
-        hand_over(c, -1, c.b.high(c.i));
+        hand_over(c, pane, -1, c.b.high(c.i));
         if (oscillator_circle(c, -1)) pane.circle(c.x, y - 130, 90, ui::colors::white);
     }
     return true;

@@ -42,6 +42,7 @@
 #include <string>
 
 #include "chart/overlay/cci_bali.h"
+#include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/strategy_marks/work_series.h"
 
@@ -142,7 +143,22 @@ struct CciStageBar {
     // The 9-bar KD of bar i + 1: the frame's call computes it, the second
     // stage's call puts the same rows back.
     strategy_marks::WorkKd work_kd{};
+    // The pass's record of what it draws and writes (cci_bali_kept.h), or
+    // none.
+    CciRecord* record = nullptr;
 };
+
+// The pane the stages of `bar` draw on: P_main_m, writing down each step in
+// the bar's record.
+CciPane cci_stage_pane(CciStageBar& bar);
+
+// calc_exit_prc (strategy_marks/exit_walks.h) of bar i through `pane`.
+void cci_exit_prc(CciStageBar& bar, CciPane& pane, int dir);
+// The second stage's exit of bar i: calc_exit_prc, then the warning lines.
+void cci_turn_exit(CciStageBar& bar, int dir);
+// The exit of bar i of the first (stage 0) or the second stage (1), its
+// steps written down after an exit_walk step in the bar's record.
+void cci_exit_walk(CciStageBar& bar, int stage, int dir);
 
 // The first stage of bar i; then, in display mode 5, the second.
 void cci_signal_stages(CciStageBar& bar);

@@ -52,7 +52,7 @@ struct TurnBar {
     int long_cand2 = 0, short_cand2 = 0;
     bool fired = false;
 
-    ui::Canvas& pane() const { return c.w.P_main_m; }
+    CciPane pane() const { return cci_stage_pane(c); }
     std::string turn_class() const { return ind::test_turn_bar(c.b.view, c.i, c.end_bar); }
 
     // A top of family A or B.
@@ -62,7 +62,8 @@ struct TurnBar {
             if (!top_class(turn_class())) return;
             double y = c.f.calc_price_y(c.b.high(c.i));
             y = y <= 400 ? y - 200 : y - 380;
-            draw_glyph(pane(), c.x - 90, y, "▽", ui::colors::cyan);
+            CciPane p = pane();
+            draw_cci_glyph(p, c.x - 90, y, "▽", ui::colors::cyan);
             fired = true;
         } else if (confirmed(c.b, c.i, true) && top_class(turn_class()) && c.flow_pivot != 1) {
             short_cand2 = -1;
@@ -77,28 +78,32 @@ struct TurnBar {
         const bool edge = at_edge(c.b, c.i, c.end_bar, false);
         if (!edge && !confirmed(c.b, c.i, false)) return;
         if (!bottom_class(turn_class()) || (!edge && c.flow_pivot == -1)) return;
-        c.work.flow_level_hist[0] = 0;
+        cci_stage_pane(c).zero_flow_level();
         const int p = c.end_bar - c.i + 1;
         const int level = c.work.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
-        pane().set_fore_color(ui::colors::white);
+        CciPane out = pane();
+        out.set_fore_color(ui::colors::white);
         mark2 = std::abs(level) >= 3 || bottom_screen(c.b, c.i, m.vol_avg10) ? -1 : 0;
         if (mark2 == 0) return;
-        pane().set_fore_color(ui::colors::magenta);
+        out.set_fore_color(ui::colors::magenta);
         if (!edge) {
             long_cand2 = -1;
             return;
         }
         double y = c.f.calc_price_y(c.b.low(c.i));
         y = y >= c.f.view.height - 400 ? y + 100 : y + 300;
-        draw_glyph(pane(), c.x - 90, y, "△", ui::colors::magenta);
+        draw_cci_glyph(out, c.x - 90, y, "△", ui::colors::magenta);
     }
 };
+
+}  // namespace
 
 // The exit of a second-stage position: its walk, and while the warning lines
 // are on, a line under each later bar up to the exit bar where the position
 // fades.
-void exit_step(CciStageBar& c, int dir) {
-    calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, dir);
+void cci_turn_exit(CciStageBar& c, int dir) {
+    CciPane pane = cci_stage_pane(c);
+    cci_exit_prc(c, pane, dir);
     if (c.cfg.warn_lines_on != -1) return;
     const strategy_marks::ExitWalk walk =
         strategy_marks::walk_exit(c.b.view, {.member = strategy_marks::ExitMember::strategy,
@@ -107,7 +112,6 @@ void exit_step(CciStageBar& c, int dir) {
                                              .end_bar = c.end_bar,
                                              .long_periods = c.view.period_mode == 2 || c.view.period_mode == 3});
     if (walk.levels.empty()) return;
-    ui::Canvas& pane = c.w.P_main_m;
     const int last = std::min({walk.end, c.end_bar, c.b.last_bar});
     for (int j = c.i + 1; j <= last; ++j) {
         if (!(dir == 1 ? strategy_marks::long_warning(c.b.view, j) : strategy_marks::short_warning(c.b.view, j)))
@@ -117,8 +121,6 @@ void exit_step(CciStageBar& c, int dir) {
                   dir == 1 ? ui::colors::magenta : ui::colors::cyan);
     }
 }
-
-}  // namespace
 
 std::optional<TurnMeasures> turn_measures(const OverlayBars& b, std::span<const float> change, int i) {
     const float c0 = b.close(i), c1 = b.close(i - 1), c2 = b.close(i - 2);
@@ -184,7 +186,7 @@ void cci_turn_stage(CciStageBar& c) {
     const std::optional<float> prev = c.cci.at(i - 1);
 
     TurnBar t{c, *m};
-    c.w.P_main_m.set_fore_color(ui::colors::cyan);
+    t.pane().set_fore_color(ui::colors::cyan);
     t.top_family(cci > c.band.top);
     t.top_family(prev && *prev > cci && b.high(i) > b.high(i - 1));
     t.mark2 = t.fired ? -1 : 0;
@@ -204,8 +206,8 @@ void cci_turn_stage(CciStageBar& c) {
     const bool short_drawn2 =
         t.short_cand2 == -1 && draw_short_signal(c, short_signal(b, j, i, c.end_bar, CciStage::second));
     if (t.mark2 != -1) return;
-    if (long_drawn2) exit_step(c, 1);
-    if (short_drawn2) exit_step(c, -1);
+    if (long_drawn2) cci_exit_walk(c, 1, 1);
+    if (short_drawn2) cci_exit_walk(c, 1, -1);
 }
 
 }  // namespace chart

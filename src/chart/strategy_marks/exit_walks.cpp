@@ -154,21 +154,24 @@ WalkPaint own_entry_colours(bool up) {
     return {up ? ui::colors::white : ui::RGB(255, 140, 30), up ? ui::colors::magenta : ui::colors::cyan};
 }
 
-// The line of a walk on P_main_m: the start segment at e0, then per walked
-// bar a step from the previous body edge to this one's; then the warning
-// lines.
-void paint_walk(f_pan& w, const ChartView& s, const strategy_marks::ExitWalk& walk, int e0, const WalkPaint& colours,
-                bool warnings) {
-    ui::Canvas& pane = w.P_main_m;
+// The line of a walk on a pane of width W x height Ht: the start segment at
+// e0, then per walked bar a step from the previous body edge to this one's;
+// then the warning lines.
+ExitPrcPaint walk_paint(double W, double Ht, const ChartView& s, const strategy_marks::ExitWalk& walk, int e0,
+                        const WalkPaint& colours, bool warnings) {
     const double P = s.bar_width * 112.0, B = P * s.x_scale;
-    const double W = pane.scale_width(), Ht = pane.scale_height();
     const auto X = [&](int b) { return W - 80 - (s.end_bar + s.right_blank - b + 1) * P + B; };
     const auto y = [&](float p) { return Ht - (static_cast<double>(p) - s.main_base) * s.main_scale; };
-    pane.set_fore_color(colours.line);
-    pane.pset(X(e0), y(walk.levels[0]));
+    ExitPrcPaint out;
+    out.walked = true;
+    out.colour = colours.line;
+    out.x = X(e0);
+    out.y = y(walk.levels[0]);
     // The steps join end to end, as drawn one after the other from the point.
     ui::Canvas::Segment step{X(e0), y(walk.levels[0]), X(e0) + B / 2, y(walk.levels[0]), colours.line};
-    std::vector<ui::Canvas::Segment> segments{step};
+    std::vector<ui::Canvas::Segment>& segments = out.segments;
+    segments.reserve(2 * walk.levels.size() + walk.warn_bars.size());
+    segments.push_back(step);
     for (std::size_t k = 1; k < walk.levels.size(); ++k) {
         const int b = e0 + static_cast<int>(k);
         for (const double x : {X(b) - P, X(b)}) {
@@ -182,7 +185,16 @@ void paint_walk(f_pan& w, const ChartView& s, const strategy_marks::ExitWalk& wa
             segments.push_back({xc, y(s.disp_series(a, col::low)) + 200, xc, Ht, colours.warning});
         }
     }
-    pane.lines(segments);
+    return out;
+}
+
+void paint_walk(f_pan& w, const ChartView& s, const strategy_marks::ExitWalk& walk, int e0, const WalkPaint& colours,
+                bool warnings) {
+    ui::Canvas& pane = w.P_main_m;
+    const ExitPrcPaint p = walk_paint(pane.scale_width(), pane.scale_height(), s, walk, e0, colours, warnings);
+    pane.set_fore_color(p.colour);
+    pane.pset(p.x, p.y);
+    pane.lines(p.segments);
 }
 
 strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember member, int bar, int dir,
@@ -194,11 +206,6 @@ strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember
                                       .level = level,
                                       .end_bar = s.end_bar,
                                       .long_periods = s.period_mode == 2 || s.period_mode == 3});
-}
-
-void refresh_legend(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work) {
-    int ma_row = 1, sar_row = 1, bol_row = 1;
-    show_main_legend(w, {settings, view, work}, w.frame_marks, ma_row, sar_row, bol_row);
 }
 
 }  // namespace
@@ -217,19 +224,35 @@ void add_exit_price(ChartWork& work, int dir, float price) {
     list[static_cast<std::size_t>(count)] = price;
 }
 
+ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
+                            double width, double height, int bar, int dir) {
+    if (shared.cur_stk.compare(0, 3, "000") == 0 || (dir != 1 && dir != -1)) return {};
+    const strategy_marks::ExitWalk walk = run_walk(view, strategy_marks::ExitMember::strategy, bar, dir, 0);
+    if (walk.levels.empty()) return {};
+    ExitPrcPaint out =
+        walk_paint(width, height, view, walk, bar, own_entry_colours(dir == 1), settings.warn_lines_on == -1);
+    out.listed = walk.end >= view.end_bar;
+    out.exit_price = walk.last_level;
+    return out;
+}
+
+void refresh_exit_legend(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work) {
+    int ma_row = 1, sar_row = 1, bol_row = 1;
+    show_main_legend(w, {settings, view, work}, w.frame_marks, ma_row, sar_row, bol_row);
+}
+
 void calc_exit_prc(f_pan& w, const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
                    ChartWork& work, int bar, int dir) {
     if (shared.cur_stk.compare(0, 3, "000") == 0) return;
-    const ChartView& s = view;
-    if (dir == 1 || dir == -1) {
-        const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::strategy, bar, dir, 0);
-        if (!walk.levels.empty()) {
-            const bool up = dir == 1;
-            paint_walk(w, s, walk, bar, own_entry_colours(up), settings.warn_lines_on == -1);
-            if (walk.end >= s.end_bar) add_exit_price(work, dir, walk.last_level);
-        }
+    ui::Canvas& pane = w.P_main_m;
+    const ExitPrcPaint p = exit_prc_paint(shared, settings, view, pane.scale_width(), pane.scale_height(), bar, dir);
+    if (p.walked) {
+        pane.set_fore_color(p.colour);
+        pane.pset(p.x, p.y);
+        pane.lines(p.segments);
+        if (p.listed) add_exit_price(work, dir, p.exit_price);
     }
-    refresh_legend(w, settings, view, work);
+    refresh_exit_legend(w, settings, view, work);
 }
 
 void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, int bar,
@@ -262,7 +285,7 @@ void calc_exit_prc4(f_pan& w, const ChartSettings& settings, const ChartView& vi
             paint_walk(w, s, walk, bar, {up ? ui::RGB(255, 192, 30) : ui::RGB(45, 150, 255), 0}, false);
         }
     }
-    refresh_legend(w, settings, view, work);
+    refresh_exit_legend(w, settings, view, work);
 }
 
 }  // namespace chart

@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "chart/strategy_marks/light_frame.h"
+#include "ui/canvas.h"
+#include "ui/types.h"
 
 namespace chart {
 class f_pan;
@@ -98,6 +100,25 @@ void reset_exit_prices(const ChartView& view, ChartWork& work);
 // Appends a next-day exit price of a long (dir 1) or short (dir -1)
 // position; a full list (10 entries) keeps what it holds.
 void add_exit_price(ChartWork& work, int dir, float price);
+
+// What calc_exit_prc draws and lists, for a caller that takes the steps
+// itself: the walk's line (the pen's colour, a point at the start, then the
+// steps and warning lines in one lines call) and the next-day exit price, or
+// nothing (no walk).
+struct ExitPrcPaint {
+    bool walked = false;
+    ui::Color colour = 0;
+    double x = 0, y = 0;
+    std::vector<ui::Canvas::Segment> segments;
+    bool listed = false;
+    float exit_price = 0;
+};
+// The walk of calc_exit_prc on a pane of width x height twips; nothing on the
+// index or for a dir other than 1 and -1.
+ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
+                            double width, double height, int bar, int dir);
+// The main-chart legend as an exit walk refreshes it.
+void refresh_exit_legend(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work);
 
 // The strategy overlays' walk from entry bar `bar`: the line on P_main_m in
 // white (long) or RGB(255, 140, 30) (short), the warning lines while

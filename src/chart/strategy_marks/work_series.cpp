@@ -230,6 +230,15 @@ float WorkCciSeries::at(int bar, int back, float seed) const {
     return source_[i] >= start ? value_[i] : seed;
 }
 
+void WorkCciSeries::operator()(SigRows& rows, int bar) const {
+    if (!cci_computes(bars_, bar, n_)) {
+        for (int r = 90; r <= kCciRow; ++r) rows[r].val3 = 999;
+        return;
+    }
+    const float seed = rows[0].val3;
+    for (int back = 0; back <= n_ + 1; ++back) rows[kCciRow - back].val3 = at(bar, back, seed);
+}
+
 void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s) {
     if (q < 1 || r < 1 || s < 1 || bar >= bars.size()) return;
     const int start = std::max(bar - s - q - 101, 1);

@@ -129,6 +129,8 @@ public:
     // bars, bar, n) with `seed` in val3 of row 0; computed on its own when
     // the call's run (from bar - n - 1) is not inside from..to.
     float at(int bar, int back, float seed) const;
+    // Writes the rows calc_work_cci(rows, bars, bar, n) writes, as it would.
+    void operator()(SigRows& rows, int bar) const;
 
 private:
     ind::BarColumns bars_;

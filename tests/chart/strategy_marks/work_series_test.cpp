@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "chart/strategy_marks/work_series.h"
@@ -244,6 +245,11 @@ TEST(WorkCciSeries, ReadsAsCalcWorkCci) {
                 for (int back = 0; back <= 10; ++back)
                     ASSERT_EQ(cci.at(bar, back, row0), plain[kCciRow - back].val3)
                         << "from " << from << " bar " << bar << " back " << back;
+                // Written into the rows: every row as calc_work_cci leaves it.
+                SigRows worked{};
+                worked[0].val3 = row0;
+                cci(worked, bar);
+                ASSERT_EQ(std::memcmp(&worked, &plain, sizeof plain), 0) << "from " << from << " bar " << bar;
             }
         }
     }

@@ -1,0 +1,227 @@
+// The average-price pass's steps, their record and what a kept pass is
+// compared by.
+
+#include "chart/overlay/cci_bali_kept.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "chart/ai_signals.h"
+#include "chart/chart_state.h"
+#include "chart/frame_marks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/strategy_marks/exit_walks.h"
+
+namespace chart {
+
+namespace {
+
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T>
+bool same_vector(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(T) * a.size()) == 0);
+}
+
+std::vector<int> code_rows(const std::vector<int>& codes, int from, int to) {
+    const int n = static_cast<int>(codes.size());
+    from = std::clamp(from, 0, n);
+    to = std::clamp(to, from - 1, n - 1);
+    return {codes.begin() + from, codes.begin() + to + 1};
+}
+
+}  // namespace
+
+void do_cci_step(const CciStep& s, const CciRecord& record, const CciWindow& win) {
+    ui::Canvas& pane = win.w.P_main_m;
+    using K = CciStep::Kind;
+    switch (s.kind) {
+    case K::fore: pane.set_fore_color(s.c); break;
+    case K::pset: pane.pset(s.x1, s.y1); break;
+    case K::pset_in: pane.pset(s.x1, s.y1, s.c); break;
+    case K::print: pane.print(s.text); break;
+    case K::print_at: pane.print_at(s.x1, s.y1, s.text, s.c); break;
+    case K::circle: pane.circle(s.x1, s.y1, s.x2, s.c); break;
+    case K::line: pane.line(s.x1, s.y1, s.x2, s.y2, s.c); break;
+    case K::lines:
+        pane.lines(std::span<const ui::Canvas::Segment>(record.segments)
+                       .subspan(static_cast<std::size_t>(s.first), static_cast<std::size_t>(s.count)));
+        break;
+    case K::exit_price: add_exit_price(win.work, s.dir, s.price); break;
+    case K::legend: refresh_exit_legend(win.w, win.cfg, win.view, win.work); break;
+    case K::ai_raise: raise_ai_signal(s.dir, s.price, s.price2, s.date); break;
+    case K::ai_values: {
+        AiSignalValues& v = ai_signals();
+        v.ai_in_prc = s.price;
+        v.ai_out_prc = s.price2;
+        v.ai_date = s.date;
+        win.shared.ai_trd = 0;
+        break;
+    }
+    case K::ana_signal: (s.dir == -1 ? win.shared.ana_short_signal : win.shared.ana_long_signal) = -1; break;
+    case K::flow_zero: win.work.flow_level_hist[0] = 0; break;
+    case K::exit_walk: break;
+    }
+}
+
+void replay_cci_record(const CciRecord& record, const CciWindow& win) {
+    for (const CciStep& s : record.steps) do_cci_step(s, record, win);
+}
+
+ui::Canvas& CciPane::canvas() const { return win_.w.P_main_m; }
+double CciPane::scale_width() const { return canvas().scale_width(); }
+double CciPane::scale_height() const { return canvas().scale_height(); }
+ui::Color CciPane::fore_color() const { return canvas().fore_color(); }
+
+void CciPane::take(const CciStep& step) {
+    if (record_ != nullptr) {
+        std::vector<CciStep>& steps = record_->steps;
+        if (step.kind == CciStep::Kind::fore && steps.size() > record_->barrier &&
+            steps.back().kind == CciStep::Kind::fore)
+            steps.back() = step;
+        else steps.push_back(step);
+        do_cci_step(step, *record_, win_);
+        return;
+    }
+    static const CciRecord none;
+    do_cci_step(step, none, win_);
+}
+
+void CciPane::set_fore_color(ui::Color c) { take({.kind = CciStep::Kind::fore, .c = c}); }
+void CciPane::pset(double x, double y) { take({.kind = CciStep::Kind::pset, .x1 = x, .y1 = y}); }
+void CciPane::pset(double x, double y, ui::Color c) {
+    take({.kind = CciStep::Kind::pset_in, .c = c, .x1 = x, .y1 = y});
+}
+void CciPane::print(const char* text) { take({.kind = CciStep::Kind::print, .text = text}); }
+void CciPane::print_at(double x, double y, const char* text, ui::Color c) {
+    take({.kind = CciStep::Kind::print_at, .c = c, .x1 = x, .y1 = y, .text = text});
+}
+void CciPane::circle(double x, double y, double radius, ui::Color c) {
+    take({.kind = CciStep::Kind::circle, .c = c, .x1 = x, .y1 = y, .x2 = radius});
+}
+void CciPane::line(double x1, double y1, double x2, double y2, ui::Color c) {
+    take({.kind = CciStep::Kind::line, .c = c, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2});
+}
+void CciPane::lines(std::span<const ui::Canvas::Segment> segments) {
+    if (record_ == nullptr) {
+        canvas().lines(segments);
+        return;
+    }
+    const auto first = static_cast<int>(record_->segments.size());
+    record_->segments.insert(record_->segments.end(), segments.begin(), segments.end());
+    take({.kind = CciStep::Kind::lines, .first = first, .count = static_cast<int>(segments.size())});
+}
+void CciPane::add_exit_price(int dir, float price) {
+    take({.kind = CciStep::Kind::exit_price, .dir = dir, .price = price});
+}
+void CciPane::refresh_legend() { take({.kind = CciStep::Kind::legend}); }
+void CciPane::raise_ai_signal(int trd, float in_prc, float out_prc, int date) {
+    take({.kind = CciStep::Kind::ai_raise, .dir = trd, .date = date, .price = in_prc, .price2 = out_prc});
+}
+void CciPane::set_ai_values(float in_prc, float out_prc, int date) {
+    take({.kind = CciStep::Kind::ai_values, .date = date, .price = in_prc, .price2 = out_prc});
+}
+void CciPane::set_ana_signal(int dir) { take({.kind = CciStep::Kind::ana_signal, .dir = dir}); }
+void CciPane::zero_flow_level() { take({.kind = CciStep::Kind::flow_zero}); }
+
+void draw_cci_glyph(CciPane& pane, double x, double y, const char* glyph, ui::Color c) {
+    pane.set_fore_color(c);
+    pane.pset(x, y, c);
+    pane.print_at(x, y, glyph, c);
+}
+
+CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to) {
+    CciMarks k;
+    k.sig_rows = m.sig_rows;
+    k.qp_down_bars = m.qp_down_bars;
+    k.qp_up_bars = m.qp_up_bars;
+    k.qp_down_count = m.qp_down_count;
+    k.qp_up_count = m.qp_up_count;
+    k.mark_list = m.mark_list;
+    k.mark_count = m.mark_count;
+    k.div_sign_by_pos = m.div_sign_by_pos;
+    k.index_short_div = m.index_short_div;
+    k.index_long_div = m.index_long_div;
+    k.ma20_slope = m.ma20_slope;
+    k.ma20_slope_next = m.ma20_slope_next;
+    k.long_cand = m.long_cand;
+    k.short_cand = m.short_cand;
+    k.cci_end_date = m.cci_end_date;
+    k.code_from = std::max(code_from, 0);
+    k.bar_div_code = code_rows(m.bar_div_code, code_from, code_to);
+    k.bar_mark_code = code_rows(m.bar_mark_code, code_from, code_to);
+    return k;
+}
+
+void restore_cci_marks(const CciMarks& k, FrameMarks& m) {
+    m.sig_rows = k.sig_rows;
+    m.qp_down_bars = k.qp_down_bars;
+    m.qp_up_bars = k.qp_up_bars;
+    m.qp_down_count = k.qp_down_count;
+    m.qp_up_count = k.qp_up_count;
+    m.mark_list = k.mark_list;
+    m.mark_count = k.mark_count;
+    m.div_sign_by_pos = k.div_sign_by_pos;
+    m.index_short_div = k.index_short_div;
+    m.index_long_div = k.index_long_div;
+    m.ma20_slope = k.ma20_slope;
+    m.ma20_slope_next = k.ma20_slope_next;
+    m.long_cand = k.long_cand;
+    m.short_cand = k.short_cand;
+    m.cci_end_date = k.cci_end_date;
+    const auto put = [&](const std::vector<int>& rows, std::vector<int>& codes) {
+        const auto from = static_cast<std::size_t>(k.code_from);
+        if (from + rows.size() <= codes.size()) std::copy(rows.begin(), rows.end(), codes.begin() + k.code_from);
+    };
+    put(k.bar_div_code, m.bar_div_code);
+    put(k.bar_mark_code, m.bar_mark_code);
+}
+
+bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b) {
+    return a.period == b.period && a.flags == b.flags && a.show_marks == b.show_marks &&
+           a.index_stock == b.index_stock && same_bits(a.geometry, b.geometry) && same_bits(a.today, b.today) &&
+           a.flow_levels == b.flow_levels && a.ana_date == b.ana_date && a.columns.size() == b.columns.size();
+}
+
+bool same_cci_inputs(const CciInputs& a, const CciInputs& b) {
+    return same_cci_inputs_but_bars(a, b) && same_vector(a.columns, b.columns);
+}
+
+int first_changed_row(const CciInputs& a, const CciInputs& b) {
+    const std::size_t n = std::min(a.columns.size(), b.columns.size());
+    const std::size_t columns = col::volume + 1;
+    const std::size_t rows = n / columns;
+    std::size_t first = rows;
+    for (std::size_t c = 0; c < columns; ++c) {
+        const float* x = a.columns.data() + c * rows;
+        const float* y = b.columns.data() + c * rows;
+        for (std::size_t r = 0; r < first; ++r)
+            if (!same_bits(x[r], y[r])) {
+                first = r;
+                break;
+            }
+    }
+    return static_cast<int>(first);
+}
+
+bool same_cci_marks(const CciMarks& a, const CciMarks& b) {
+    return same_bits(a.sig_rows, b.sig_rows) && a.qp_down_bars == b.qp_down_bars && a.qp_up_bars == b.qp_up_bars &&
+           a.qp_down_count == b.qp_down_count && a.qp_up_count == b.qp_up_count && a.mark_count == b.mark_count &&
+           a.mark_list == b.mark_list && a.div_sign_by_pos == b.div_sign_by_pos &&
+           same_bits(a.ma20_slope, b.ma20_slope) && same_bits(a.ma20_slope_next, b.ma20_slope_next) &&
+           a.long_cand == b.long_cand && a.short_cand == b.short_cand && a.code_from == b.code_from &&
+           a.bar_div_code == b.bar_div_code && a.bar_mark_code == b.bar_mark_code;
+}
+
+bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set) {
+    CciMarks k = kept;
+    for (int r = 90; r < 100; ++r) k.sig_rows[r].val3 = now.sig_rows[r].val3;
+    for (int r = 100; r <= strategy_marks::kKdRow; ++r) k.sig_rows[r] = now.sig_rows[r];
+    if (slope_set) k.ma20_slope = now.ma20_slope, k.ma20_slope_next = now.ma20_slope_next;
+    return same_cci_marks(k, now);
+}
+
+}  // namespace chart

@@ -1,0 +1,213 @@
+#pragma once
+// The average-price pass (cci_bali.h) kept from one drawing to the next.
+//
+// The pass paints straight onto P_main_m and writes the window's state as it
+// goes: the exit walks' next-day prices (and the legend they refresh), the
+// AI hand-over, the index commentary's signals. A pass run through a
+// CciPane with a record takes each such step through the pane, which does
+// it and writes it down in order; playing the record back does the same
+// steps again, so that the pane's pixels, its pen and the state end exactly
+// as the pass left them, from any state they start at.
+//
+// What the pass worked from is kept with its record (KeptCciPass): the
+// settings file's period, the display flags and modes it reads, the pane's
+// size, the view's bars (every column it reads, every row up to three past
+// the newer of last_bar and end_bar), its geometry and scale, today's range,
+// the commentary's date, the work rows, the volume-price lists, the mark
+// list, the per-bar codes of the bars it works, the divergence signs, the
+// slope and the candidate flags it starts from, and the traffic light's
+// levels (in display mode 5). A pass whose inputs equal those bit for bit
+// plays the record back and puts back the marks the kept pass left; one
+// whose bars differ only in its last bars takes up the kept steps before
+// them (CciCheckpoint); any other runs afresh. A pass that fails keeps
+// nothing.
+//
+// A drawing runs the pass up to twice (the traffic light's pass before the
+// bar loop with the light's modes, the overlay table's after it): the window
+// keeps two (KeptCci), and a pass worked afresh takes the place of the one
+// that served less recently.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/strategy_marks/work_series.h"
+#include "ui/canvas.h"
+#include "ui/types.h"
+
+namespace chart {
+
+class f_pan;
+struct ChartSettings;
+struct ChartShared;
+struct ChartView;
+struct ChartWork;
+
+// One step of the pass on the pane or the window.
+struct CciStep {
+    enum class Kind : std::uint8_t {
+        fore,        // the pen's colour c
+        pset,        // a point at (x1, y1) in the pen's colour
+        pset_in,     // a point at (x1, y1) in c
+        print,       // text at the current point
+        print_at,    // text at (x1, y1) in c
+        circle,      // centre (x1, y1), radius x2, colour c
+        line,        // (x1, y1) to (x2, y2) in c
+        lines,       // segments first .. first + count - 1 of the record
+        exit_price,  // add_exit_price(dir, price)
+        legend,      // the main-chart legend refreshed
+        ai_raise,    // raise_ai_signal(dir, price, price2, date)
+        ai_values,   // the hand-over's prices and date without a signal, ai_trd 0
+        ana_signal,  // the commentary's short (dir -1) or long signal set
+        flow_zero,   // entry 0 of the traffic light's levels set to 0
+        // An exit walk of bar `first` (date 0 the first stage's, 1 the second
+        // stage's with its warning lines): its `count` steps follow.
+        exit_walk,
+    };
+    Kind kind = Kind::fore;
+    ui::Color c = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const char* text = "";  // a glyph of the pass (a string literal)
+    int first = 0, count = 0;
+    int dir = 0, date = 0;
+    float price = 0, price2 = 0;
+};
+
+struct CciRecord {
+    std::vector<CciStep> steps;
+    std::vector<ui::Canvas::Segment> segments;
+    std::size_t barrier = 0;  // no pen colour before it is taken back
+};
+
+// The window parts a pass writes through its pane.
+struct CciWindow {
+    f_pan& w;
+    const ChartSettings& cfg;
+    const ChartView& view;
+    ChartWork& work;
+    ChartShared& shared;
+};
+
+// Does one step on the window (the segments of a `lines` step are those of
+// `record`).
+void do_cci_step(const CciStep& step, const CciRecord& record, const CciWindow& win);
+// Every step of `record` in order.
+void replay_cci_record(const CciRecord& record, const CciWindow& win);
+
+// The pane of a pass: each call does its step on P_main_m and, with a
+// record, writes it down. Two pen colours in a row keep the second only.
+class CciPane {
+public:
+    CciPane(const CciWindow& win, CciRecord* record) : win_(win), record_(record) {}
+
+    ui::Canvas& canvas() const;
+    double scale_width() const;
+    double scale_height() const;
+    ui::Color fore_color() const;
+
+    void set_fore_color(ui::Color c);
+    void pset(double x, double y);
+    void pset(double x, double y, ui::Color c);
+    void print(const char* text);
+    void print_at(double x, double y, const char* text, ui::Color c);
+    void circle(double x, double y, double radius, ui::Color c);
+    void line(double x1, double y1, double x2, double y2, ui::Color c);
+    void lines(std::span<const ui::Canvas::Segment> segments);
+    void add_exit_price(int dir, float price);
+    void refresh_legend();
+    void raise_ai_signal(int trd, float in_prc, float out_prc, int date);
+    void set_ai_values(float in_prc, float out_prc, int date);
+    void set_ana_signal(int dir);
+    void zero_flow_level();
+
+    const CciWindow& window() const { return win_; }
+
+private:
+    void take(const CciStep& step);
+    CciWindow win_;
+    CciRecord* record_;
+};
+
+// A glyph mark as draw_glyph (overlay_frame.h) draws it.
+void draw_cci_glyph(CciPane& pane, double x, double y, const char* glyph, ui::Color c);
+
+// The marks of the drawing a pass reads and writes (FrameMarks' fields of
+// the pass), the codes those of rows code_from .. code_from + size - 1.
+struct CciMarks {
+    strategy_marks::SigRows sig_rows{};
+    std::array<int, 201> qp_down_bars{}, qp_up_bars{};
+    int qp_down_count = 0, qp_up_count = 0;
+    std::array<int, 851> mark_list{};
+    int mark_count = 0;
+    std::array<int, 851> div_sign_by_pos{};
+    std::array<int, 101> index_short_div{}, index_long_div{};
+    float ma20_slope = 0, ma20_slope_next = 0;
+    int long_cand = 0, short_cand = 0;
+    std::string cci_end_date;
+    int code_from = 0;
+    std::vector<int> bar_div_code, bar_mark_code;
+};
+
+// Everything a pass is worked from besides its marks.
+struct CciInputs {
+    int period = 0;
+    std::array<int, 11> flags{};  // the display flags and modes the pass reads
+    bool show_marks = false;
+    bool index_stock = false;           // the shown stock is the index: no exit walks
+    std::array<double, 14> geometry{};  // the pane, the view's scale and bars
+    std::vector<float> columns;         // date .. volume, rows each
+    std::array<float, 3> today{};       // has, low, high
+    std::string ana_date;
+    std::array<int, 101> flow_levels{};  // read in display mode 5 only
+};
+
+// Where a kept pass stood at the start of one of its last bars: the steps
+// it had taken before it, its J streak and its marks. A pass whose inputs
+// differ from the kept pass's only in bars from three after it on takes the
+// kept steps of the bars before it (each exit walk among them walked again)
+// and works the bars from it afresh.
+struct CciCheckpoint {
+    bool taken = false;
+    int bar = 0;
+    std::size_t steps = 0;
+    int j_streak = 0;
+    CciMarks marks;
+};
+
+struct KeptCciPass {
+    bool kept = false;
+    CciInputs inputs;
+    CciMarks before, after;
+    CciRecord record;
+    CciCheckpoint checkpoint;
+};
+
+struct KeptCci {
+    std::array<KeptCciPass, 2> passes;
+    int last = 0;  // the pass that served last
+};
+
+struct FrameMarks;
+// The pass's fields of `m`, with the codes of rows code_from .. code_to.
+CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to);
+// Puts them back.
+void restore_cci_marks(const CciMarks& k, FrameMarks& m);
+
+// The same for a pass that takes up a kept one: the rows its first bar
+// rewrites before it reads them (the KD rows 100..150 and the CCI values of
+// rows 90..99) may differ, and so may the 20-bar average's slope when its
+// first bar sets it before anything reads it (slope_set).
+bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set);
+
+bool same_cci_inputs(const CciInputs& a, const CciInputs& b);
+// The same but for the bars' columns, equal in size.
+bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b);
+// The first row where the columns differ (the rows, none).
+int first_changed_row(const CciInputs& a, const CciInputs& b);
+// The marks' read fields equal (the index divergences and the end date,
+// which the pass only writes, are not compared).
+bool same_cci_marks(const CciMarks& a, const CciMarks& b);
+
+}  // namespace chart

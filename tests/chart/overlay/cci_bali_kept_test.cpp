@@ -1,0 +1,387 @@
+// The average-price pass kept from one drawing to the next: an unchanged
+// drawing plays the kept pass back, and after a change of each kind of input
+// (a bar, a scroll, the display modes, a display flag, the settings file's
+// period, the pane, the scale, the work rows) a drawing leaves the pane's
+// pixels and pen, the marks, the exit list, the legend, the light's levels
+// and the hand-over exactly as a drawing with nothing kept.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/ai_signals.h"
+#include "chart/frame_marks.h"
+#include "chart/overlay/cci_bali_kept.h"
+#include "chart/render/overlay_hooks.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+using overlay_test::Bar;
+
+// Swings of some 40 bars with shorter waves and volume bursts on them, so
+// that zone, burst and divergence marks, solid signals with their exit walks
+// and second-stage turns come and go along the series.
+std::vector<Bar> swinging(int n) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < n; ++i) {
+        const float c = 100 + 12 * std::sin(i / 6.0f) + 4 * std::sin(i / 1.7f) + 0.02f * i;
+        const float v = 1000 + 600 * std::sin(i / 3.1f) + (i % 11 == 0 ? 4000 : 0);
+        bars.push_back(
+            {c - 0.5f + 0.3f * std::sin(i / 2.3f), c + 1.5f + (i % 5) * 0.3f, c - 1.5f - (i % 3) * 0.4f, c, v});
+    }
+    return bars;
+}
+
+// What a drawing of the pass leaves.
+struct Left {
+    QImage pixels;
+    ui::Color pen = 0;
+    double x = 0, y = 0;
+    chart::CciMarks marks;
+    std::array<float, 11> long_exits{}, short_exits{};
+    int long_count = 0, short_count = 0;
+    std::array<int, 101> flow_levels{};
+    std::array<std::string, 8> legend;
+    int ana_long = 0, ana_short = 0, ai_trd = 0, ai_date = 0, ai_queue = 0;
+    float ai_in = 0, ai_out = 0;
+
+    bool operator==(const Left& o) const {
+        const chart::CciMarks& a = marks;
+        const chart::CciMarks& b = o.marks;
+        return pixels == o.pixels && pen == o.pen && x == o.x && y == o.y && chart::same_cci_marks(a, b) &&
+               a.index_short_div == b.index_short_div && a.index_long_div == b.index_long_div &&
+               a.cci_end_date == b.cci_end_date && long_exits == o.long_exits && short_exits == o.short_exits &&
+               long_count == o.long_count && short_count == o.short_count && flow_levels == o.flow_levels &&
+               legend == o.legend && ana_long == o.ana_long && ana_short == o.ana_short && ai_trd == o.ai_trd &&
+               ai_date == o.ai_date && ai_queue == o.ai_queue && ai_in == o.ai_in && ai_out == o.ai_out;
+    }
+};
+
+// The state a drawing starts from.
+struct Start {
+    chart::FrameMarks marks;
+    std::array<float, 11> long_exits{}, short_exits{};
+    int long_count = 0, short_count = 0;
+    std::array<int, 101> flow_levels{};
+};
+
+class KeptCciPass : public overlay_test::OverlayTest {
+protected:
+    KeptCciPass() {
+        folder.write_file("cci_bali.inf", "\"9\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
+        chart::ChartState& s = set_bars(swinging(320));
+        s.cci_bali_on = -1;
+        s.cci_mode_a = s.cci_mode_b = -1;
+        s.cci_mode_c = s.cci_mode_d = 0;
+        s.pan3_on = s.pan3_mode = -1;
+        s.warn_lines_on = -1;
+        s.cur_stk = "2330  台積電";
+        s.ana_date = "1130300";
+        for (int p = 1; p <= 100; ++p) s.flow_level_hist[static_cast<std::size_t>(p)] = (p % 7) - 3;
+        fresh_drawing();
+    }
+
+    // A drawing's marks and exit lists as the drawer starts them.
+    void fresh_drawing() {
+        chart::ChartState& s = chart::chart_state();
+        w.frame_marks = chart::FrameMarks{};
+        for (int r = 0; r < chart::strategy_marks::kSigRows; ++r)
+            w.frame_marks.sig_rows[static_cast<std::size_t>(r)] = {float(r), float(r % 13), float(r % 5)};
+        s.long_exit_count = s.short_exit_count = 0;
+    }
+
+    Start start() const {
+        const chart::ChartState& s = chart::chart_state();
+        return {w.frame_marks, s.long_exits, s.short_exits, s.long_exit_count, s.short_exit_count, s.flow_level_hist};
+    }
+    void restart(const Start& st) {
+        chart::ChartState& s = chart::chart_state();
+        w.frame_marks = st.marks;
+        s.long_exits = st.long_exits, s.short_exits = st.short_exits;
+        s.long_exit_count = st.long_count, s.short_exit_count = st.short_count;
+        s.flow_level_hist = st.flow_levels;
+        s.ana_long_signal = s.ana_short_signal = s.ai_trd = 0;
+        chart::ai_signals() = chart::AiSignalValues{};
+        for (int k = 1; k <= 7; ++k) w.L_main_data[k].set_caption("");
+    }
+
+    // One pass on a cleared pane, from `st`.
+    Left draw(const Start& st) {
+        restart(st);
+        chart::ChartState& s = chart::chart_state();
+        ui::Canvas& pane = w.P_main_m;
+        pane.cls();
+        pane.set_fore_color(ui::colors::black);
+        pane.set_current_x(0), pane.set_current_y(0);
+        int show_marks = -1;
+        chart::draw_cci_bali(w, s, s, s, s, s, w.frame_marks, s.main_scale, s.main_base, show_marks);
+        Left l;
+        l.pixels = pane.backing_image().copy();
+        l.pen = pane.fore_color();
+        l.x = pane.current_x(), l.y = pane.current_y();
+        l.marks = chart::capture_cci_marks(w.frame_marks, 0, chart::kDispRows - 1);
+        l.long_exits = s.long_exits, l.short_exits = s.short_exits;
+        l.long_count = s.long_exit_count, l.short_count = s.short_exit_count;
+        l.flow_levels = s.flow_level_hist;
+        for (int k = 1; k <= 7; ++k) l.legend[static_cast<std::size_t>(k)] = w.L_main_data[k].caption();
+        l.ana_long = s.ana_long_signal, l.ana_short = s.ana_short_signal, l.ai_trd = s.ai_trd;
+        const chart::AiSignalValues& ai = chart::ai_signals();
+        l.ai_in = ai.ai_in_prc, l.ai_out = ai.ai_out_prc, l.ai_date = ai.ai_date;
+        l.ai_queue = static_cast<int>(ai.queue.size());
+        return l;
+    }
+    Left draw_afresh(const Start& st) {
+        chart::chart_state().kept_cci = chart::KeptCci{};
+        return draw(st);
+    }
+
+    // A step put at the end of the kept pass that served last: a drawing that
+    // plays it back ends with this pen.
+    static constexpr ui::Color kProbe = 0x123456;
+    static void probe_last_kept() {
+        chart::KeptCci& k = chart::chart_state().kept_cci;
+        k.passes[static_cast<std::size_t>(k.last)].record.steps.push_back(
+            {.kind = chart::CciStep::Kind::fore, .c = kProbe});
+    }
+
+    static int steps_of(chart::CciStep::Kind kind) {
+        const chart::KeptCci& k = chart::chart_state().kept_cci;
+        int n = 0;
+        for (const chart::CciStep& s : k.passes[static_cast<std::size_t>(k.last)].record.steps) n += s.kind == kind;
+        return n;
+    }
+};
+
+TEST_F(KeptCciPass, AnUnchangedDrawingPlaysTheKeptPassBack) {
+    const Start st = start();
+    const Left first = draw_afresh(st);
+    // The pass drew marks, signals and exit walks and listed exit prices.
+    EXPECT_GT(steps_of(chart::CciStep::Kind::print), 0);
+    EXPECT_GT(steps_of(chart::CciStep::Kind::print_at), 0);
+    EXPECT_GT(steps_of(chart::CciStep::Kind::lines), 0);
+    EXPECT_GT(steps_of(chart::CciStep::Kind::legend), 0);
+    EXPECT_GT(first.long_count + first.short_count, 0);
+    EXPECT_GT(first.marks.mark_count, 0);
+    const Left again = draw(st);
+    EXPECT_TRUE(again == first);
+    probe_last_kept();
+    EXPECT_EQ(draw(st).pen, kProbe);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(KeptCciPass, EveryChangeOfWhatThePassIsWorkedFromWorksItAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::ChartState&)> change;
+    };
+    const Case cases[] = {
+        {"the newest bar's close", [](chart::ChartState& s) { s.disp_series(s.last_bar, chart::col::close) -= 3; }},
+        {"the bar three before the newest",
+         [](chart::ChartState& s) { s.disp_series(s.last_bar - 3, chart::col::low) -= 4; }},
+        {"the bar six before the newest",
+         [](chart::ChartState& s) { s.disp_series(s.last_bar - 6, chart::col::close) += 4; }},
+        {"an older bar's high", [](chart::ChartState& s) { s.disp_series(250, chart::col::high) += 9; }},
+        {"the volumes",
+         [](chart::ChartState& s) {
+             for (int i = 200; i <= 300; ++i) s.disp_series(i, chart::col::volume) *= i % 2 ? 3.0f : 0.3f;
+         }},
+        {"scrolled back", [](chart::ChartState& s) { s.end_bar -= 5; }},
+        {"the light's modes",
+         [](chart::ChartState& s) { s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0; }},
+        {"display mode 5", [](chart::ChartState& s) { s.cci_mode_d = -1; }},
+        {"the warning lines off", [](chart::ChartState& s) { s.warn_lines_on = 0; }},
+        {"the traffic light on", [](chart::ChartState& s) { s.light_on = -1; }},
+        {"the settings file's period",
+         [this](chart::ChartState&) {
+             folder.write_file("cci_bali.inf", "\"12\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
+         }},
+        {"a resized pane", [this](chart::ChartState&) { w.P_main_m.move(0, 0, 11000, 5000); }},
+        {"rescaled", [](chart::ChartState& s) { s.main_scale *= 1.2f; }},
+        {"zoomed", [](chart::ChartState& s) { s.bar_width = 1.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart::chart_state() = chart::ChartState{};
+        chart::ChartState& s = set_bars(swinging(320));
+        s.bar_width = 1.25f, s.x_scale = 0.75f, s.period_mode = 1;
+        s.cci_bali_on = -1;
+        s.cci_mode_a = s.cci_mode_b = -1;
+        s.pan3_on = s.pan3_mode = -1;
+        s.warn_lines_on = -1;
+        s.cur_stk = "2330  台積電";
+        s.first_bar = 120;
+        folder.write_file("cci_bali.inf", "\"9\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
+        w.P_main_m.move(0, 0, 12000, 5000);
+        fresh_drawing();
+        const Start st = start();
+        const Left before = draw_afresh(st);
+        c.change(s);
+        const Left kept = draw(st);
+        const Left fresh = draw_afresh(st);
+        // The change shows: a pass kept over it would be stale.
+        EXPECT_FALSE(fresh == before);
+        EXPECT_TRUE(kept == fresh);
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+// A change of the newest bars only takes up the kept steps of the bars
+// before them: a step put first in the kept record is taken again.
+TEST_F(KeptCciPass, TheNewestBarsChangedWorkOnlyTheLastBarsAfresh) {
+    struct Case {
+        const char* name;
+        int back;  // the bar changed, back from the newest
+        bool taken_up;
+    };
+    for (const Case c : {Case{"the newest bar", 0, true}, Case{"the bar four before it", 4, true},
+                         Case{"the bar five before it", 5, false}, Case{"an older bar", 60, false}}) {
+        SCOPED_TRACE(c.name);
+        chart::ChartState& s = chart::chart_state();
+        fresh_drawing();
+        const Start st = start();
+        draw_afresh(st);
+        chart::KeptCci& k = s.kept_cci;
+        chart::KeptCciPass& p = k.passes[static_cast<std::size_t>(k.last)];
+        p.record.steps.insert(p.record.steps.begin(),
+                              {.kind = chart::CciStep::Kind::exit_price, .dir = 1, .price = 12345});
+        ++p.checkpoint.steps;
+        s.disp_series(s.last_bar - c.back, chart::col::close) *= 1.02f;
+        const Left l = draw(st);
+        EXPECT_EQ(l.long_count > 0 && l.long_exits[1] == 12345, c.taken_up);
+        s.disp_series(s.last_bar - c.back, chart::col::close) /= 1.02f;
+    }
+}
+
+// Taking up a kept pass, a drawing may start from other KD and CCI rows,
+// which its first bar writes before anything reads them, and with a display
+// mode on from another slope, which that bar sets; not from other rows
+// besides, nor from another slope with every mode off.
+TEST_F(KeptCciPass, TakingUpAKeptPassItsFirstBarsWritesMayDiffer) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::FrameMarks&)> change;
+        bool modes_on;
+        bool taken_up;
+    };
+    const Case cases[] = {
+        {"the KD and CCI rows",
+         [](chart::FrameMarks& m) {
+             for (int r = 90; r <= 150; ++r) m.sig_rows[static_cast<std::size_t>(r)].val3 += 7;
+             for (int r = 100; r <= 150; ++r) m.sig_rows[static_cast<std::size_t>(r)].val1 -= 3;
+         },
+         true, true},
+        {"the slope", [](chart::FrameMarks& m) { m.ma20_slope = 4, m.ma20_slope_next = -4; }, true, true},
+        {"a row besides", [](chart::FrameMarks& m) { m.sig_rows[60].val1 += 1; }, true, false},
+        {"the slope with every mode off", [](chart::FrameMarks& m) { m.ma20_slope = 4; }, false, false},
+    };
+    chart::ChartState& s = chart::chart_state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.cci_mode_a = s.cci_mode_b = c.modes_on ? -1 : 0;
+        fresh_drawing();
+        const Start st = start();
+        Start now = st;
+        c.change(now.marks);
+        for (const bool probe : {true, false}) {
+            draw_afresh(st);
+            if (probe) {
+                chart::KeptCci& k = s.kept_cci;
+                chart::KeptCciPass& p = k.passes[static_cast<std::size_t>(k.last)];
+                p.record.steps.insert(p.record.steps.begin(),
+                                      {.kind = chart::CciStep::Kind::exit_price, .dir = 1, .price = 12345});
+                ++p.checkpoint.steps;
+            }
+            s.disp_series(s.last_bar, chart::col::close) += 2;
+            const Left kept = draw(now);
+            if (probe) EXPECT_EQ(kept.long_count > 0 && kept.long_exits[1] == 12345, c.taken_up);
+            else EXPECT_TRUE(kept == draw_afresh(now));
+            s.disp_series(s.last_bar, chart::col::close) -= 2;
+        }
+    }
+}
+
+// Display mode 5 reads the traffic light's levels of the drawing before (a
+// bottom turn's level); the other modes do not: a change of the levels plays
+// the kept pass back there only.
+TEST_F(KeptCciPass, TheLightsLevelsCountInDisplayModeFiveOnly) {
+    chart::ChartState& s = chart::chart_state();
+    for (const int mode_d : {-1, 0}) {
+        SCOPED_TRACE(mode_d);
+        s.cci_mode_d = mode_d;
+        s.flow_level_hist.fill(0);
+        fresh_drawing();
+        Start st = start();
+        draw_afresh(st);
+        EXPECT_EQ(steps_of(chart::CciStep::Kind::flow_zero) > 0, mode_d == -1);
+        for (int p = 1; p <= 100; ++p) st.flow_levels[static_cast<std::size_t>(p)] = 5;
+        probe_last_kept();
+        const Left kept = draw(st);
+        EXPECT_EQ(kept.pen == kProbe, mode_d == 0);
+        if (mode_d == -1) {
+            EXPECT_TRUE(kept == draw_afresh(st));
+        }
+    }
+}
+
+TEST_F(KeptCciPass, ChangedMarksItStartsFromWorkItAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::FrameMarks&)> change;
+    };
+    const Case cases[] = {
+        {"a code of a worked bar", [](chart::FrameMarks& m) { m.bar_div_code[300] = 10; }},
+        {"the mark list", [](chart::FrameMarks& m) { m.mark_count = 5; }},
+        {"the slope", [](chart::FrameMarks& m) { m.ma20_slope = -3, m.ma20_slope_next = -3; }},
+    };
+    // No trend state: the slope of the drawing so far is read.
+    chart::ChartState& s = chart::chart_state();
+    s.cci_mode_a = s.cci_mode_b = s.cci_mode_c = s.cci_mode_d = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_drawing();
+        Start st = start();
+        const Left before = draw_afresh(st);
+        c.change(st.marks);
+        const Left kept = draw(st);
+        const Left fresh = draw_afresh(st);
+        EXPECT_FALSE(fresh == before);
+        EXPECT_TRUE(kept == fresh);
+    }
+}
+
+TEST_F(KeptCciPass, TheLightsPassAndTheOverlaysPassAreKeptApart) {
+    chart::ChartState& s = chart::chart_state();
+    const Start st = start();
+    const auto light_modes = [&] { s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0; };
+    const auto user_modes = [&] { s.cci_mode_a = s.cci_mode_b = -1, s.cci_mode_c = s.cci_mode_d = 0; };
+    s.kept_cci = chart::KeptCci{};
+    light_modes();
+    const Left light = draw(st);
+    probe_last_kept();
+    user_modes();
+    const Left user = draw(st);
+    probe_last_kept();
+    EXPECT_FALSE(light == user);
+    // Both play back, each its own.
+    light_modes();
+    Left again = draw(st);
+    EXPECT_EQ(again.pen, kProbe);
+    user_modes();
+    again = draw(st);
+    EXPECT_EQ(again.pen, kProbe);
+    s.kept_cci = chart::KeptCci{};
+    light_modes();
+    EXPECT_TRUE(draw(st) == light);
+    user_modes();
+    EXPECT_TRUE(draw(st) == user);
+}
+
+}  // namespace
