@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "chart/ai_signals.h"
 #include "chart/chart_state.h"
@@ -133,23 +135,30 @@ void draw_cci_glyph(CciPane& pane, double x, double y, const char* glyph, ui::Co
     pane.print_at(x, y, glyph, c);
 }
 
+namespace {
+
+// The marks a pass starts from and leaves whole: each as the kept marks and
+// as the drawing's marks hold it.
+constexpr auto kWholeMarks = std::make_tuple(
+    std::pair{&CciMarks::sig_rows, &FrameMarks::sig_rows},
+    std::pair{&CciMarks::qp_down_bars, &FrameMarks::qp_down_bars},
+    std::pair{&CciMarks::qp_up_bars, &FrameMarks::qp_up_bars},
+    std::pair{&CciMarks::qp_down_count, &FrameMarks::qp_down_count},
+    std::pair{&CciMarks::qp_up_count, &FrameMarks::qp_up_count},
+    std::pair{&CciMarks::mark_list, &FrameMarks::mark_list}, std::pair{&CciMarks::mark_count, &FrameMarks::mark_count},
+    std::pair{&CciMarks::div_sign_by_pos, &FrameMarks::div_sign_by_pos},
+    std::pair{&CciMarks::index_short_div, &FrameMarks::index_short_div},
+    std::pair{&CciMarks::index_long_div, &FrameMarks::index_long_div},
+    std::pair{&CciMarks::ma20_slope, &FrameMarks::ma20_slope},
+    std::pair{&CciMarks::ma20_slope_next, &FrameMarks::ma20_slope_next},
+    std::pair{&CciMarks::long_cand, &FrameMarks::long_cand}, std::pair{&CciMarks::short_cand, &FrameMarks::short_cand},
+    std::pair{&CciMarks::cci_end_date, &FrameMarks::cci_end_date});
+
+}  // namespace
+
 CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to) {
     CciMarks k;
-    k.sig_rows = m.sig_rows;
-    k.qp_down_bars = m.qp_down_bars;
-    k.qp_up_bars = m.qp_up_bars;
-    k.qp_down_count = m.qp_down_count;
-    k.qp_up_count = m.qp_up_count;
-    k.mark_list = m.mark_list;
-    k.mark_count = m.mark_count;
-    k.div_sign_by_pos = m.div_sign_by_pos;
-    k.index_short_div = m.index_short_div;
-    k.index_long_div = m.index_long_div;
-    k.ma20_slope = m.ma20_slope;
-    k.ma20_slope_next = m.ma20_slope_next;
-    k.long_cand = m.long_cand;
-    k.short_cand = m.short_cand;
-    k.cci_end_date = m.cci_end_date;
+    std::apply([&](const auto&... f) { ((k.*f.first = m.*f.second), ...); }, kWholeMarks);
     k.code_from = std::max(code_from, 0);
     k.bar_div_code = code_rows(m.bar_div_code, code_from, code_to);
     k.bar_mark_code = code_rows(m.bar_mark_code, code_from, code_to);
@@ -157,21 +166,7 @@ CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to) {
 }
 
 void restore_cci_marks(const CciMarks& k, FrameMarks& m) {
-    m.sig_rows = k.sig_rows;
-    m.qp_down_bars = k.qp_down_bars;
-    m.qp_up_bars = k.qp_up_bars;
-    m.qp_down_count = k.qp_down_count;
-    m.qp_up_count = k.qp_up_count;
-    m.mark_list = k.mark_list;
-    m.mark_count = k.mark_count;
-    m.div_sign_by_pos = k.div_sign_by_pos;
-    m.index_short_div = k.index_short_div;
-    m.index_long_div = k.index_long_div;
-    m.ma20_slope = k.ma20_slope;
-    m.ma20_slope_next = k.ma20_slope_next;
-    m.long_cand = k.long_cand;
-    m.short_cand = k.short_cand;
-    m.cci_end_date = k.cci_end_date;
+    std::apply([&](const auto&... f) { ((m.*f.second = k.*f.first), ...); }, kWholeMarks);
     const auto put = [&](const std::vector<int>& rows, std::vector<int>& codes) {
         const auto from = static_cast<std::size_t>(k.code_from);
         if (from + rows.size() <= codes.size()) std::copy(rows.begin(), rows.end(), codes.begin() + k.code_from);
