@@ -22,6 +22,16 @@
 
 namespace {
 
+using ui::DrawMode;
+using ui::DrawStyle;
+
+// A pen the batch tests draw their figures in.
+struct Pen {
+    DrawMode mode;
+    int width;
+    DrawStyle style;
+};
+
 using ui::Canvas;
 using ui::Color;
 using ui::RGB;
@@ -324,13 +334,6 @@ TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
         {40, 40, 40, 40, RGB(0, 128, 0)}, {10, 10, 90, 90, RGB(255, 0, 0)}, {90, 90, 10, 90, RGB(255, 0, 0)},
         {10, 90, 90, 10, RGB(255, 0, 0)}, {10, 50, 90, 50, RGB(255, 0, 0)}, {50, 50, 50, 50, RGB(255, 0, 0)},
         {20, 5, 80, 95, RGB(255, 0, 0)},  {20, 95, 80, 5, RGB(0, 0, 255)},  {30, 20, 70, 20, RGB(0, 0, 255)}};
-    using ui::DrawMode;
-    using ui::DrawStyle;
-    struct Pen {
-        DrawMode mode;
-        int width;
-        DrawStyle style;
-    };
     for (const auto& [mode, width, style] :
          {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::copy_pen, 1, DrawStyle::dash},
           Pen{DrawMode::xor_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::dot},
@@ -408,13 +411,6 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
         figures.push_back({x - 3, y, x + 9, y, palette[(i + 3) % 4], false});
     }
 
-    using ui::DrawMode;
-    using ui::DrawStyle;
-    struct Pen {
-        DrawMode mode;
-        int width;
-        DrawStyle style;
-    };
     for (const auto& [mode, width, style] :
          {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::solid},
           Pen{DrawMode::copy_pen, 1, DrawStyle::dot}, Pen{DrawMode::copy_pen, 2, DrawStyle::solid}}) {
