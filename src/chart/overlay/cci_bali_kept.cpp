@@ -4,29 +4,19 @@
 #include "chart/overlay/cci_bali_kept.h"
 
 #include <algorithm>
-#include <cstring>
 #include <tuple>
 #include <utility>
 
 #include "chart/ai_signals.h"
 #include "chart/chart_state.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_marks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
 
 namespace chart {
 
 namespace {
-
-template <class T>
-bool same_bits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-template <class T>
-bool same_vector(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(T) * a.size()) == 0);
-}
 
 std::vector<int> code_rows(const std::vector<int>& codes, int from, int to) {
     const int n = static_cast<int>(codes.size());
@@ -182,7 +172,7 @@ bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b) {
 }
 
 bool same_cci_inputs(const CciInputs& a, const CciInputs& b) {
-    return same_cci_inputs_but_bars(a, b) && same_vector(a.columns, b.columns);
+    return same_cci_inputs_but_bars(a, b) && same_bit_values(a.columns, b.columns);
 }
 
 int first_changed_row(const CciInputs& a, const CciInputs& b) {

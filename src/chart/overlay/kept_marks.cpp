@@ -14,11 +14,6 @@ namespace {
 using strategy_marks::LightGeometry;
 using strategy_marks::SigRows;
 
-template <class T>
-bool same_bits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 bool same_geometry(const LightGeometry& a, const LightGeometry& b) {
     return same_bits(a.width, b.width) && same_bits(a.height, b.height) && same_bits(a.bar_width, b.bar_width) &&
            a.right_blank == b.right_blank && a.end_bar == b.end_bar && same_bits(a.main_scale, b.main_scale) &&

@@ -9,6 +9,7 @@
 // pane) works them afresh and keeps the new ones.
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "chart/strategy_marks/light_paint.h"
 
 namespace chart {
+
+// Whether two plain values, or two arrays or vectors of them, hold the same
+// bits: how kept work tells its inputs from a drawing's.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class C>
+bool same_bit_values(const C& a, const C& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
+}
 
 struct KeptEngineMarks {
     strategy_marks::MarkEngine engine = nullptr;  // none: nothing kept

@@ -17,12 +17,12 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chart/overlay/bollinger_overlay.h"
+#include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/strategy_marks/work_series.h"
@@ -37,12 +37,6 @@ struct FrameMarks;
 // the first worked bar, the pitch and the period.
 using OverlayFrameKey = std::array<double, 13>;
 OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f);
-
-// Whether two arrays or vectors of plain values hold the same bits.
-template <class C>
-bool same_bit_values(const C& a, const C& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
-}
 
 // The closes, highs and lows of rows 0..last_bar of the shown bars, one
 // column after the other.
