@@ -8,6 +8,7 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -498,6 +499,70 @@ struct Pixels {
     }
 };
 
+// Filled boxes drawn one after the other over the same rows: each row ends
+// as the first does, so the first row's pixels are worked out once (in the
+// boxes' order) and written to every row. Pixels between the boxes keep what
+// they held.
+class BoxRow {
+public:
+    // A run starting with the box r (clipped to the image) of colour rgb.
+    void start(QRect r, QRgb rgb) {
+        boxes_.clear();
+        top_ = r.top();
+        bottom_ = r.bottom();
+        // A run of boxes a row or two high is drawn box by box.
+        empty_ = r.isEmpty() || bottom_ - top_ < 2;
+        if (!empty_) boxes_.push_back({r.left(), r.right(), rgb});
+    }
+    // Adds the next box when it covers the run's rows.
+    bool add(QRect r, QRgb rgb) {
+        if (empty_ || r.isEmpty() || r.top() != top_ || r.bottom() != bottom_) return false;
+        boxes_.push_back({r.left(), r.right(), rgb});
+        return true;
+    }
+    bool worth_it() const { return boxes_.size() >= kFewest; }
+    void write(const Pixels& pixels) {
+        int left = boxes_.front().left, right = boxes_.front().right;
+        for (const Box& b : boxes_) {
+            left = std::min(left, b.left);
+            right = std::max(right, b.right);
+        }
+        const auto n = static_cast<std::size_t>(right - left + 1);
+        colours_.assign(n, 0);
+        keep_.assign(n, ~QRgb(0));
+        for (const Box& b : boxes_) {
+            std::fill(colours_.begin() + (b.left - left), colours_.begin() + (b.right - left + 1), b.rgb);
+            std::fill(keep_.begin() + (b.left - left), keep_.begin() + (b.right - left + 1), QRgb(0));
+        }
+        const bool whole = std::all_of(keep_.begin(), keep_.end(), [](QRgb k) { return k == 0; });
+        const QRgb* colours = colours_.data();
+        const QRgb* keep = keep_.data();
+        QRgb* row = pixels.bits + top_ * pixels.per_line + left;
+        for (int y = top_; y <= bottom_; ++y, row += pixels.per_line) {
+            if (whole) std::copy_n(colours, n, row);
+            else
+                for (std::size_t x = 0; x < n; ++x) row[x] = (row[x] & keep[x]) | colours[x];
+        }
+    }
+
+private:
+    static constexpr std::size_t kFewest = 8;
+    struct Box {
+        int left, right;
+        QRgb rgb;
+    };
+    std::vector<Box> boxes_;
+    int top_ = 0, bottom_ = 0;
+    bool empty_ = true;
+    std::vector<QRgb> colours_, keep_;  // the first row's pixels; the ones no box covers
+};
+
+// The run every canvas works its boxes in (canvases draw on the GUI thread).
+BoxRow& box_row() {
+    static BoxRow row;
+    return row;
+}
+
 // The pixels the painter's one-pixel solid pen sets for a line from (0, 0)
 // to (dx, dy), found by drawing that line once on a scratch image. The
 // painter strokes a line between whole pixels alike wherever it lies, so a
@@ -600,21 +665,29 @@ LineShapes& line_shapes() {
 // when it is kept and the image's edges do not come near the line; a level
 // or upright line only needs to start on the image (the edges cut it as its
 // pixels from the start show). Nothing: the painter is to draw it.
-const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b, DrawStyle style) {
-    const int w = image.width(), h = image.height();
+// (A batch of lines reads the image's size, the style and the shapes once.)
+struct LineTarget {
+    int w, h;
+    Qt::PenStyle style;
+    LineShapes& shapes;
+    LineTarget(const QImage& image, DrawStyle s)
+        : w(image.width()), h(image.height()), style(detail::pen_style(s)), shapes(line_shapes()) {}
+};
+
+const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
     const auto inside = [&](QPoint p, int margin) {
-        return p.x() >= margin && p.y() >= margin && p.x() < w - margin && p.y() < h - margin;
+        return p.x() >= margin && p.y() >= margin && p.x() < t.w - margin && p.y() < t.h - margin;
     };
     constexpr int kInside = 2;  // pixels between a slanting line and the edges
     if (a.x() == b.x() || a.y() == b.y() ? !inside(a, 0) : !inside(a, kInside) || !inside(b, kInside)) return nullptr;
-    return line_shapes().of(b.x() - a.x(), b.y() - a.y(), detail::pen_style(style));
+    return t.shapes.of(b.x() - a.x(), b.y() - a.y(), t.style);
 }
 
 // Writes the line of shape `shape` from a to b in the plain pen's colour
 // rgb straight into the image.
 void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape, QRgb rgb) {
-    const QRect& image = pixels.rect;
-    if (image.contains(b)) {
+    const QRect& image = pixels.rect;  // at (0, 0)
+    if (b.x() >= 0 && b.y() >= 0 && b.x() <= image.right() && b.y() <= image.bottom()) {
         // The line lies on the image (its pixels lie between its ends).
         QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
         for (const LineShapes::Run& r : shape) {
@@ -681,7 +754,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     QPainter& painter = d_->paint();
     if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
         if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
-            if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b, draw_style_)) {
+            if (const LineShapes::Shape* shape = kept_shape(LineTarget(d_->image, draw_style_), a, b)) {
                 write_line(Pixels(d_->image), a, b, *shape, *rgb);
                 changed();
                 return;
@@ -736,7 +809,9 @@ void Canvas::draw_batch(std::span<const Item> items) {
         const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(d_->image); };
         Color plain_colour = 0;
         std::optional<QRgb> plain_rgb = plain ? plain_fill(draw_mode_, plain_colour) : std::nullopt;
-        for (const Item& s : items) {
+        const LineTarget target(d_->image, draw_style_);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& s = items[i];
             const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
             if (plain && s.color != plain_colour) {
                 plain_colour = s.color;
@@ -746,7 +821,31 @@ void Canvas::draw_batch(std::span<const Item> items) {
                 flush();
                 // A point of the one-pixel pen is its pixel.
                 if (plain_rgb) {
-                    pixels().fill(is_box(s) ? QRect(a, b).normalized() : QRect(a, a), *plain_rgb);
+                    const QRect r = is_box(s) ? QRect(a, b).normalized() : QRect(a, a);
+                    if (is_box(s)) {
+                        // Boxes in a row over the same rows (a chart's bands)
+                        // are written a row at a time.
+                        BoxRow& row = box_row();
+                        row.start(r & pixels().rect, *plain_rgb);
+                        std::size_t j = i + 1;
+                        for (; j < items.size() && is_box(items[j]); ++j) {
+                            const Item& t = items[j];
+                            const std::optional<QRgb> rgb = plain_fill(draw_mode_, t.color);
+                            if (!rgb) break;
+                            const QRect tr =
+                                QRect(QPoint(px(t.x1), py(t.y1)), QPoint(px(t.x2), py(t.y2))).normalized() &
+                                pixels().rect;
+                            if (!row.add(tr, *rgb)) break;
+                        }
+                        if (row.worth_it()) {
+                            row.write(pixels());
+                            i = j - 1;
+                            plain_colour = items[i].color;
+                            plain_rgb = plain_fill(draw_mode_, plain_colour);
+                            continue;
+                        }
+                    }
+                    pixels().fill(r, *plain_rgb);
                     continue;
                 }
                 pp.set_color(s.color);
@@ -754,7 +853,7 @@ void Canvas::draw_batch(std::span<const Item> items) {
                 else paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
                 continue;
             }
-            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b, draw_style_) : nullptr) {
+            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(target, a, b) : nullptr) {
                 flush();
                 write_line(pixels(), a, b, *shape, *plain_rgb);
                 continue;

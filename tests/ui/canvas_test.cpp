@@ -393,6 +393,16 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
             at[k] = y;
         }
     }
+    // Bands over the same rows, as a chart's trend bands, over the curves:
+    // gaps, overlaps and colours between them, corners either way round,
+    // cut by the edges; a run broken by a box over other rows.
+    for (int i = 0; i < 60; ++i) {
+        const double x = -6 + i * 3.4;
+        figures.push_back({x, 95, x + 1 + next(4), 4, palette[next(4)], true});
+    }
+    for (int i = 0; i < 12; ++i) figures.push_back({20.0 + 2 * i, -20, 21.0 + 2 * i, 120, palette[i % 4], true});
+    for (int i = 0; i < 9; ++i)
+        figures.push_back({77.0 + 5 * i, 40, 75.0 + 5 * i, i == 7 ? 41.0 : 60.0, palette[i % 4], true});
     // Long lines across, points, a box over everything and lines off the canvas.
     for (int i = 0; i < 40; ++i)
         figures.push_back({double(next(140) - 20), double(next(140) - 20), double(next(140) - 20),

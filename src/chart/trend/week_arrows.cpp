@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "chart/osc/sub_pane_frame.h"
@@ -41,6 +42,14 @@ void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {
     pane.set_font_bold(false);
 }
 
+// The boxes of `steps`, in one call.
+void draw_boxes(ui::Canvas& pane, std::span<const WeekStep> steps) {
+    std::vector<ui::Canvas::Figure> boxes;
+    boxes.reserve(steps.size());
+    for (const WeekStep& st : steps) boxes.push_back({st.x1, st.y1, st.x2, st.y2, st.colour, true});
+    pane.figures(boxes);
+}
+
 // The display's boxes and arrows, each drawn as it is found and added to
 // `steps`.
 void draw_steps(ui::Canvas& pane, ChartState& s, std::vector<WeekStep>& steps) {
@@ -59,11 +68,14 @@ void draw_steps(ui::Canvas& pane, ChartState& s, std::vector<WeekStep>& steps) {
     const std::vector<ind::TrendTurn> turns = ind::trend_turns(week_columns(s));
     if (!turns.empty()) {
         int k = 0;
+        const std::size_t first = steps.size();
         for (int a = s.first_bar; a <= s.end_bar; ++a) {
             k = ind::trend_turn_of(turns, k, s.disp_series(a, col::date));
             const double x = geo.x(a);
-            box(x - geo.body, H - 50, x + geo.body, 50, band_colour(turns[static_cast<std::size_t>(k)].dir));
+            steps.push_back({false, x - geo.body, H - 50, x + geo.body, 50,
+                             band_colour(turns[static_cast<std::size_t>(k)].dir), ""});
         }
+        draw_boxes(pane, std::span<const WeekStep>(steps).subspan(first));
     }
 
     // The mapping of the boxes and zones: the view's range from its own bars.
@@ -129,9 +141,17 @@ void draw(f_pan& w, ChartState& s) {
     std::vector<float> inputs = week_inputs(s);
     if (kept.kept && same_bit_values(kept.frame, frame) && kept.week_key == s.trend_week_key &&
         same_bit_values(kept.columns, inputs)) {
-        for (const WeekStep& st : kept.steps) {
-            if (st.arrow) print_arrow(pane, st.x1, st.y1, st.glyph);
-            else pane.filled_box(st.x1, st.y1, st.x2, st.y2, st.colour);
+        const std::span<const WeekStep> steps(kept.steps);
+        for (std::size_t i = 0; i < steps.size();) {
+            if (steps[i].arrow) {
+                print_arrow(pane, steps[i].x1, steps[i].y1, steps[i].glyph);
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < steps.size() && !steps[j].arrow) ++j;
+            draw_boxes(pane, steps.subspan(i, j - i));
+            i = j;
         }
         return;
     }
