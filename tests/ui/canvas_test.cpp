@@ -634,8 +634,8 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
                 ui::detail::make_font(spec.name, spec.size, spec.bold, spec.italic, spec.underline, spec.strikeout);
             std::vector<QStaticText> layouts;
             for (const std::string& t : texts) layouts.push_back(layout(t, font));
-            // The first print of a text draws it as a string (an underlined
-            // space shows no line); the canvas lays it out from the second.
+            // The first print of a text draws it as a string (its underline
+            // can end a pixel short); the canvas lays it out from the second.
             c.set_font(spec);
             for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
             for (const Color back : backgrounds) {
