@@ -593,7 +593,7 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
         {.name = family, .size = 12, .bold = true},
         {.name = family, .size = 10, .italic = true, .underline = true},
         {.name = family, .size = 8, .strikeout = true},
-        {.name = family, .size = 40, .bold = true},  // glyphs filled as paths
+        {.name = family, .size = 40, .bold = true},  // too large for its prints to be kept
     };
     const std::vector<std::string> texts = {"◇", "↑", "▲", "12.5", "台積電", "Ⅹ", "Ag", " ", "-0.87%"};
     const std::vector<Color> pens = {RGB(200, 30, 60), colors::black, colors::white, RGB(0, 128, 255)};
