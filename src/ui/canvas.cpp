@@ -95,6 +95,19 @@ bool same_font(const FontSpec& a, const FontSpec& b) {
            a.underline == b.underline && a.strikeout == b.strikeout;
 }
 
+// Whether the raster painter draws the glyphs of `font` on `image` from its
+// glyph cache: it does for fonts up to 64 pixels (or the size
+// QT_MAX_CACHED_GLYPH_SIZE sets) and fills larger glyphs as paths, whose
+// pixels can change with where they lie. Fonts well below the size count.
+bool glyphs_cached(const QFont& font, const QImage& image) {
+    static const int largest = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return std::min(set > 0 ? set : 64, 64) * 3 / 4;
+    }();
+    const double px = font.pointSizeF() > 0 ? font.pointSizeF() * image.logicalDpiY() / 72.0 : font.pixelSize();
+    return px > 0 && px <= largest;
+}
+
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e8, 1e8);
@@ -190,15 +203,32 @@ struct Canvas::Impl {
         painter_font = nullptr;
     }
 
+    // The pixels a line printed in one pen over one background colour
+    // leaves, over the area its prints may change.
+    struct KeptPrint {
+        quint64 pen;  // QRgba64 of the pen's colour
+        QRgb background;
+        std::vector<QRgb> pixels;  // the area's, row by row
+    };
+    // The pixels a print of a line may change, from its top-left corner
+    // (found once, on scratch images); a line whose prints are not kept is
+    // printed by the painter every time.
+    struct PrintArea {
+        bool kept = false;
+        QRect rect;  // empty: the line changes no pixel
+    };
     // The lines of a printed text and their advances in the font of the
     // metrics, kept for texts printed again (a chart's marks).
     // A line printed again is drawn from its layout, made at its second
-    // print.
+    // print, or written from the pixels it left over the same plain
+    // background in the same pen.
     struct PrintedLine {
         QString text;
         int advance;
         bool printed_once = false;
         std::optional<QStaticText> laid_out;
+        std::optional<PrintArea> area;  // none: not found yet
+        std::vector<KeptPrint> kept;
     };
     // A font the canvas printed or measured in, its metrics on the image,
     // the lines of the texts printed in it and the widest line of the texts
@@ -209,6 +239,10 @@ struct Canvas::Impl {
         QFontMetricsF metrics;
         std::unordered_map<std::string, std::vector<PrintedLine>> printed;
         std::unordered_map<std::string, double> widths;
+        // Whether its prints may be kept (its glyphs are drawn from the
+        // painter's glyph cache), and the bytes of the prints kept.
+        bool keeps_prints = false;
+        std::size_t kept_bytes = 0;
     };
     static constexpr std::size_t kPrintedTexts = 256;
     static constexpr std::size_t kFonts = 8;
@@ -225,17 +259,52 @@ struct Canvas::Impl {
         }
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
-        fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}}));
+        const bool small = glyphs_cached(font, image);
+        fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
         auto it = k.printed.find(text);
         if (it != k.printed.end()) return it->second;
-        if (k.printed.size() >= kPrintedTexts) k.printed.clear();
+        if (k.printed.size() >= kPrintedTexts) {
+            k.printed.clear();
+            k.kept_bytes = 0;
+        }
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt});
+            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}});
         return k.printed.emplace(text, std::move(lines)).first->second;
+    }
+    // Room for a print kept in font k of `bytes` bytes: past the canvas's
+    // budget every kept print goes.
+    void make_room(KeptFont& k, std::size_t bytes) {
+        std::size_t held = bytes;
+        for (const auto& f : fonts) held += f->kept_bytes;
+        if (held > kKeptPrintBytes)
+            for (const auto& f : fonts) {
+                for (auto& [text, lines] : f->printed)
+                    for (PrintedLine& line : lines) line.kept.clear();
+                f->kept_bytes = 0;
+            }
+        k.kept_bytes += bytes;
+    }
+    static constexpr std::size_t kKeptPrintBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kKeptPrintsPerLine = 4;
+    static constexpr long long kKeptAreaPixels = 4096;
+
+    // A line (laid out) printed at `at` in `pen` written straight into the
+    // image from its kept print; false: the painter is to print it.
+    bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
+    PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
+    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
+    // The line printed by a painter of its own on a scratch image of colour
+    // `background`, its top-left corner scratch_margin pixels in from the
+    // image's.
+    QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
+    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
+    static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
+        const int m = scratch_margin(k);
+        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.metrics.height())) + 2 * m};
     }
     // Texts are measured in the font without underline and strike-out.
     KeptFont& measuring_font(FontSpec f) {
@@ -710,6 +779,119 @@ void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shap
 
 }  // namespace
 
+// ---- kept prints ----------------------------------------------------------------
+//
+// The raster painter prints a line in a font of cached glyphs glyph by glyph,
+// blending each glyph's coverage into the pixels under it as a function of
+// the pixel, the pen's colour and the coverage alone; the canvas prints at
+// whole pixels, and a line moved by whole pixels covers the pixels it moves
+// to alike. So a line printed where every pixel of its area holds one colour
+// leaves the pixels it leaves on a scratch image of that colour, and these
+// are written straight. Its area is the bounding box of the pixels it
+// changes in white over black and in black over white: every pixel a glyph
+// covers at all changes in one of the two.
+
+QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const {
+    QImage scratch(scratch_size(k, line), QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(image.dotsPerMeterX());
+    scratch.setDotsPerMeterY(image.dotsPerMeterY());
+    scratch.fill(background);
+    QPainter p(&scratch);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setFont(k.font);
+    p.setPen(pen);
+    const int m = scratch_margin(k);
+    p.drawStaticText(QPointF(m, m), *line.laid_out);
+    return scratch;
+}
+
+namespace {
+
+// The bounding box of the pixels of `printed` other than `background`,
+// widened to take in `box`.
+QRect changed_box(const QImage& printed, QRgb background, QRect box) {
+    for (int y = 0; y < printed.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+        for (int x = 0; x < printed.width(); ++x)
+            if (row[x] != background) box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+}  // namespace
+
+Canvas::Impl::PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) const {
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    QRect box = changed_box(printed_on(k, line, Qt::white, black), black, {});
+    box = changed_box(printed_on(k, line, Qt::black, white), white, box);
+    if (box.isEmpty()) return {true, {}};
+    // A line reaching the scratch image's edges may have been cut; a large
+    // one is left to the painter.
+    const QSize size = scratch_size(k, line);
+    if (box.left() == 0 || box.top() == 0 || box.right() == size.width() - 1 || box.bottom() == size.height() - 1 ||
+        static_cast<long long>(box.width()) * box.height() > kKeptAreaPixels)
+        return {false, {}};
+    const int m = scratch_margin(k);
+    return {true, box.translated(-m, -m)};
+}
+
+const Canvas::Impl::KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const QColor& pen,
+                                                        QRgb background) {
+    const quint64 pen_key = pen.rgba64();
+    for (const KeptPrint& kept : line.kept)
+        if (kept.pen == pen_key && kept.background == background) return &kept;
+    // The pen over the background and over another colour changes no pixel
+    // outside the area (else the line is left to the painter).
+    const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
+    const QImage printed = printed_on(k, line, pen, background);
+    const QRgb other = background ^ 0x00FFFFFF;
+    if (changed_box(printed, background, area) != area ||
+        changed_box(printed_on(k, line, pen, other), other, area) != area) {
+        line.area->kept = false;
+        for (const KeptPrint& kept : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
+        line.kept.clear();
+        return nullptr;
+    }
+    std::vector<QRgb> pixels;
+    pixels.reserve(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y)) + area.left();
+        pixels.insert(pixels.end(), row, row + area.width());
+    }
+    if (line.kept.size() >= kKeptPrintsPerLine) {
+        k.kept_bytes -= line.kept.front().pixels.size() * sizeof(QRgb);
+        line.kept.erase(line.kept.begin());
+    }
+    make_room(k, pixels.size() * sizeof(QRgb));
+    line.kept.push_back({pen_key, background, std::move(pixels)});
+    return &line.kept.back();
+}
+
+bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen) {
+    if (!k.keeps_prints || !line.laid_out || image.format() != QImage::Format_RGB32) return false;
+    if (!line.area) line.area = area_of(k, line);
+    if (!line.area->kept) return false;
+    const QRect area = line.area->rect.translated(at);
+    if (area.isEmpty()) return true;
+    if (!image.rect().contains(area)) return false;
+    const Pixels pixels(image);
+    QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
+    const QRgb background = *top;
+    const int w = area.width(), h = area.height();
+    QRgb* row = top;
+    for (int n = h; n > 0; --n, row += pixels.per_line) {
+        QRgb other = 0;
+        for (int x = 0; x < w; ++x) other |= row[x] ^ background;
+        if (other != 0) return false;
+    }
+    const KeptPrint* kept = kept_print(k, line, pen, background);
+    if (!kept) return false;
+    const QRgb* from = kept->pixels.data();
+    row = top;
+    for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
+    return true;
+}
+
 void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
 
 void Canvas::set_back_color(Color c) {
@@ -1023,13 +1205,10 @@ void Canvas::print(const std::string& text, bool new_line) {
             record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
                    fore_color(), detail::us(s));
         {
+            // The painter is begun also for a line written straight: the
+            // image is read as painted when it ends. The state a print sets
+            // (font, pen, composition) is set afresh by every drawing call.
             QPainter& p = d_->paint();
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            if (d_->painter_font != &kept) {
-                p.setFont(kept.font);
-                d_->painter_font = &kept;
-            }
-            p.setPen(detail::to_qcolor(fore_color()));
             Impl::PrintedLine& line = lines[i];
             if (line.printed_once && !line.laid_out) {
                 line.laid_out.emplace(s);
@@ -1037,9 +1216,19 @@ void Canvas::print(const std::string& text, bool new_line) {
                 line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
                 line.laid_out->prepare(QTransform(), kept.font);
             }
-            // The layout's top-left corner puts the baseline an ascent down.
-            if (line.laid_out) p.drawStaticText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_)), *line.laid_out);
-            else p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+            const QPoint at(pixel_x(cur_x_), pixel_y(cur_y_));
+            const QColor pen = detail::to_qcolor(fore_color());
+            if (!d_->write_kept(kept, line, at, pen)) {
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                if (d_->painter_font != &kept) {
+                    p.setFont(kept.font);
+                    d_->painter_font = &kept;
+                }
+                p.setPen(pen);
+                // The layout's top-left corner puts the baseline an ascent down.
+                if (line.laid_out) p.drawStaticText(QPointF(at), *line.laid_out);
+                else p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
+            }
             line.printed_once = true;
         }
         bool last = i + 1 == lines.size();

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -583,6 +585,120 @@ TEST_F(Canvases, KeptTextsPrintAsTextDrawnAnew) {
                                      lines[i]);
             }
             EXPECT_TRUE(p.backing_image() == expected) << c.text << " round " << round;
+        }
+    }
+}
+
+// A line printed again over one plain colour is written from the pixels it
+// left over that colour: every print, over plain colours and over other
+// pixels (lines, earlier prints), whole on the canvas and cut by its edges,
+// leaves the pixels a painter printing the same layouts in turn leaves.
+TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    const std::string family = c.font().name;
+    const std::vector<ui::FontSpec> fonts = {
+        {.name = family, .size = 9},
+        {.name = family, .size = 9, .bold = true},
+        {.name = family, .size = 12, .bold = true},
+        {.name = family, .size = 10, .italic = true, .underline = true},
+        {.name = family, .size = 8, .strikeout = true},
+        {.name = family, .size = 40, .bold = true},  // too large for its prints to be kept
+    };
+    const std::vector<std::string> texts = {"◇", "↑", "▲", "12.5", "台積電", "Ⅹ", "Ag", " ", "-0.87%"};
+    const std::vector<Color> pens = {RGB(200, 30, 60), colors::black, colors::white, RGB(0, 128, 255)};
+    const std::vector<Color> backgrounds = {colors::white, colors::black, RGB(96, 96, 96), RGB(200, 30, 60)};
+    // Where the texts go, batch by batch: spread over the canvas (with a
+    // second print over the first), and around each edge.
+    struct Place {
+        double x, y;
+    };
+    std::vector<std::vector<Place>> batches;
+    for (const double frac : {0.0, 0.4, 0.6}) {
+        std::vector<Place> spread;
+        for (int i = 0; i < 9; ++i) spread.push_back({3 + 65.0 * (i % 3) + frac, 4 + 32.0 * (i / 3) + frac});
+        spread.push_back({4 + frac, 5});  // over the first text
+        batches.push_back(spread);
+    }
+    for (const double d : {-9.0, -4.0, -1.0, 0.0, 1.5, 3.0}) {
+        batches.push_back({{d, 40},
+                           {100, d - 4},
+                           {200 + 2 * d - 10, 60},
+                           {150, 100 + 2 * d - 12},
+                           {d, d},
+                           {190 - d, 92 - d},
+                           {d - 4, 75},
+                           {60, d - 10},
+                           {200 + d - 3, 10}});
+    }
+    const auto layout = [](const std::string& text, const QFont& font) {
+        QStaticText st(QString::fromUtf8(text));
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        return st;
+    };
+    int batch_no = 0;
+    for (const bool under : {false, true}) {
+        for (const ui::FontSpec& spec : fonts) {
+            const QFont font =
+                ui::detail::make_font(spec.name, spec.size, spec.bold, spec.italic, spec.underline, spec.strikeout);
+            std::vector<QStaticText> layouts;
+            for (const std::string& t : texts) layouts.push_back(layout(t, font));
+            // The first print of a text draws it as a string (its underline
+            // can end a pixel short); the canvas lays it out from the second.
+            c.set_font(spec);
+            for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
+            for (const Color back : backgrounds) {
+                for (std::size_t p = 0; p < 2; ++p) {
+                    for (std::size_t b = 0; b < batches.size(); ++b, ++batch_no) {
+                        c.set_back_color(back);
+                        if (under) {
+                            // Lines of other colours under the texts.
+                            c.line(0, 20, 199, 20, RGB(128, 128, 128));
+                            c.line(0, 53, 199, 53, back == colors::white ? colors::black : colors::white);
+                            c.line(30, 0, 30, 99, RGB(0, 255, 0));
+                            c.line(110, 0, 110, 99, RGB(255, 0, 0));
+                            c.line(0, 0, 199, 99, RGB(255, 255, 0));
+                        }
+                        QImage expected = c.backing_image();
+                        QPainter painter(&expected);
+                        painter.setFont(font);
+                        c.set_font(spec);
+                        for (std::size_t i = 0; i < batches[b].size(); ++i) {
+                            const Place at = batches[b][i];
+                            const std::size_t t = (i + b + p) % texts.size();
+                            const Color pen = pens[(p + i) % pens.size()];
+                            c.print_at(at.x, at.y, texts[t], pen);
+                            painter.setPen(QColor(ui::red_of(pen), ui::green_of(pen), ui::blue_of(pen)));
+                            painter.drawStaticText(QPointF(c.pixel_x(at.x), c.pixel_y(at.y)), layouts[t]);
+                        }
+                        painter.end();
+                        ASSERT_TRUE(c.backing_image() == expected)
+                            << "batch " << batch_no << ": " << spec.size << (spec.bold ? " bold" : "") << " over "
+                            << std::hex << back << " pen " << pens[p] << (under ? " over lines" : "");
+                    }
+                }
+            }
+        }
+    }
+    // Glyphs too large for the painter's glyph cache are filled as paths,
+    // whose pixels change with where they lie (this "g" among them): their
+    // prints stay the painter's.
+    const ui::FontSpec large{.name = "DejaVu Sans", .size = 49};
+    const QFont large_font = ui::detail::make_font(large.name, large.size, false, false);
+    const QStaticText g = layout("g", large_font);
+    c.set_font(large);
+    for (int y = -25; y <= -19; ++y) {
+        for (int x = 30; x <= 40; ++x) {
+            c.set_back_color(colors::black);
+            QImage expected = c.backing_image();
+            QPainter painter(&expected);
+            painter.setFont(large_font);
+            painter.setPen(Qt::white);
+            painter.drawStaticText(QPointF(x, y), g);
+            painter.end();
+            c.print_at(x, y, "g", colors::white);
+            ASSERT_TRUE(c.backing_image() == expected) << x << "," << y;
         }
     }
 }
