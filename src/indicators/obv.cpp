@@ -613,11 +613,14 @@ IND_TARGET_FUSED bool guess_block_avx2(const BarColumns& bars, int b0, int m, do
 // high, their difference a, the divisor (r, or the smallest bound where r is
 // less or NaN) and `wild`, whose sign bit is clear where the close lies
 // within the range and the low is at least the divisor: the bitwise or of
-// c - l, h - c and l - divisor, each negative exactly where its comparison
-// fails (a difference of floats has the sign of the exact one, and x - x is
-// +0; a -0 only makes a bar go the slow way). A NaN among them may leave the
-// sign clear, but then a or r is NaN, which fails every test after. Past
-// `count` the bars are all 0.
+// c - l and h - c, each negative exactly where its comparison fails (a
+// difference of floats has the sign of the exact one, and x - x is +0; a -0
+// only makes a bar go the slow way), and of the mask of divisor > l, the two
+// compared as 32-bit whole numbers (the order of non-negative floats; a
+// negative l, -0 too, lies below the divisor, which is positive, and an
+// integer comparison takes no floating-point unit). A NaN among them may
+// leave the sign clear, but then a or r is NaN, which fails every test
+// after. Past `count` the bars are all 0.
 struct Terms8 {
     __m256 v, r, a, divisor, wild;
 };
@@ -635,7 +638,9 @@ struct Terms8 {
     const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
     // The maximum takes the bound where r is NaN, as on the AVX-512 lanes.
     const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
-    const __m256 wild = _mm256_or_ps(_mm256_or_ps(up, down), _mm256_sub_ps(l, divisor));
+    const __m256 wild =
+        _mm256_or_ps(_mm256_or_ps(up, down),
+                     _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_castps_si256(divisor), _mm256_castps_si256(l))));
     return {v, r, _mm256_sub_ps(up, down), divisor, wild};
 }
 
@@ -724,33 +729,29 @@ struct Halves8 {
     const int j1 = __builtin_ctz(bits);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i lane8 = _mm256_add_epi32(lane, _mm256_set1_epi32(8));
-    const __m256i at = _mm256_set1_epi32(j1 & 7);
-    const __m256i first = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(up, at), _mm256_permutevar8x32_epi32(uq, at),
-                                             _mm256_set1_epi32(j1 >= 8 ? -1 : 0));
-    __m256i bp = _mm256_sub_epi32(up, first), bq = _mm256_sub_epi32(uq, first);
+    alignas(32) int sums[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), up);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sums + 8), uq);
+    // From the first half on, ((run + U[j1]) & ~1) + U - U[j1] - D: run + U
+    // - D, 1 less where run + U[j1] is odd.
+    const __m256i from = _mm256_set1_epi32(j1 - 1);
+    const __m256i odd = _mm256_and_si256(_mm256_add_epi32(run, _mm256_set1_epi32(sums[j1])), _mm256_set1_epi32(1));
+    __m256i bp = _mm256_sub_epi32(_mm256_add_epi32(run, up), _mm256_and_si256(odd, _mm256_cmpgt_epi32(lane, from)));
+    __m256i bq = _mm256_sub_epi32(_mm256_add_epi32(run, uq), _mm256_and_si256(odd, _mm256_cmpgt_epi32(lane8, from)));
     if (unsigned rest = bits & (bits - 1); rest != 0) {  // more halves: the odd moves from one to the next
-        int sums[16];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), up);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 8), uq);
         int before = sums[j1];
         for (; rest != 0; rest &= rest - 1) {
             const int j = __builtin_ctz(rest);
             if (((sums[j] - before) & 1) != 0) {  // one less from bar j on
-                const __m256i from = _mm256_set1_epi32(j - 1);
-                bp = _mm256_add_epi32(bp, _mm256_cmpgt_epi32(lane, from));
-                bq = _mm256_add_epi32(bq, _mm256_cmpgt_epi32(lane8, from));
+                const __m256i at = _mm256_set1_epi32(j - 1);
+                bp = _mm256_add_epi32(bp, _mm256_cmpgt_epi32(lane, at));
+                bq = _mm256_add_epi32(bq, _mm256_cmpgt_epi32(lane8, at));
             }
             before = sums[j];
         }
     }
-    const __m256i base = _mm256_and_si256(_mm256_add_epi32(run, first), _mm256_set1_epi32(~1));
-    const __m256i from = _mm256_set1_epi32(j1 - 1);
-    const __m256 t0 = _mm256_cvtepi32_ps(
-        _mm256_blendv_epi8(_mm256_add_epi32(run, up), _mm256_add_epi32(base, bp), _mm256_cmpgt_epi32(lane, from)));
-    const __m256 t1 = _mm256_cvtepi32_ps(
-        _mm256_blendv_epi8(_mm256_add_epi32(run, uq), _mm256_add_epi32(base, bq), _mm256_cmpgt_epi32(lane8, from)));
-    store16_avx2(out, count, t0, t1);
-    return _mm256_add_epi32(base, last8(bq));
+    store16_avx2(out, count, _mm256_cvtepi32_ps(bp), _mm256_cvtepi32_ps(bq));
+    return last8(bq);
 }
 
 // The totals of sixteen proven bars (two chunks of eight), `count` of them

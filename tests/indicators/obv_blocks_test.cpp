@@ -210,6 +210,26 @@ TEST(ObvBlocks, HalvesThatTheTotalsParityTurnsMatchTheWalk) {
     });
 }
 
+// Negative bars with a high so near 0 that the floats' differences round:
+// l = -8, h = -2^-30, c = -2 take a / r as 4 / 8 in floats, a half with an
+// odd volume, where the rule's doubles give a little more, which rounds up
+// whatever the total's parity. The low is compared with the range as a
+// signed number: a magnitude would let these bars through.
+TEST(ObvBlocks, NegativeBarsWhoseDifferencesRoundMatchTheWalk) {
+    on_every_path([] {
+        for (const int lead : {0, 1}) {
+            Bars b;
+            for (int i = 0; i < lead; ++i) b.add(12, 10, 12, 1);
+            for (int i = 0; i < 100; ++i) {
+                b.add(-0x1p-30f, -8, -2, static_cast<float>(2 * (i % 7) + 1));
+                if (i % 3 == 0) b.add(12, 10, 12, 1);  // the parity turned
+            }
+            SCOPED_TRACE("lead " + std::to_string(lead));
+            expect_walk(b, 0, b.size() - 1, 0);
+        }
+    });
+}
+
 // A term k + 1/2 +- s 2^-22 for steps s around the margin of 2^-12 (1024
 // steps) on both sides of it, with totals of both parities before.
 TEST(ObvBlocks, TermsOnBothSidesOfTheMarginMatchTheWalk) {
