@@ -35,6 +35,7 @@
 #include "chart/online/feed_state.h"
 #include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/kept_marks.h"
+#include "chart/render/main_signals.h"
 #include "chart/strategy_marks/light_state.h"
 #include "chart/strategy_marks/work_series.h"
 #include "chart/trend/stock_rows.h"
@@ -593,6 +594,9 @@ struct ChartWork {
     KeptOverlayWork kept_overlays;
     // the average-price passes (overlay/cci_bali_kept.h)
     KeptCci kept_cci;
+    // the main pane's bar loop: its candle and in/out-flow judgements
+    // (render/main_signals.h)
+    KeptBarSignals kept_bar_signals;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

@@ -86,18 +86,71 @@ std::string plain_number(float v) {
                        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6).ptr);
 }
 
+// The filled boxes and lines drawn on a pane, handed to it in runs:
+// Canvas::figures draws and records each exactly as filled_box or line
+// would, in order. Anything else that draws on the pane takes it through
+// pane(), which first draws what is pending; so does the end of the run,
+// also when a failure ends the drawing.
+class PaneFigures {
+public:
+    explicit PaneFigures(ui::Canvas& pane, std::size_t expected = 0) : pane_(pane) { run_.reserve(expected); }
+    PaneFigures(const PaneFigures&) = delete;
+    PaneFigures& operator=(const PaneFigures&) = delete;
+    ~PaneFigures() {
+        try {
+            flush();
+        } catch (...) {
+            // Unwinding from a failure: the failure goes on.
+        }
+    }
+
+    void box(double x1, double y1, double x2, double y2, ui::Color c) { run_.push_back({x1, y1, x2, y2, c, true}); }
+    void line(double x1, double y1, double x2, double y2, ui::Color c) { run_.push_back({x1, y1, x2, y2, c, false}); }
+    ui::Canvas& pane() {
+        flush();
+        return pane_;
+    }
+    void flush() {
+        if (run_.empty()) return;
+        pane_.figures(run_);
+        run_.clear();
+    }
+
+private:
+    ui::Canvas& pane_;
+    std::vector<ui::Canvas::Figure> run_;
+};
+
+void add_candle(PaneFigures& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
+                double y_l, float open, float close, double bw) {
+    if (bw > 0.25 && c.shadows) {
+        const double d = 24 * bw;
+        pane.box(x + d, y_o + d, x + P + d, y_c + d, c.shadow);
+    }
+    ui::Color line = ui::colors::white, body = ui::colors::white;
+    bool outline = false;
+    if (open < close) {
+        line = c.rise_line, body = c.rise_body, outline = c.rise_outline;
+    } else if (open > close) {
+        line = c.fall_line, body = c.fall_body, outline = c.fall_outline;
+    }
+    pane.box(x + P / 2.14, y_h, x + P / 1.875, y_l, line);
+    pane.box(x, y_o, x + P, y_c, body);
+    if (outline) pane.pane().box(x, y_o, x + P, y_c, line);
+}
+
 // The candle of bar i marked again in the trend colours, and the turn marks.
-void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const SignalBars& sb, const MainView& v, int i,
+void draw_trend_highlight(PaneFigures& pane, const CandleSignals& cs, const SignalBars& sb, const MainView& v, int i,
                           double x, double y_o, double y_c) {
     if (!cs.highlight) return;
     const ind::ChartBarsView& b = sb.bars;
     const float o = b.open[i], c = b.close[i], h = b.high[i], l = b.low[i];
     const int P = v.body;
     const ui::Color color = o < c ? ui::colors::magenta : o > c ? ui::colors::azure : ui::colors::indigo;
-    pane.filled_box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
-    pane.filled_box(x, y_o, x + P, y_c, color);
-    if (cs.top) pane.print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::colors::medium_green);
-    if (cs.bottom) pane.print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::colors::magenta);
+    pane.box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
+    pane.box(x, y_o, x + P, y_c, color);
+    if (cs.top) pane.pane().print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::colors::medium_green);
+    if (cs.bottom) pane.pane().print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::colors::magenta);
 }
 
 void draw_monitor_lines(ui::Canvas& pane, const MainView& v, const MonitorResult& m) {
@@ -176,15 +229,14 @@ void draw_holding_bars(const Drawing& d, const PsSettings& ps, int i) {
 
 // The marker column's band and number of bar i (Fibonacci and golden-section
 // base bars).
-void draw_marker(const Drawing& d, int i, double x) {
+void draw_marker(const Drawing& d, PaneFigures& pane, int i, double x) {
     if (i < 0 || i >= kDispRows) return;
-    ui::Canvas& pane = d.pane;
     const MainView& v = d.fix.view;
     const float m = d.view.disp_series(i, col::marker);
     if (m <= 0) return;
     const int P = v.body;
-    pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, v.height, d.set.fib_colors[1]);
-    pane.print_at(x - 25, v.height - 180, plain_number(m), d.set.fib_colors[2]);
+    pane.box(x + 0.2 * P, 0, x + 0.8 * P, v.height, d.set.fib_colors[1]);
+    pane.pane().print_at(x - 25, v.height - 180, plain_number(m), d.set.fib_colors[2]);
 }
 
 void draw_k_pattern(const Drawing& d, double x, double y_c, float high, float low) {
@@ -325,8 +377,9 @@ void draw_bar_loop(Drawing& d) {
     trace("bar_loop");
     const SignalBars bars = signal_bars(view);
     const int inout_count = std::clamp(fm.inout_count, 0, 850);
-    FlowSignalRun flow(std::span<const float>(fm.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
-                       inout_count, flow_options(set, ana_date_number(d.shared.ana_date)));
+    BarSignalsRun judged(work.kept_bar_signals, bars,
+                         std::span<const float>(fm.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
+                         inout_count, flow_options(set, ana_date_number(d.shared.ana_date)), view.end_bar);
     const bool flow_on = flow_rules_apply(set, view, inout_count);
     const bool short_on = short_signals_apply(set, view);
     const CandleColors colors = candle_colors(set);
@@ -337,6 +390,8 @@ void draw_bar_loop(Drawing& d) {
     d.end = last_drawn_bar(view);
     fm.mark_count = 0;
     DateLabelRow date_row;
+    // A candle is three boxes at most, a flow band one or two more.
+    PaneFigures figures(pane, 4 * static_cast<std::size_t>(std::clamp(d.end, 0, kDispRows)));
     for (int i = d.end; i >= 1; --i) {
         work.flow_level_pos += 1;
         if (work.flow_level_pos <= 100) work.flow_level_hist[static_cast<std::size_t>(work.flow_level_pos)] = 0;
@@ -359,35 +414,37 @@ void draw_bar_loop(Drawing& d) {
             trace("test_put_signal");
             test_put_signal(view, i, result);
             if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
-                pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
+                figures.pane().print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
         if (view.rev_on == 0 && i == view.rev_bar) {
-            pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
+            figures.box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
             fm.rev_band_shown = -1;
             w.C_rev.set_back_color(ui::colors::lamp_yellow);
         }
-        draw_marker(d, i, x);
-        if (set.pres_on == -1 && set.pres_mode_b == -1 && view.disp_series(i, col::date) == data_date)
+        draw_marker(d, figures, i, x);
+        if (set.pres_on == -1 && set.pres_mode_b == -1 && view.disp_series(i, col::date) == data_date) {
+            figures.flush();
             draw_holding_bars(d, ps, i);
+        }
 
         const double y_o = v.y(o), y_c = v.y(c);
-        const CandleSignals cs = candle_signals(bars.bars, i, view.end_bar);
+        const CandleSignals cs = judged.candle(i);
         fm.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
         if (set.close_line_mode == 0) {
-            draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, d.bw);
-            if (set.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
+            add_candle(figures, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, d.bw);
+            if (set.trd_on == -1) draw_trend_highlight(figures, cs, bars, v, i, x, y_o, y_c);
         } else {
-            pane.line(x - P / 2.0, v.y(view.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
+            figures.line(x - P / 2.0, v.y(view.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
         }
         draw_date_label(w.P_mid, v, view, i, date_row);
 
         if (flow_on) {
-            const FlowBarResult r = flow.bar(bars, i, view.end_bar, d.marks);
+            const FlowBarResult r = judged.flow(i, d.marks);
             for (int f = 0; f < r.fire_count; ++f) {
                 const FlowFire& fire = r.fires[static_cast<std::size_t>(f)];
                 if (fire.drawn)
-                    pane.filled_box(x + 0.2 * P, v.y(r.low) + 50, x + 0.8 * P, H,
-                                    sig_color[static_cast<std::size_t>(fire.color)]);
+                    figures.box(x + 0.2 * P, v.y(r.low) + 50, x + 0.8 * P, H,
+                                sig_color[static_cast<std::size_t>(fire.color)]);
             }
             fm.flow_marks[static_cast<std::size_t>(i)] = r.flow_marks;
             fm.flow_tradable[static_cast<std::size_t>(i)] = r.flow_tradable;
@@ -400,6 +457,7 @@ void draw_bar_loop(Drawing& d) {
         if (set.pres_on == -1 && set.pres_mode_a == -1) {
             std::string sig;
             trace("draw_pres_signals");
+            figures.flush();
             draw_pres_signals(w, view, i, sig);
             if (sig == "U") pane.filled_box(x, 40, x + P, 100, ui::RGB(0, 225, 0));
             draw_pres_signals(w, view, i, sig);
@@ -408,6 +466,7 @@ void draw_bar_loop(Drawing& d) {
         if (set.pres_on == -1 && set.pres_mode_d == -1) {
             int bar = i;
             trace("draw_k_patterns");
+            figures.flush();
             draw_k_patterns(w, view, fm, bar);
             draw_k_pattern(d, x, y_c, h, l);
         }
@@ -425,9 +484,10 @@ void keep_recent_bars(Drawing& d) {
                 d.shared.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = view.disp_series(i, k);
         }
     }
+    PaneFigures figures(d.pane);
     for (int slot = 1; slot <= view.right_blank; ++slot) {
         const int i = view.end_bar + view.right_blank - slot + 1;
-        if (i <= view.last_bar) draw_marker(d, i, d.fix.view.x(i));
+        if (i <= view.last_bar) draw_marker(d, figures, i, d.fix.view.x(i));
     }
 }
 
@@ -530,20 +590,8 @@ CandleColors candle_colors(const ChartSettings& s) {
 
 void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
                  double y_l, float open, float close, double bw) {
-    if (bw > 0.25 && c.shadows) {
-        const double d = 24 * bw;
-        pane.filled_box(x + d, y_o + d, x + P + d, y_c + d, c.shadow);
-    }
-    ui::Color line = ui::colors::white, body = ui::colors::white;
-    bool outline = false;
-    if (open < close) {
-        line = c.rise_line, body = c.rise_body, outline = c.rise_outline;
-    } else if (open > close) {
-        line = c.fall_line, body = c.fall_body, outline = c.fall_outline;
-    }
-    pane.filled_box(x + P / 2.14, y_h, x + P / 1.875, y_l, line);
-    pane.filled_box(x, y_o, x + P, y_c, body);
-    if (outline) pane.box(x, y_o, x + P, y_c, line);
+    PaneFigures figures(pane);
+    add_candle(figures, c, x, P, y_o, y_c, y_h, y_l, open, close, bw);
 }
 
 void draw_main_chart(f_pan& w, ChartState& s, double& bw) {

@@ -1,6 +1,7 @@
 #include "chart/render/main_signals.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <system_error>
@@ -178,13 +179,20 @@ float FlowSignalRun::flow(int k) const {
 // refill keep the values of the bar tested before, and take part in the sort.
 void FlowSignalRun::rank(int j, bool positive) {
     int n = 0;
-    for (int k = j - 1; k >= j - 80 && n < 20; --k) {
-        if (k <= 0) break;
-        const float v = flow(k);
-        if (positive ? v > 0 : v < 0) t_[++n] = v;
+    const int size = static_cast<int>(vals_.size());
+    for (int k = j - 1; k >= std::max(j - 80, 1) && n < 20; --k) {
+        const float v = k < size ? vals_[static_cast<std::size_t>(k)] : 0.0f;
+        if (positive ? v > 0 : v < 0) t_[static_cast<std::size_t>(++n)] = v;
     }
-    if (positive) std::sort(t_.begin() + 1, t_.end(), std::greater<float>());
-    else std::sort(t_.begin() + 1, t_.end());
+    // Sorted by insertion: the list holds no two values that compare equal
+    // with other bits (no -0, no NaN: only values above or below 0 enter it,
+    // over the zeros it starts with), so any sort leaves the same list.
+    for (std::size_t a = 2; a < t_.size(); ++a) {
+        const float v = t_[a];
+        std::size_t b = a;
+        for (; b > 1 && (positive ? t_[b - 1] < v : t_[b - 1] > v); --b) t_[b] = t_[b - 1];
+        t_[b] = v;
+    }
 }
 
 FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMarks& mon_marks) {
@@ -389,6 +397,101 @@ CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar) {
     const float c1 = b.close[i + 1], h1 = b.high[i + 1], l1 = b.low[i + 1];
     r.top = (vol >= k * avg || up >= 1.5f) && zone == -1 && (c1 - l1) / c < 0.025f;
     r.bottom = (vol >= k * avg || dn >= 1.5f) && zone == 1 && (h1 - c1) / c < 0.025f;
+    return r;
+}
+
+// ---------------------------------------------------------------- kept judgements
+
+namespace {
+
+// The first of rows 0..n - 1 where `now` and the kept values differ bit for
+// bit (n when none does), and the kept values made those of now.
+int take_column(const ind::SeriesColumn& now, float* kept, int n) {
+    if (n <= 0 || (now.stride == 1 && std::memcmp(now.data, kept, static_cast<std::size_t>(n) * sizeof(float)) == 0))
+        return n;
+    int first = n;
+    for (int r = 0; r < n; ++r) {
+        const float v = now[r];
+        if (first == n && std::memcmp(&v, kept + r, sizeof v) != 0) first = r;
+        kept[r] = v;
+    }
+    return first;
+}
+
+bool same_options(const FlowOptions& a, const FlowOptions& b) {
+    return a.draw_bands == b.draw_bands && a.small_bands == b.small_bands && a.confirm == b.confirm &&
+           std::memcmp(&a.ana_date, &b.ana_date, sizeof a.ana_date) == 0;
+}
+
+// Drops the kept judgements of bars from..end of `v` (by bar).
+template <class T>
+void drop_from(std::vector<T>& v, int from) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < v.size(); ++i) v[i].kept = false;
+}
+
+}  // namespace
+
+BarSignalsRun::BarSignalsRun(KeptBarSignals& kept, const SignalBars& s, std::span<const float> inout_vals,
+                             int inout_count, const FlowOptions& options, int end_bar)
+    : kept_(kept), s_(s), run_(inout_vals, inout_count, options), end_bar_(end_bar) {
+    const ind::ChartBarsView& b = s.bars;
+    const ind::SeriesColumn* cols[] = {&b.open, &b.high, &b.low, &b.close, &b.volume, &s.date};
+    int capacity = b.open.rows;
+    for (const ind::SeriesColumn* c : cols) capacity = std::min(capacity, c->rows);
+    const int rows = std::clamp(std::max(b.last_bar, end_bar) + 3, 0, std::max(capacity, 0));
+    const bool same_frame = kept.keyed && kept.rows == rows && kept.last_bar == b.last_bar && kept.end_bar == end_bar;
+    if (!same_frame) {
+        kept.columns.assign(6 * static_cast<std::size_t>(rows), 0.0f);
+        kept.candles.assign(static_cast<std::size_t>(rows), {});
+        kept.flow_bars.assign(static_cast<std::size_t>(rows), {});
+    }
+    // The first row that changed, and the first flow value.
+    int changed = rows;
+    for (std::size_t c = 0; c < 6; ++c)
+        changed =
+            std::min(changed, take_column(*cols[c], kept.columns.data() + c * static_cast<std::size_t>(rows), rows));
+    const int count = static_cast<int>(inout_vals.size());
+    int flow_changed = count;
+    if (kept.flow_count != inout_count || static_cast<int>(kept.flows.size()) != count ||
+        !same_options(kept.options, options)) {
+        drop_from(kept.flow_bars, 0);
+        kept.flows.assign(inout_vals.begin(), inout_vals.end());
+    } else {
+        flow_changed = take_column(inout_vals, kept.flows.data(), count);
+    }
+    kept.keyed = true;
+    kept.rows = rows;
+    kept.last_bar = b.last_bar;
+    kept.end_bar = end_bar;
+    kept.flow_count = inout_count;
+    kept.options = options;
+    drop_from(kept.candles, changed - 2);
+    // Bar i reads flow value inout_count - (end_bar - i) and those before it.
+    drop_from(kept.flow_bars, std::min(changed - 1, flow_changed - inout_count + end_bar));
+}
+
+CandleSignals BarSignalsRun::candle(int i) {
+    const bool in_rows = i >= 0 && i < kept_.rows;
+    if (in_rows && kept_.candles[static_cast<std::size_t>(i)].kept)
+        return kept_.candles[static_cast<std::size_t>(i)].judged;
+    const CandleSignals r = candle_signals(s_.bars, i, end_bar_);
+    if (in_rows) kept_.candles[static_cast<std::size_t>(i)] = {true, r};
+    return r;
+}
+
+FlowBarResult BarSignalsRun::flow(int i, MonMarks& mon_marks) {
+    const bool in_rows = i >= 0 && i < kept_.rows;
+    if (in_rows) {
+        const KeptBarSignals::Flow& k = kept_.flow_bars[static_cast<std::size_t>(i)];
+        if (k.kept && std::memcmp(k.before.data(), run_.ranks().data(), sizeof k.before) == 0) {
+            run_.set_ranks(k.after);
+            if (k.result.mon_entry != 0) mon_marks.add(k.result.mon_entry);
+            return k.result;
+        }
+    }
+    const FlowSignalRun::Ranks before = run_.ranks();
+    const FlowBarResult r = run_.bar(s_, i, end_bar_, mon_marks);
+    if (in_rows) kept_.flow_bars[static_cast<std::size_t>(i)] = {true, before, run_.ranks(), r};
     return r;
 }
 

@@ -177,6 +177,12 @@ public:
     // entry to mon_marks. Nothing fires with fewer than 20 flow values or j < 0.
     FlowBarResult bar(const SignalBars& s, int i, int end_bar, MonMarks& mon_marks);
 
+    // The ranking work list T(0..20) as the bars tested so far left it (entry
+    // 0 unused), which the next bar's ranking starts from.
+    using Ranks = std::array<float, 21>;
+    const Ranks& ranks() const { return t_; }
+    void set_ranks(const Ranks& t) { t_ = t; }
+
 private:
     float flow(int k) const;
     void rank(int j, bool positive);
@@ -237,5 +243,59 @@ struct CandleSignals {
 };
 
 CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar);
+
+// ---------------------------------------------------------------- kept judgements
+
+// What candle_signals and FlowSignalRun::bar gave for each bar at the
+// drawings before, kept with what they read: the open, high, low, close,
+// volume and date columns of the shown bars (rows 0..last_bar and two past
+// end_bar), last_bar, end_bar, the flow values 0..inout_count and the
+// drawing switches. A bar's candle judgement reads the rows from 19 before
+// it to two past it; its flow judgement the rows from 50 before it to one
+// past it, the flow values up to its own and the ranking work list the bar
+// tested before it left. Rows that change from row d on (the newest bar's
+// quote) drop the judgements that read them, another end_bar or last_bar
+// drops them all, and another flow count or switch all flow judgements; a
+// flow judgement is taken only when the work list it starts from is the one
+// kept with it. Held by the window's work values; an empty one holds
+// nothing.
+struct KeptBarSignals {
+    struct Flow {
+        bool kept = false;
+        FlowSignalRun::Ranks before{}, after{};
+        FlowBarResult result;
+    };
+    struct Candle {
+        bool kept = false;
+        CandleSignals judged;
+    };
+    bool keyed = false;
+    int last_bar = 0, end_bar = 0, rows = 0;
+    int flow_count = -1;
+    FlowOptions options;
+    std::vector<float> columns;   // the six columns of rows 0..rows - 1, one after the other
+    std::vector<float> flows;     // the flow values 0..flow_count
+    std::vector<Candle> candles;  // by bar
+    std::vector<Flow> flow_bars;  // by bar
+};
+
+// One drawing's bar loop judgements, taken from `kept` where their inputs
+// are those kept and worked (and kept) where not: candle(i) is
+// candle_signals(s.bars, i, end_bar) and flow(i, mon_marks) is the
+// FlowSignalRun over the flow values, called in the drawer's order.
+class BarSignalsRun {
+public:
+    BarSignalsRun(KeptBarSignals& kept, const SignalBars& s, std::span<const float> inout_vals, int inout_count,
+                  const FlowOptions& options, int end_bar);
+
+    CandleSignals candle(int i);
+    FlowBarResult flow(int i, MonMarks& mon_marks);
+
+private:
+    KeptBarSignals& kept_;
+    const SignalBars& s_;
+    FlowSignalRun run_;
+    int end_bar_ = 0;
+};
 
 }  // namespace chart

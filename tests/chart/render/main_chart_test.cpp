@@ -1,6 +1,7 @@
 // The main-chart drawer: candlesticks and their colours, shadows, the fixed
 // order of the later parts' overlays, drawings asked for during a drawing,
-// missing colour files, a full mark list, and a picture of the window.
+// missing colour files, a full mark list, the bar loop's judgements kept
+// from the drawing before, and a picture of the window.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/windows.h"
+#include "common/dates.h"
 #include "common/stock_list.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -438,6 +441,153 @@ TEST_F(RepeatedDrawing, ASecondStockDrawsAsInAFreshWindow) {
     load(s, 9);  // the next stock, into the same window
     expect_same(*alone, draw(w));
     EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// The bar loop with the in/out-flow bands (small ones too, waiting for
+// their confirmation) and the trend highlights, over a stock whose day rows
+// hold its flows: a drawing that takes the candle and flow judgements kept
+// from the drawing before draws and leaves what one working them afresh
+// does, after each kind of change. Each step changes the drawing, so a key
+// that left its input out would hand back the step before's and fail here.
+class KeptBarLoop : public RepeatedDrawing {
+protected:
+    KeptBarLoop() {
+        chart::ChartState& s = fresh_state(3);
+        s.qty_prc_on = s.cci_bali_on = s.pan3_on = s.light_on = 0;
+        s.signal_on = s.signal_mode = s.f8_mode = s.trd_on = -1;
+        s.cur_stk = "2330  台積電";
+        const std::vector<std::string> keys = test_support::weekday_keys({2015, 1, 5}, 400);
+        std::vector<test_support::day_bar> rows;
+        for (int i = 1; i <= 400; ++i) {
+            const std::string& key = keys[static_cast<std::size_t>(i - 1)];
+            s.disp_series(i, date) = static_cast<float>(*common::date_number_from_key(key));
+            const auto v = [&](int c) { return static_cast<double>(s.disp_series(i, c)); };
+            const double in = v(volume) * (0.5 + 0.45 * std::sin(i * 0.9));
+            rows.push_back({key,
+                            v(open),
+                            v(high),
+                            v(low),
+                            v(chart::col::close),
+                            v(volume),
+                            v(change),
+                            {{"in_qty", in}, {"out_qty", v(volume) - in}}});
+        }
+        folder.add_stock("2330", "台積電");
+        folder.add_day_bars("2330", rows);
+        auto user = folder.open(db::Database::user);
+        s.stock_rows = chart::read_stock_rows(user, "2330");
+        place(w);
+        w.P_main_m.set_recording(true);
+        // The newest strong band before the last bar waits for a next bar
+        // that does not confirm it: one that stays just beyond its close.
+        const Loop drawn = draw_loop();
+        for (int i = 398; i > drawn.first_bar; --i) {
+            const int tradable = drawn.flow_tradable[static_cast<std::size_t>(i)];
+            if (tradable == 0) continue;
+            const float c = s.disp_series(i, chart::col::close) * (tradable == 10 ? 1.004f : 0.996f);
+            for (int k : {open, high, low, chart::col::close}) s.disp_series(i + 1, k) = c;
+            break;
+        }
+    }
+
+    struct Loop {
+        QImage pane;
+        std::vector<ui::DrawRecord> records;
+        std::vector<int> flow_marks, flow_tradable, candle_flags, mon_marks;
+        std::array<int, 101> levels{};
+        int first_bar = 0;
+    };
+    Loop draw_loop() {
+        chart::ChartState& s = chart::chart_state();
+        w.P_main_m.cls();
+        w.P_main_m.clear_records();
+        double bw = s.bar_width;
+        chart::draw_main_chart(w, s, bw);
+        const chart::FrameMarks& m = w.frame_marks;
+        const auto bars = [&](const auto& a) { return std::vector<int>(a.begin(), a.begin() + 401); };
+        return {w.P_main_m.backing_image().copy(),
+                w.P_main_m.records(),
+                bars(m.flow_marks),
+                bars(m.flow_tradable),
+                bars(m.candle_flags),
+                m.mon_marks,
+                s.flow_level_hist,
+                s.first_bar};
+    }
+    static bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector<ui::DrawRecord>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+                   return x.op == y.op && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
+                          x.color == y.color && x.mode == y.mode && x.text == y.text;
+               });
+    }
+    static bool same_loop(const Loop& a, const Loop& b) {
+        return a.pane == b.pane && same_records(a.records, b.records) && a.flow_marks == b.flow_marks &&
+               a.flow_tradable == b.flow_tradable && a.candle_flags == b.candle_flags && a.mon_marks == b.mon_marks &&
+               a.levels == b.levels && a.first_bar == b.first_bar;
+    }
+    // Draws afresh and then with what was kept before; true when the
+    // drawing differs from the step before's.
+    bool same_as_afresh(const char* step) {
+        SCOPED_TRACE(step);
+        chart::KeptBarSignals& kept = chart::chart_state().kept_bar_signals;
+        const chart::KeptBarSignals before = kept;
+        kept = {};
+        draw_loop();  // the drawing fixes the first bar the next one starts from
+        kept = {};
+        const Loop fresh = draw_loop();
+        kept = before;
+        const Loop again = draw_loop();
+        EXPECT_TRUE(kept.keyed);
+        EXPECT_TRUE(again.pane == fresh.pane);
+        EXPECT_TRUE(same_records(again.records, fresh.records));
+        EXPECT_EQ(again.flow_marks, fresh.flow_marks);
+        EXPECT_EQ(again.flow_tradable, fresh.flow_tradable);
+        EXPECT_EQ(again.candle_flags, fresh.candle_flags);
+        EXPECT_EQ(again.mon_marks, fresh.mon_marks);
+        EXPECT_EQ(again.levels, fresh.levels);
+        EXPECT_EQ(failures, std::vector<std::string>{});
+        const bool changed = !same_loop(fresh, last);
+        last = fresh;
+        return changed;
+    }
+
+    chart::f_pan w;
+    Loop last;
+};
+
+TEST_F(KeptBarLoop, KeptJudgementsDrawAsJudgementsWorkedAfresh) {
+    chart::ChartState& s = chart::chart_state();
+    EXPECT_TRUE(same_as_afresh("first"));
+    int bands = 0, highlights = 0;
+    for (const ui::DrawRecord& r : last.records) {
+        bands += r.op == ui::DrawOp::filled_box && r.y2 == w.P_main_m.scale_height();
+        highlights += r.op == ui::DrawOp::filled_box && r.color == ui::colors::magenta;
+    }
+    ASSERT_GT(bands, 5);
+    ASSERT_GT(highlights, 3);
+    EXPECT_FALSE(same_as_afresh("unchanged"));
+    s.disp_series(400, chart::col::close) *= 1.03f;
+    s.disp_series(400, high) = std::max(s.disp_series(400, high), s.disp_series(400, chart::col::close));
+    EXPECT_TRUE(same_as_afresh("the newest bar's quote"));
+    s.disp_series(390, volume) *= 8;
+    EXPECT_TRUE(same_as_afresh("a middle bar's volume"));
+    for (int i = 390; i > last.first_bar; --i) {
+        if (last.flow_marks[static_cast<std::size_t>(i)] == 0) continue;
+        s.stock_rows.rows[static_cast<std::size_t>(i - 1)].inout[3] = 0;  // no flow on the day of a band
+        s.stock_rows.rows[static_cast<std::size_t>(i - 1)].inout[4] = 0;
+        break;
+    }
+    EXPECT_TRUE(same_as_afresh("a day's flow"));
+    s.end_bar = 399;
+    EXPECT_TRUE(same_as_afresh("the view one bar back"));
+    s.end_bar = 400;
+    EXPECT_TRUE(same_as_afresh("and forth"));
+    s.bar_width = 0.4f;
+    EXPECT_TRUE(same_as_afresh("zoomed out"));
+    s.signal_mode = 0;
+    EXPECT_TRUE(same_as_afresh("no small bands"));
+    s.f8_mode = 0;
+    EXPECT_TRUE(same_as_afresh("no confirmation"));
 }
 
 // A picture of the chart window on a sample-like stock, written beside the

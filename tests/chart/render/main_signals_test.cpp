@@ -1,11 +1,14 @@
 // The signal rules of the main chart's bar loop: the in/out-flow rules (one
 // fixture per rule, each with a near miss), how the drawing switches and the
 // next bar's confirmation decide which bands are drawn, the selected short
-// signals (one fixture per rule and a near miss), the bound of mon_marks, and
-// the readers of the two colour files.
+// signals (one fixture per rule and a near miss), the bound of mon_marks, the
+// readers of the two colour files, and the judgements kept from the drawing
+// before.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,7 @@ struct Bars {
         c[k] = close;
         v[k] = vol;
     }
-    chart::SignalBars view() const {
+    chart::SignalBars view(int last_bar = 0) const {
         chart::SignalBars s;
         const int rows = n + 1;
         s.bars.open = {o.data(), rows};
@@ -41,7 +44,7 @@ struct Bars {
         s.bars.low = {l.data(), rows};
         s.bars.close = {c.data(), rows};
         s.bars.volume = {v.data(), rows};
-        s.bars.last_bar = n;
+        s.bars.last_bar = last_bar > 0 ? last_bar : n;
         s.date = {d.data(), rows};
         return s;
     }
@@ -638,6 +641,231 @@ TEST(CandleSignals, TopAndBottomOfTheCandlePass) {
         const chart::CandleSignals r = chart::candle_signals(c.bars.view().bars, c.bar, c.end_bar);
         EXPECT_EQ(r.highlight, c.highlight);
         EXPECT_EQ(r.flags(), c.flags);
+    }
+}
+
+// ---------------------------------------------------------------- kept judgements
+
+bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool same_flow(const chart::FlowBarResult& a, const chart::FlowBarResult& b) {
+    if (a.bar != b.bar || !same_float(a.low, b.low) || a.fire_count != b.fire_count || a.flow_marks != b.flow_marks ||
+        a.flow_tradable != b.flow_tradable || a.level != b.level || a.on_ana_date != b.on_ana_date ||
+        a.mon_entry != b.mon_entry)
+        return false;
+    for (int k = 0; k < a.fire_count; ++k) {
+        const chart::FlowFire &x = a.fires[static_cast<std::size_t>(k)], &y = b.fires[static_cast<std::size_t>(k)];
+        if (x.rule != y.rule || x.color != y.color || x.drawn != y.drawn) return false;
+    }
+    return true;
+}
+
+// A drawing's judgements of bars end_bar down to `from`, in the drawer's
+// order.
+struct Judged {
+    std::vector<chart::CandleSignals> candles;
+    std::vector<chart::FlowBarResult> flows;
+    std::vector<int> mon;
+};
+
+bool same_judged(const Judged& a, const Judged& b) {
+    if (a.candles.size() != b.candles.size() || a.flows.size() != b.flows.size() || a.mon != b.mon) return false;
+    for (std::size_t k = 0; k < a.candles.size(); ++k)
+        if (a.candles[k].highlight != b.candles[k].highlight || a.candles[k].flags() != b.candles[k].flags())
+            return false;
+    for (std::size_t k = 0; k < a.flows.size(); ++k)
+        if (!same_flow(a.flows[k], b.flows[k])) return false;
+    return true;
+}
+
+// 300 swinging bars with bursts of volume and a flow value for each of the
+// newest 280, many of them large, so that rules fire, bands wait for their
+// confirmation and candles are highlighted all over.
+struct LoopFix {
+    Bars b{302};
+    std::vector<float> flows = std::vector<float>(281, 0.0f);  // values 0..280, value 280 belongs to end_bar
+    chart::FlowOptions opt{true, true, true, 0};
+    int end_bar = 300, from = 40, last_bar = 300;
+    chart::KeptBarSignals kept;
+    unsigned seed = 11;
+
+    int next(int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    }
+    LoopFix() {
+        double c = 100;
+        for (int k = 1; k <= b.n; ++k) {
+            const double o = c;
+            c = std::max(20.0, c * (1 + (next(1000) - 500) / 12000.0) + 1.2 * std::sin(k / 5.0));
+            const double top = std::max(o, c) * (1 + next(30) / 1000.0),
+                         bottom = std::min(o, c) * (1 - next(30) / 1000.0);
+            b.set(k, float(o), float(top), float(bottom), float(c),
+                  float(next(9) == 0 ? 6000 + next(4000) : 800 + next(900)));
+        }
+        for (std::size_t j = 1; j < flows.size(); ++j) flows[j] = float(next(9) == 0 ? next(200) - 100 : next(40) - 20);
+        // Two strong bands whose next bar does not confirm them: it opens and
+        // stays just above their close.
+        int unconfirmed = 0;
+        const Judged j = afresh();
+        for (const chart::FlowBarResult& r : j.flows) {
+            if (r.bar >= end_bar - 1 || r.fire_count == 0 || r.fires[0].color < chart::kStrongSell) continue;
+            const float c = b.c[static_cast<std::size_t>(r.bar)] * 1.004f;
+            b.set(r.bar + 1, c, c, c, c);
+            if (++unconfirmed == 2) break;
+        }
+    }
+    // Makes bar i a quiet one when the candle pass highlights it, else one
+    // of heavy volume.
+    void new_quote(int i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (chart::candle_signals(b.view(last_bar).bars, i, end_bar).highlight) {
+            const float c = b.c[k - 1];
+            b.set(i, c, c, c, c, 100);
+        } else {
+            b.v[k] = 50000;
+        }
+    }
+    // No flow on the newest bar before `bar` where a rule fired.
+    void no_flow_before(int bar) {
+        for (const chart::FlowBarResult& r : last.flows)
+            if (r.bar < bar && r.fire_count > 0) {
+                flows[static_cast<std::size_t>(count() - (end_bar - r.bar))] = 0;
+                return;
+            }
+    }
+    int count() const { return static_cast<int>(flows.size()) - 1; }
+
+    Judged afresh() const {
+        Judged out;
+        chart::MonMarks marks;
+        const chart::SignalBars s = b.view(last_bar);
+        chart::FlowSignalRun run(flows, count(), opt);
+        for (int i = end_bar; i >= from; --i) {
+            out.candles.push_back(chart::candle_signals(s.bars, i, end_bar));
+            out.flows.push_back(run.bar(s, i, end_bar, marks));
+        }
+        out.mon = marks.entries();
+        return out;
+    }
+    Judged from_kept() {
+        Judged out;
+        chart::MonMarks marks;
+        const chart::SignalBars s = b.view(last_bar);
+        chart::BarSignalsRun run(kept, s, flows, count(), opt, end_bar);
+        for (int i = end_bar; i >= from; --i) {
+            out.candles.push_back(run.candle(i));
+            out.flows.push_back(run.flow(i, marks));
+        }
+        out.mon = marks.entries();
+        return out;
+    }
+    // The judgements taken with what was kept are those worked afresh; true
+    // when those differ from the step before's.
+    bool same_as_afresh(const char* step) {
+        SCOPED_TRACE(step);
+        const Judged fresh = afresh();
+        EXPECT_TRUE(same_judged(from_kept(), fresh));
+        const bool changed = !same_judged(fresh, last);
+        last = fresh;
+        return changed;
+    }
+    Judged last;
+};
+
+// After each kind of input changed, the judgements taken with what the
+// drawing before kept are those worked afresh; each step changes them, so a
+// key that left its input out would hand back the judgements of the step
+// before and fail here.
+TEST(KeptBarSignals, KeptJudgementsAreTheJudgementsWorkedAfresh) {
+    LoopFix f;
+    const Judged first = f.afresh();
+    int highlighted = 0, fired = 0, waiting = 0;
+    for (const chart::CandleSignals& c : first.candles) highlighted += c.highlight;
+    for (const chart::FlowBarResult& r : first.flows)
+        for (int k = 0; k < r.fire_count; ++k) {
+            ++fired;
+            waiting += !r.fires[static_cast<std::size_t>(k)].drawn;
+        }
+    ASSERT_GT(highlighted, 20);
+    ASSERT_GT(fired, 40);
+    ASSERT_GT(waiting, 1);
+
+    EXPECT_TRUE(f.same_as_afresh("first"));
+    EXPECT_FALSE(f.same_as_afresh("unchanged"));
+    f.new_quote(300);
+    EXPECT_TRUE(f.same_as_afresh("the newest bar's quote"));
+    f.new_quote(200);
+    EXPECT_TRUE(f.same_as_afresh("a middle bar's quote"));
+    f.b.l[120] *= 0.9f;
+    EXPECT_TRUE(f.same_as_afresh("a middle bar's low"));
+    f.opt.ana_date = f.b.d[150];
+    EXPECT_TRUE(f.same_as_afresh("the commentary date"));
+    f.no_flow_before(250);
+    EXPECT_TRUE(f.same_as_afresh("a flow value"));
+    f.flows.push_back(55);
+    EXPECT_TRUE(f.same_as_afresh("one more flow value"));
+    f.end_bar = 299;
+    EXPECT_TRUE(f.same_as_afresh("the view one bar back"));
+    f.end_bar = 300;
+    EXPECT_TRUE(f.same_as_afresh("and forth"));
+    f.from = 90;
+    EXPECT_TRUE(f.same_as_afresh("zoomed in"));
+    f.from = 20;
+    EXPECT_TRUE(f.same_as_afresh("zoomed out"));
+    f.opt.confirm = false;
+    EXPECT_TRUE(f.same_as_afresh("no confirmation"));
+    f.opt.small_bands = false;
+    EXPECT_TRUE(f.same_as_afresh("no small bands"));
+    f.opt.draw_bands = false;
+    EXPECT_TRUE(f.same_as_afresh("no bands"));
+}
+
+// A changed newest bar drops only the judgements that read it: the candle
+// judgements of the three newest bars and the flow judgements of the two
+// newest; the older ones are taken as kept once the ranking work list the
+// newest bars leave is the one kept.
+TEST(KeptBarSignals, ANewQuoteWorksOnlyTheBarsThatReadIt) {
+    LoopFix f;
+    f.same_as_afresh("first");
+    f.new_quote(300);
+    {
+        const chart::SignalBars s = f.b.view(f.last_bar);
+        chart::BarSignalsRun run(f.kept, s, f.flows, f.count(), f.opt, f.end_bar);
+        for (int i = 295; i <= 300; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(f.kept.candles[static_cast<std::size_t>(i)].kept, i < 298);
+            EXPECT_EQ(f.kept.flow_bars[static_cast<std::size_t>(i)].kept, i < 299);
+        }
+    }
+    EXPECT_TRUE(f.same_as_afresh("the newest bar's quote"));
+    // Random quotes of the newest bars, flows and a bar in the middle.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int bar = round % 4 == 3 ? 60 + f.next(200) : 296 + f.next(5);
+        switch (f.next(3)) {
+        case 0: f.b.c[static_cast<std::size_t>(bar)] *= 1 + (f.next(60) - 30) / 1000.0f; break;
+        case 1: f.b.v[static_cast<std::size_t>(bar)] = float(500 + f.next(12000)); break;
+        default: f.flows[static_cast<std::size_t>(f.count() - f.next(60))] = float(f.next(200) - 100); break;
+        }
+        f.same_as_afresh("changed");
+    }
+}
+
+// Sparse flows: fewer than 20 values of a sign lie within 80 of a bar, so
+// the ranking list a bar leaves carries values of the bars tested before
+// it. A changed newest flow value changes the list the older bars start
+// from although what they read is unchanged: those are worked again until
+// the list is the one kept.
+TEST(KeptBarSignals, TheRankingListCarriesFromBarToBar) {
+    LoopFix f;
+    for (std::size_t j = 1; j < f.flows.size(); ++j)
+        f.flows[j] = j % 9 == 0 ? float(f.next(160) - 80) : j % 13 == 0 ? float(f.next(30) + 10) : 0.0f;
+    f.same_as_afresh("first");
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        f.flows[static_cast<std::size_t>(f.count() - f.next(3))] = float(f.next(200) - 100);
+        f.same_as_afresh("a new flow value");
     }
 }
 
