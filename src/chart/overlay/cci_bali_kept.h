@@ -24,9 +24,8 @@
 //
 // A drawing runs the pass up to twice (the traffic light's pass before the
 // bar loop with the light's modes, the overlay table's after it): the window
-// keeps four (KeptCci), those of two views (a view stepped one bar back and
-// forth), and a pass worked afresh takes the place of the one that served
-// least recently.
+// keeps two (KeptCci), and a pass worked afresh takes the place of the one
+// that served less recently.
 
 #include <array>
 #include <cstdint>
@@ -250,7 +249,7 @@ private:
 };
 
 struct KeptCci {
-    std::array<KeptCciPass, 4> passes;
+    std::array<KeptCciPass, 2> passes;
     int last = 0;  // the pass that served last
     std::uint64_t drawings = 0;
     CciBarFacts facts;

@@ -484,29 +484,6 @@ TEST_F(KeptCciPass, TheBarFactsKeptFollowEveryChangeOfTheBars) {
     EXPECT_TRUE(failures.empty());
 }
 
-// A view stepped one bar back and forth: the light's and the overlay's
-// passes of both views play back.
-TEST_F(KeptCciPass, TwoViewsSteppedBackAndForthBothPlayBack) {
-    chart::ChartState& s = chart::chart_state();
-    const Start st = start();
-    const auto light_modes = [&] { s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0; };
-    const auto user_modes = [&] { s.cci_mode_a = s.cci_mode_b = -1, s.cci_mode_c = s.cci_mode_d = 0; };
-    const int end = s.end_bar;
-    s.kept_cci = chart::KeptCci{};
-    for (int round = 0; round < 2; ++round) {
-        for (const int back : {0, 1}) {
-            SCOPED_TRACE(back);
-            s.end_bar = end - back, s.first_bar = 100 - back;
-            for (const auto& modes : {std::function<void()>(light_modes), std::function<void()>(user_modes)}) {
-                modes();
-                const Left l = draw(st);
-                if (round == 0) probe_last_kept();
-                else EXPECT_EQ(l.pen, kProbe);
-            }
-        }
-    }
-}
-
 TEST(CciBands, TheSweepGivesEveryBarsBand) {
     chart::CciBaliSeries c;
     c.first = 20;
