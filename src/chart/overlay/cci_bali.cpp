@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
@@ -103,25 +105,16 @@ bool test_new_high(const OverlayBars& b, int bar) { return not_beyond_swing(b, b
 bool test_new_low(const OverlayBars& b, int bar) { return not_beyond_swing(b, bar, false); }
 
 // The 15- and 20-bar averages of the close (calc_avg_close) that the
-// pass reads again and again, each computed once per run.
+// pass reads again and again, each worked once while the bars stay.
 class CloseAverages {
 public:
-    explicit CloseAverages(const ind::ChartBarsView& view)
-        : view_(view), ma15_(std::size_t(std::max(view.close.rows, 0)), kNone), ma20_(ma15_) {}
+    CloseAverages(const ind::ChartBarsView& view, CciBarFacts& facts) : view_(view), facts_(facts) {}
 
-    float operator()(int n, int bar) {
-        std::vector<float>& kept = n == 15 ? ma15_ : ma20_;
-        if ((n != 15 && n != 20) || bar < 0 || bar >= static_cast<int>(kept.size()))
-            return ind::calc_avg_close(view_, n, bar);
-        float& v = kept[static_cast<std::size_t>(bar)];
-        if (std::isnan(v)) v = ind::calc_avg_close(view_, n, bar);
-        return v;
-    }
+    float operator()(int n, int bar) { return facts_.avg_close(view_, n, bar); }
 
 private:
-    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
     ind::ChartBarsView view_;
-    std::vector<float> ma15_, ma20_;
+    CciBarFacts& facts_;
 };
 
 // The trend state of bar i from the close averages avg(n, bar).
@@ -171,8 +164,12 @@ struct Run {
     OverlayFrame f;
     OverlayBars b;
     OverlayColumns cols;
+    CciBarFacts& facts;
     CloseAverages avg;
     CciBaliSeries cci;
+    int bands_from = 0;
+    std::vector<CciBand> bands;           // of the bars from bands_from on
+    std::vector<int> down_bars, up_bars;  // the volume-price lists
     int end_bar = 0;
     bool show_marks = false;
     std::optional<float> ana_date;  // the commentary's date, when it is a number
@@ -193,7 +190,7 @@ struct Run {
     const StockRows* index_rows = nullptr;
 
     Run(const ChartSettings& settings, const ChartView& v, ChartShared& sh, FrameMarks& marks, const CciPane& p,
-        const OverlayFrame& frame)
+        const OverlayFrame& frame, CciBarFacts& kept_facts)
         : cfg(settings),
           view(v),
           shared(sh),
@@ -202,7 +199,8 @@ struct Run {
           f(frame),
           b(overlay_bars(v)),
           cols(v, frame.end_bar),
-          avg(b.view),
+          facts(kept_facts),
+          avg(b.view, kept_facts),
           end_bar(frame.end_bar) {}
 
     bool light_off() const { return cfg.light_on == 0 && cfg.light_by_pan5 == 0; }
@@ -491,14 +489,13 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.m.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = 0;
     r.x = common::round_even(r.f.calc_bar_x(i));
     if (!r.cci.at(i)) return;
-    r.band = cci_band(r.cci, i);
-    r.av20 = ind::calc_avg_qty(b.view, 20, i);
-    r.av60 = ind::calc_avg_qty(b.view, 60, i);
+    r.band = r.bands[static_cast<std::size_t>(i - r.bands_from)];
+    r.av20 = r.facts.avg_qty(b.view, 20, i);
+    r.av60 = r.facts.avg_qty(b.view, 60, i);
 
     r.trend.clear();
     if (truthy(cfg.cci_mode_a) || truthy(cfg.cci_mode_b) || truthy(cfg.cci_mode_c) || truthy(cfg.cci_mode_d))
-        r.trend = trend_state(b, i, r.avg, listed(r.m.qp_down_bars, r.m.qp_down_count),
-                              listed(r.m.qp_up_bars, r.m.qp_up_count), r.m.ma20_slope, r.m.ma20_slope_next);
+        r.trend = trend_state(b, i, r.avg, r.down_bars, r.up_bars, r.m.ma20_slope, r.m.ma20_slope_next);
     index_marks(r);
 
     r.m.long_cand = r.m.short_cand = 0;
@@ -515,7 +512,7 @@ void work_bar(Run& r, CciStageBar& stages) {
     (*r.cci9)(r.m.sig_rows, i + 1);
     const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
-    r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
+    r.flow_pivot = r.facts.flow_pivot(b.view, i, r.end_bar);
     r.pane.set_fore_color(ui::colors::black);
 
     zone_mark(r, true);
@@ -542,19 +539,23 @@ void work_bar(Run& r, CciStageBar& stages) {
 // walks.
 constexpr int kTailBars = 8;
 
-// A pass that takes up a kept one: its steps and its checkpoint.
+// A pass that takes up a kept one: its steps, its checkpoint and the first
+// row of the bars that differs from those the kept pass read.
 struct CciResume {
     const CciRecord& record;
     const CciCheckpoint& at;
+    int changed_row = 0;
 };
 
 // The kept steps before the checkpoint taken again, each exit walk among
-// them walked again, all written down in `record`.
+// them that read a changed row walked again, all written down in `record`.
 void take_up(const CciResume& from, CciStageBar& stages, const CciWindow& win, CciRecord& record) {
     const std::vector<CciStep>& steps = from.record.steps;
+    record.steps.reserve(steps.size());
+    record.segments.reserve(from.record.segments.size());
     for (std::size_t k = 0; k < from.at.steps && k < steps.size(); ++k) {
         CciStep s = steps[k];
-        if (s.kind == CciStep::Kind::exit_walk) {
+        if (s.kind == CciStep::Kind::exit_walk && s.last_row >= from.changed_row) {
             stages.i = s.first;
             cci_exit_walk(stages, s.date, s.dir);
             k += static_cast<std::size_t>(s.count);
@@ -565,6 +566,7 @@ void take_up(const CciResume& from, CciStageBar& stages, const CciWindow& win, C
             s.first = static_cast<int>(record.segments.size());
             record.segments.insert(record.segments.end(), at, at + s.count);
         }
+        record.legend_due = record.legend_due || s.kind == CciStep::Kind::legend;
         record.steps.push_back(s);
         do_cci_step(s, record, win);
     }
@@ -578,7 +580,9 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     const ChartSettings& cfg = win.cfg;
     const ChartView& view = win.view;
     ChartShared& shared = win.shared;
-    Run r(cfg, view, shared, m, CciPane(win, record), frame);
+    CciBarFacts& facts = win.work.kept_cci.facts;
+    Run r(cfg, view, shared, m, CciPane(win, record), frame, facts);
+    facts.update(r.b.view);
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
     r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, period);
     r.show_marks = show_marks;
@@ -593,28 +597,38 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
     stages.record = record;
-    // The 9-bar KD of every bar worked, from stochastic values made once.
-    const strategy_marks::WorkKdSeries kd(r.cols.cols, 9);
-    stages.work_kd.use(&kd);
-    const strategy_marks::WorkCciSeries cci9(r.cols.cols, 9, work_start + kLookBack - 9, r.f.last_worked() + 1);
-    r.cci9 = &cci9;
+    // The 9-bar KD of every bar worked, kept by bar.
+    stages.work_kd.use_facts(&facts);
     const int from = work_start + kLookBack, to = r.f.last_worked();
-    int first = from;
-    if (resume != nullptr && record != nullptr) {
-        take_up(*resume, stages, win, *record);
-        restore_cci_marks(resume->at.marks, m);
-        m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
-        r.j_streak = resume->at.j_streak;
-        first = resume->at.bar;
-    }
-    const int tail = to - kTailBars + 1;
-    for (r.i = first; r.i <= to; ++r.i) {
-        if (r.i == tail && record != nullptr && checkpoint != nullptr) {
-            record->barrier = record->steps.size();
-            *checkpoint = {true, tail, record->steps.size(), r.j_streak, capture_cci_marks(m, from, to)};
+    const bool resuming = resume != nullptr && record != nullptr;
+    const int first = resuming ? resume->at.bar : from;
+    r.bands_from = first;
+    r.bands = cci_bands(r.cci, first, to);
+    // The values of the bars worked (a bar's run starts nine bars before it).
+    const strategy_marks::WorkCciSeries cci9(r.cols.cols, 9, first - 9, to + 1);
+    r.cci9 = &cci9;
+    try {
+        if (resuming) {
+            take_up(*resume, stages, win, *record);
+            restore_cci_marks(resume->at.marks, m);
+            m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
+            r.j_streak = resume->at.j_streak;
         }
-        work_bar(r, stages);
+        r.down_bars = listed(m.qp_down_bars, m.qp_down_count);
+        r.up_bars = listed(m.qp_up_bars, m.qp_up_count);
+        const int tail = to - kTailBars + 1;
+        for (r.i = first; r.i <= to; ++r.i) {
+            if (r.i == tail && record != nullptr && checkpoint != nullptr) {
+                record->barrier = record->steps.size();
+                *checkpoint = {true, tail, record->steps.size(), r.j_streak, capture_cci_marks(m, from, to)};
+            }
+            work_bar(r, stages);
+        }
+    } catch (...) {
+        if (record != nullptr) finish_cci_record(*record, win);
+        throw;
     }
+    if (record != nullptr) finish_cci_record(*record, win);
 }
 
 // What a pass of this drawing is worked from besides the marks.
@@ -634,9 +648,8 @@ CciInputs cci_inputs(const CciWindow& win, const ChartDocument& doc, const Overl
                    f.view.main_scale,     f.view.main_base};
     const Series& d = v.disp_series;
     const int rows = std::clamp(std::max(v.last_bar, v.end_bar) + 4, 0, d.rows());
-    in.columns.resize(static_cast<std::size_t>(rows) * (col::volume + 1));
-    for (int c = 0; c <= col::volume; ++c)
-        std::copy_n(d.col(c), rows, in.columns.begin() + static_cast<std::ptrdiff_t>(c) * rows);
+    in.columns.reserve(static_cast<std::size_t>(rows) * (col::volume + 1));
+    for (int c = 0; c <= col::volume; ++c) in.columns.insert(in.columns.end(), d.col(c), d.col(c) + rows);
     if (doc.today_range) in.today = {1, doc.today_range->low, doc.today_range->high};
     in.ana_date = win.shared.ana_date;
     if (cfg.cci_mode_d != 0) in.flow_levels = win.work.flow_level_hist;
@@ -686,6 +699,34 @@ CciBand cci_band(const CciBaliSeries& c, int bar) {
     return {single(hi - 0.15 * range), single(lo + 0.15 * range)};
 }
 
+std::vector<CciBand> cci_bands(const CciBaliSeries& c, int from, int to) {
+    std::vector<CciBand> out;
+    out.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
+    std::deque<int> top, bottom;  // places in c.cci, their values falling (rising)
+    const int size = static_cast<int>(c.cci.size());
+    const auto v = [&](int k) { return c.cci[static_cast<std::size_t>(k)]; };
+    int next = 0;
+    for (int bar = from; bar <= to; ++bar) {
+        const int lo = std::max(bar - kBandValues + 1, c.first) - c.first;
+        const int hi = std::min(bar, c.first + size - 1) - c.first;
+        for (; next <= hi; ++next) {
+            if (std::isnan(v(next))) continue;
+            while (!top.empty() && v(top.back()) < v(next)) top.pop_back();
+            while (!bottom.empty() && v(bottom.back()) > v(next)) bottom.pop_back();
+            top.push_back(next);
+            bottom.push_back(next);
+        }
+        while (!top.empty() && top.front() < lo) top.pop_front();
+        while (!bottom.empty() && bottom.front() < lo) bottom.pop_front();
+        float h = -99999, l = 99999;
+        if (!top.empty() && h < v(top.front())) h = v(top.front());
+        if (!bottom.empty() && v(bottom.front()) < l) l = v(bottom.front());
+        const float range = h - l;
+        out.push_back({single(h - 0.15 * range), single(l + 0.15 * range)});
+    }
+    return out;
+}
+
 std::string cci_trend_state(const OverlayBars& b, int i, const std::vector<int>& down_bars,
                             const std::vector<int>& up_bars, float& slope, float& slope_next) {
     const auto avg = [&](int n, int bar) { return ind::calc_avg_close(b.view, n, bar); };
@@ -728,6 +769,7 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         replay_cci_record(p.record, win);
         restore_cci_marks(p.after, marks);
         kept.last = k;
+        kept.passes[static_cast<std::size_t>(k)].served = ++kept.drawings;
         return;
     }
     // Only bars from three after a kept pass's checkpoint changed (the
@@ -744,25 +786,32 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
         if (!p.kept || !p.checkpoint.taken || !same_cci_inputs_but_bars(p.inputs, in) ||
             !(first_sets && p.checkpoint.bar > from ? same_cci_marks_to_take_up(p.before, before, slope_set)
-                                                    : same_cci_marks(p.before, before)) ||
-            first_changed_row(p.inputs, in) < p.checkpoint.bar + 3)
+                                                    : same_cci_marks(p.before, before)))
             continue;
+        const int changed_row = first_changed_row(p.inputs, in);
+        if (changed_row < p.checkpoint.bar + 3) continue;
         const CciRecord old_record = std::move(p.record);
         const CciCheckpoint old_checkpoint = std::move(p.checkpoint);
         p.kept = false;
         p.record = CciRecord{};
         p.checkpoint = CciCheckpoint{};
-        const CciResume resume{old_record, old_checkpoint};
+        const CciResume resume{old_record, old_checkpoint, changed_row};
         run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint, &resume);
         p.inputs = std::move(in);
         p.before = std::move(before);
         p.after = capture_cci_marks(marks, from, to);
         p.kept = true;
         kept.last = k;
+        p.served = ++kept.drawings;
         return;
     }
-    const int k = 1 - kept.last;
-    KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
+    // The pass that served least recently (one never kept first) makes room.
+    const auto room =
+        std::min_element(kept.passes.begin(), kept.passes.end(), [](const KeptCciPass& a, const KeptCciPass& b) {
+            return std::pair(a.kept, a.served) < std::pair(b.kept, b.served);
+        });
+    const int k = static_cast<int>(room - kept.passes.begin());
+    KeptCciPass& p = *room;
     p.kept = false;
     p.record = CciRecord{};
     p.checkpoint = CciCheckpoint{};
@@ -772,6 +821,7 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
     p.after = capture_cci_marks(marks, from, to);
     p.kept = true;
     kept.last = k;
+    p.served = ++kept.drawings;
 }
 
 }  // namespace chart

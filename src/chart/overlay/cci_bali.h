@@ -68,6 +68,10 @@ struct CciBand {
     float bottom = 0;
 };
 CciBand cci_band(const CciBaliSeries& c, int bar);
+// cci_band of each bar from..to in one sweep ([bar - from]): the highest and
+// the lowest value of each window as cci_band's running max and min keep
+// them (the first of equal values; a value that is not a number never).
+std::vector<CciBand> cci_bands(const CciBaliSeries& c, int from, int to);
 
 // The 20-bar average's run over the six bars ending at bar i: "U" a clean
 // rise, "u" a flawed rise, "D" a clean fall, "d" a flawed fall, "" none (or

@@ -4,6 +4,10 @@
 #include "chart/overlay/cci_bali_kept.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -13,6 +17,7 @@
 #include "chart/overlay/kept_marks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
+#include "chart/strategy_marks/pattern_tests.h"
 
 namespace chart {
 
@@ -43,7 +48,7 @@ void do_cci_step(const CciStep& s, const CciRecord& record, const CciWindow& win
                        .subspan(static_cast<std::size_t>(s.first), static_cast<std::size_t>(s.count)));
         break;
     case K::exit_price: add_exit_price(win.work, s.dir, s.price); break;
-    case K::legend: refresh_exit_legend(win.w, win.cfg, win.view, win.work); break;
+    case K::legend: break;  // at the end of the record (finish_cci_record)
     case K::ai_raise: raise_ai_signal(s.dir, s.price, s.price2, s.date); break;
     case K::ai_values: {
         AiSignalValues& v = ai_signals();
@@ -60,7 +65,17 @@ void do_cci_step(const CciStep& s, const CciRecord& record, const CciWindow& win
 }
 
 void replay_cci_record(const CciRecord& record, const CciWindow& win) {
-    for (const CciStep& s : record.steps) do_cci_step(s, record, win);
+    bool legend = false;
+    for (const CciStep& s : record.steps) {
+        do_cci_step(s, record, win);
+        legend = legend || s.kind == CciStep::Kind::legend;
+    }
+    if (legend) refresh_exit_legend(win.w, win.cfg, win.view, win.work);
+}
+
+void finish_cci_record(CciRecord& record, const CciWindow& win) {
+    if (!std::exchange(record.legend_due, false)) return;
+    refresh_exit_legend(win.w, win.cfg, win.view, win.work);
 }
 
 ui::Canvas& CciPane::canvas() const { return win_.w.P_main_m; }
@@ -69,7 +84,12 @@ double CciPane::scale_height() const { return canvas().scale_height(); }
 ui::Color CciPane::fore_color() const { return canvas().fore_color(); }
 
 void CciPane::take(const CciStep& step) {
+    if (step.kind == CciStep::Kind::legend && record_ == nullptr) {
+        refresh_exit_legend(win_.w, win_.cfg, win_.view, win_.work);
+        return;
+    }
     if (record_ != nullptr) {
+        record_->legend_due = record_->legend_due || step.kind == CciStep::Kind::legend;
         std::vector<CciStep>& steps = record_->steps;
         if (step.kind == CciStep::Kind::fore && steps.size() > record_->barrier &&
             steps.back().kind == CciStep::Kind::fore)
@@ -165,6 +185,128 @@ void restore_cci_marks(const CciMarks& k, FrameMarks& m) {
     put(k.bar_mark_code, m.bar_mark_code);
 }
 
+namespace {
+
+// A value no routine leaves in a row: a row that still holds it was not
+// written.
+constexpr std::uint32_t kUnwritten = 0x7fa5a5a5u;
+
+bool unwritten(float v) { return std::bit_cast<std::uint32_t>(v) == kUnwritten; }
+
+// The first row of `now` that differs from `kept` (or that `kept` lacks),
+// at most `rows`; `kept` then holds rows 0..rows - 1 of `now`.
+int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept) {
+    const int common = std::min(rows, static_cast<int>(kept.size()));
+    int r = 0;
+    if (common > 0 && now.stride == 1 &&
+        std::memcmp(now.data, kept.data(), sizeof(float) * static_cast<std::size_t>(common)) == 0)
+        r = common;
+    while (r < common && same_bits(now[r], kept[static_cast<std::size_t>(r)])) ++r;
+    const int changed = r;
+    kept.resize(static_cast<std::size_t>(rows));
+    for (; r < rows; ++r) kept[static_cast<std::size_t>(r)] = now[r];
+    return changed;
+}
+
+}  // namespace
+
+void CciBarFacts::update(const ind::ChartBarsView& bars) {
+    const int rows =
+        std::clamp(bars.last_bar + 1, 0, std::min({bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
+    const int changed = std::min({take_column(bars.high, rows, high_), take_column(bars.low, rows, low_),
+                                  take_column(bars.close, rows, close_), take_column(bars.volume, rows, volume_)});
+    const auto keep = static_cast<std::size_t>(changed);
+    if (kd_.size() > keep) kd_.resize(keep);
+    kd_.resize(static_cast<std::size_t>(rows));
+    for (std::vector<float>& a : averages_) {
+        if (a.size() > keep) a.resize(keep);
+        a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
+    }
+}
+
+CciBarFacts::KdRows* CciBarFacts::kd_slot(const ind::BarColumns& cols, int bar) {
+    if (bar < 18 || bar >= cols.size() || bar >= static_cast<int>(kd_.size())) return nullptr;
+    return &kd_[static_cast<std::size_t>(bar)];
+}
+
+strategy_marks::SigRows CciBarFacts::unwritten_rows() {
+    strategy_marks::SigRows out;
+    const float none = std::bit_cast<float>(kUnwritten);
+    out.fill({none, none, none});
+    return out;
+}
+
+// The rows the call wrote, when they lie as work_series.h lays the KD out:
+// val1 and val2 from a first row (at most 100) to row 150, val3 of rows
+// 100..150.
+bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
+    using strategy_marks::kKdRow;
+    int first = 0;
+    while (first <= kKdRow && unwritten(out[static_cast<std::size_t>(first)].val1)) ++first;
+    bool laid_out = first <= 100;
+    for (int r = 0; r < strategy_marks::kSigRows && laid_out; ++r) {
+        const strategy_marks::sig_row& o = out[static_cast<std::size_t>(r)];
+        const bool kd = r >= first && r <= kKdRow, d = r >= 100 && r <= kKdRow;
+        laid_out = unwritten(o.val1) != kd && unwritten(o.val2) != kd && unwritten(o.val3) != d;
+    }
+    if (!laid_out) return false;
+    k.first = first;
+    k.rows.assign(out.begin() + first, out.begin() + kKdRow + 1);
+    return true;
+}
+
+void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
+    const auto first = static_cast<std::size_t>(k.first);
+    for (std::size_t r = first; r < 100; ++r) {
+        rows[r].val1 = k.rows[r - first].val1;
+        rows[r].val2 = k.rows[r - first].val2;
+    }
+    std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
+}
+
+namespace {
+
+template <class Work>
+float kept_average(std::vector<float>& kept, int bar, Work&& work) {
+    if (bar < 0 || bar >= static_cast<int>(kept.size())) return work();
+    float& v = kept[static_cast<std::size_t>(bar)];
+    if (std::isnan(v)) v = work();
+    return v;
+}
+
+}  // namespace
+
+float CciBarFacts::avg_qty(const ind::ChartBarsView& bars, int n, int bar) {
+    const auto work = [&] { return ind::calc_avg_qty(bars, n, bar); };
+    if (n != 20 && n != 60) return work();
+    return kept_average(averages_[n == 20 ? 0 : 1], bar, work);
+}
+
+float CciBarFacts::money_flow(const ind::ChartBarsView& bars, int bar) {
+    return kept_average(averages_[4], bar, [&] { return strategy_marks::calc_money_flow(bars, bar, 6); });
+}
+
+int CciBarFacts::flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
+    // As strategy_marks::test_flow_pivot.
+    const auto in_series = [&](int k) { return k >= 0 && k <= b.last_bar && k < b.close.rows; };
+    if (bar >= end_bar || !in_series(bar + 1)) return 0;
+    const float m2 = money_flow(b, bar - 2), m1 = money_flow(b, bar - 1);
+    const float m0 = money_flow(b, bar), p1 = money_flow(b, bar + 1);
+    const float p2 = bar <= end_bar - 2 ? money_flow(b, bar + 2) : 0;
+    int flag = 0;
+    if (p1 < 0 && ((m1 > 0 && m0 > 0) || m0 < 0) && (bar == end_bar - 1 || p2 < 0)) flag = -1;
+    if (p1 > 0 && ((m1 < 0 && m0 < 0) || m0 > 0) && (bar == end_bar - 1 || p2 > 0)) flag = 1;
+    if (flag == 1 && m2 >= m1 && m1 >= m0 && m0 >= p1) flag = 0;
+    if (flag == -1 && m2 <= m1 && m1 <= m0 && m0 <= p1) flag = 0;
+    return flag;
+}
+
+float CciBarFacts::avg_close(const ind::ChartBarsView& bars, int n, int bar) {
+    const auto work = [&] { return ind::calc_avg_close(bars, n, bar); };
+    if (n != 15 && n != 20) return work();
+    return kept_average(averages_[n == 15 ? 2 : 3], bar, work);
+}
+
 bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b) {
     return a.period == b.period && a.flags == b.flags && a.show_marks == b.show_marks &&
            a.index_stock == b.index_stock && same_bits(a.geometry, b.geometry) && same_bits(a.today, b.today) &&
@@ -183,6 +325,7 @@ int first_changed_row(const CciInputs& a, const CciInputs& b) {
     for (std::size_t c = 0; c < columns; ++c) {
         const float* x = a.columns.data() + c * rows;
         const float* y = b.columns.data() + c * rows;
+        if (first == 0 || std::memcmp(x, y, first * sizeof(float)) == 0) continue;
         for (std::size_t r = 0; r < first; ++r)
             if (!same_bits(x[r], y[r])) {
                 first = r;

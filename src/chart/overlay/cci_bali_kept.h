@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "chart/strategy_marks/work_series.h"
+#include "indicators/chart_math.h"
 #include "ui/canvas.h"
 #include "ui/types.h"
 
@@ -63,7 +64,8 @@ struct CciStep {
         ana_signal,  // the commentary's short (dir -1) or long signal set
         flow_zero,   // entry 0 of the traffic light's levels set to 0
         // An exit walk of bar `first` (date 0 the first stage's, 1 the second
-        // stage's with its warning lines): its `count` steps follow.
+        // stage's with its warning lines) that read the bars' rows up to
+        // `last_row`: its `count` steps follow.
         exit_walk,
     };
     Kind kind = Kind::fore;
@@ -73,12 +75,18 @@ struct CciStep {
     int first = 0, count = 0;
     int dir = 0, date = 0;
     float price = 0, price2 = 0;
+    int last_row = 0;
 };
 
+// The legend shows the exit list and what the other overlays left, none of
+// which a step reads: a pass with a record refreshes it once, at its end
+// (finish_cci_record), when any of its steps asked for it, and so does a
+// record played back.
 struct CciRecord {
     std::vector<CciStep> steps;
     std::vector<ui::Canvas::Segment> segments;
     std::size_t barrier = 0;  // no pen colour before it is taken back
+    bool legend_due = false;  // a legend step taken since the last refresh
 };
 
 // The window parts a pass writes through its pane.
@@ -93,8 +101,10 @@ struct CciWindow {
 // Does one step on the window (the segments of a `lines` step are those of
 // `record`).
 void do_cci_step(const CciStep& step, const CciRecord& record, const CciWindow& win);
-// Every step of `record` in order.
+// Every step of `record` in order, the legend refreshed at the end.
 void replay_cci_record(const CciRecord& record, const CciWindow& win);
+// The legend refresh the steps taken into `record` asked for.
+void finish_cci_record(CciRecord& record, const CciWindow& win);
 
 // The pane of a pass: each call does its step on P_main_m and, with a
 // record, writes it down. Two pen colours in a row keep the second only.
@@ -166,8 +176,9 @@ struct CciInputs {
 // Where a kept pass stood at the start of one of its last bars: the steps
 // it had taken before it, its J streak and its marks. A pass whose inputs
 // differ from the kept pass's only in bars from three after it on takes the
-// kept steps of the bars before it (each exit walk among them walked again)
-// and works the bars from it afresh.
+// kept steps of the bars before it (each exit walk among them that read a
+// changed row walked again, the others' steps taken as they are) and works
+// the bars from it afresh.
 struct CciCheckpoint {
     bool taken = false;
     int bar = 0;
@@ -178,15 +189,70 @@ struct CciCheckpoint {
 
 struct KeptCciPass {
     bool kept = false;
+    std::uint64_t served = 0;  // KeptCci::drawings when it served last
     CciInputs inputs;
     CciMarks before, after;
     CciRecord record;
     CciCheckpoint checkpoint;
 };
 
+// What the pass works out of the bars alone, by bar, kept from one drawing
+// to the next while the rows it read stay: the 9-bar KD rows of a bar
+// (calc_work_kd), the 20- and 60-bar volume averages, the 15- and 20-bar
+// close averages and the 6-bar money flow. None depends on the view, so a scroll or a
+// changed newest bar works only those of the bars it changed, and the
+// pass's other work (its marks, their places on the pane) is done as
+// before.
+class CciBarFacts {
+public:
+    // Takes the shown bars' rows 0..last_bar of the highs, lows, closes and
+    // volumes, dropping every fact of a bar at or after the first row that
+    // differs from the rows kept (or that the shown bars no longer hold).
+    void update(const ind::ChartBarsView& bars);
+    // calc_work_kd(rows, cols, bar, 9) as `work` does it on the rows it is
+    // given. The rows of a bar the columns hold from bar 18 on depend on
+    // nothing but the bars (rows 0..bar): those of a bar the shown bars hold
+    // are kept.
+    template <class Work>
+    void kd(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Work&& work) {
+        KdRows* k = kd_slot(cols, bar);
+        if (k == nullptr) return work(rows);
+        if (k->first < 0) {
+            strategy_marks::SigRows out = unwritten_rows();
+            work(out);
+            if (!keep_kd(*k, out)) return work(rows);
+        }
+        put_kd(*k, rows);
+    }
+    // ind::calc_avg_qty (n 20 or 60) and calc_avg_close (n 15 or 20) of the
+    // bars given to update; any other n or bar worked each time.
+    float avg_qty(const ind::ChartBarsView& bars, int n, int bar);
+    float avg_close(const ind::ChartBarsView& bars, int n, int bar);
+    // strategy_marks::calc_money_flow(bars, bar, 6), and test_flow_pivot
+    // from those.
+    float money_flow(const ind::ChartBarsView& bars, int bar);
+    int flow_pivot(const ind::ChartBarsView& bars, int bar, int end_bar);
+
+private:
+    struct KdRows {
+        int first = -1;  // the first row written; -1 none kept
+        std::vector<strategy_marks::sig_row> rows;
+    };
+    KdRows* kd_slot(const ind::BarColumns& cols, int bar);
+    static strategy_marks::SigRows unwritten_rows();
+    static bool keep_kd(KdRows& k, const strategy_marks::SigRows& out);
+    static void put_kd(const KdRows& k, strategy_marks::SigRows& rows);
+
+    std::vector<float> high_, low_, close_, volume_;
+    std::vector<KdRows> kd_;
+    std::array<std::vector<float>, 5> averages_;  // volume 20, 60, close 15, 20, money flow
+};
+
 struct KeptCci {
     std::array<KeptCciPass, 2> passes;
     int last = 0;  // the pass that served last
+    std::uint64_t drawings = 0;
+    CciBarFacts facts;
 };
 
 struct FrameMarks;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 
 #include "chart/ai_signals.h"
@@ -185,10 +186,39 @@ ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
     return agreed ? ShortSignal::confirmed : ShortSignal::none;
 }
 
+void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n) {
+    const auto work = [&](strategy_marks::SigRows& out) {
+        if (!series_ && n == 9) {
+            series_.emplace(cols, 9);
+            work_.use(&*series_);
+        }
+        work_(out, cols, bar, n);
+    };
+    if (facts_ != nullptr && n == 9) facts_->kd(rows, cols, bar, work);
+    else work(rows);
+}
+
 CciPane cci_stage_pane(CciStageBar& c) { return CciPane({c.w, c.cfg, c.view, c.work, c.shared}, c.record); }
 
-void cci_exit_prc(CciStageBar& c, CciPane& pane, int dir) {
-    if (c.shared.cur_stk.compare(0, 3, "000") == 0) return;
+namespace {
+
+// The newest row the walk of `p` from bar e0 read. A line still running at
+// end_bar (listed) read up to the view's end. One that broke before it
+// read the bars up to the one whose close broke it, the bar after its last
+// level: the line is its start segment and two segments per level after the
+// first, in the line's colour (the warning lines have their own).
+int walk_last_row(const ExitPrcPaint& p, int e0) {
+    if (!p.walked) return -1;
+    if (p.listed) return std::numeric_limits<int>::max();
+    const auto line = std::count_if(p.segments.begin(), p.segments.end(),
+                                    [&](const ui::Canvas::Segment& s) { return s.color == p.colour; });
+    return e0 + static_cast<int>((line + 1) / 2);
+}
+
+}  // namespace
+
+int cci_exit_prc(CciStageBar& c, CciPane& pane, int dir) {
+    if (c.shared.cur_stk.compare(0, 3, "000") == 0) return -1;
     const ExitPrcPaint p = exit_prc_paint(c.shared, c.cfg, c.view, pane.scale_width(), pane.scale_height(), c.i, dir);
     if (p.walked) {
         pane.set_fore_color(p.colour);
@@ -197,16 +227,14 @@ void cci_exit_prc(CciStageBar& c, CciPane& pane, int dir) {
         if (p.listed) pane.add_exit_price(dir, p.exit_price);
     }
     pane.refresh_legend();
+    return walk_last_row(p, c.i);
 }
 
 void cci_exit_walk(CciStageBar& c, int stage, int dir) {
     const auto walk = [&] {
-        if (stage == 1) {
-            cci_turn_exit(c, dir);
-            return;
-        }
+        if (stage == 1) return cci_turn_exit(c, dir);
         CciPane pane = cci_stage_pane(c);
-        cci_exit_prc(c, pane, dir);
+        return cci_exit_prc(c, pane, dir);
     };
     if (c.record == nullptr) {
         walk();
@@ -215,8 +243,9 @@ void cci_exit_walk(CciStageBar& c, int stage, int dir) {
     std::vector<CciStep>& steps = c.record->steps;
     const std::size_t at = steps.size();
     steps.push_back({.kind = CciStep::Kind::exit_walk, .first = c.i, .dir = dir, .date = stage});
-    walk();
+    const int last_row = walk();
     steps[at].count = static_cast<int>(steps.size() - at - 1);
+    steps[at].last_row = last_row;
 }
 
 void draw_long_signal(CciStageBar& c) {

@@ -117,6 +117,21 @@ int bottom_variant(const TurnMeasures& m);
 // The volume-and-candle screen of a bottom turn at bar i, m = vol_avg10.
 bool bottom_screen(const OverlayBars& b, int i, long long m);
 
+// calc_work_kd(rows, cols, bar, 9) as the pass works it: taken from the
+// kept facts when there are some (and they keep the bar's rows), else
+// through a series of the columns made at the first call; a call for the
+// bar of the call before puts the same rows back.
+class CciKd {
+public:
+    void use_facts(CciBarFacts* facts) { facts_ = facts; }
+    void operator()(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n);
+
+private:
+    CciBarFacts* facts_ = nullptr;
+    std::optional<strategy_marks::WorkKdSeries> series_;
+    strategy_marks::WorkKd work_;
+};
+
 // One bar of the pass as the stages see it.
 // The chart parts it reads: the stock's restoration gap and today's range
 // (doc), the display modes (cfg), the shown bars and the period (view), the
@@ -142,7 +157,7 @@ struct CciStageBar {
     int flow_pivot = 0;
     // The 9-bar KD of bar i + 1: the frame's call computes it, the second
     // stage's call puts the same rows back.
-    strategy_marks::WorkKd work_kd{};
+    CciKd work_kd{};
     // The pass's record of what it draws and writes (cci_bali_kept.h), or
     // none.
     CciRecord* record = nullptr;
@@ -152,10 +167,12 @@ struct CciStageBar {
 // the bar's record.
 CciPane cci_stage_pane(CciStageBar& bar);
 
-// calc_exit_prc (strategy_marks/exit_walks.h) of bar i through `pane`.
-void cci_exit_prc(CciStageBar& bar, CciPane& pane, int dir);
-// The second stage's exit of bar i: calc_exit_prc, then the warning lines.
-void cci_turn_exit(CciStageBar& bar, int dir);
+// calc_exit_prc (strategy_marks/exit_walks.h) of bar i through `pane`; the
+// newest row of the bars the walk read (-1: none).
+int cci_exit_prc(CciStageBar& bar, CciPane& pane, int dir);
+// The second stage's exit of bar i: calc_exit_prc, then the warning lines
+// (which read no row past the walk's); the newest row read.
+int cci_turn_exit(CciStageBar& bar, int dir);
 // The exit of bar i of the first (stage 0) or the second stage (1), its
 // steps written down after an exit_walk step in the bar's record.
 void cci_exit_walk(CciStageBar& bar, int stage, int dir);

@@ -101,17 +101,17 @@ struct TurnBar {
 // The exit of a second-stage position: its walk, and while the warning lines
 // are on, a line under each later bar up to the exit bar where the position
 // fades.
-void cci_turn_exit(CciStageBar& c, int dir) {
+int cci_turn_exit(CciStageBar& c, int dir) {
     CciPane pane = cci_stage_pane(c);
-    cci_exit_prc(c, pane, dir);
-    if (c.cfg.warn_lines_on != -1) return;
+    const int last_row = cci_exit_prc(c, pane, dir);
+    if (c.cfg.warn_lines_on != -1) return last_row;
     const strategy_marks::ExitWalk walk =
         strategy_marks::walk_exit(c.b.view, {.member = strategy_marks::ExitMember::strategy,
                                              .e0 = c.i,
                                              .dir = dir,
                                              .end_bar = c.end_bar,
                                              .long_periods = c.view.period_mode == 2 || c.view.period_mode == 3});
-    if (walk.levels.empty()) return;
+    if (walk.levels.empty()) return last_row;
     const int last = std::min({walk.end, c.end_bar, c.b.last_bar});
     for (int j = c.i + 1; j <= last; ++j) {
         if (!(dir == 1 ? strategy_marks::long_warning(c.b.view, j) : strategy_marks::short_warning(c.b.view, j)))
@@ -120,6 +120,7 @@ void cci_turn_exit(CciStageBar& c, int dir) {
         pane.line(x, c.f.calc_price_y(c.b.low(j)) + 200, x, c.f.view.height,
                   dir == 1 ? ui::colors::magenta : ui::colors::cyan);
     }
+    return last_row;
 }
 
 std::optional<TurnMeasures> turn_measures(const OverlayBars& b, std::span<const float> change, int i) {

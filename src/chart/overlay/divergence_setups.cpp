@@ -42,6 +42,7 @@ public:
              ChartShared& shared, FrameMarks& m, f_pan& w, const OverlayFrame& f)
         : cfg_(cfg),
           work_(work),
+          facts_(work.kept_cci.facts),
           m_(m),
           w_(w),
           f_(f),
@@ -50,6 +51,7 @@ public:
                  OverlayBars{}, cols_.cols, no_cci_, f.end_bar, 0,      0, CciBand{}, 0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
         stage_.b.last_bar = f.last_bar;
+        facts_.update(overlay_bars(view).view);
     }
 
     const OverlayColumns& columns() const { return cols_; }
@@ -120,7 +122,7 @@ private:
                                     (i >= e || bb.close(i + 1) > c0 || (i < e - 1 && bb.close(i + 2) > c0));
         const TenBarVolume volume = ten_bar_volume(bb, i);
         if (!volume.calm) throw std::domain_error("no volume");
-        const int flow_pivot = strategy_marks::test_flow_pivot(bb.view, i, e);
+        const int flow_pivot = facts_.flow_pivot(bb.view, i, e);
         if (u > 0 && t > 0) return {};
 
         const bool all_pending = cfg_.pan3_mode == 0;
@@ -171,8 +173,10 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
-        (*kd_)(m_.sig_rows, i + 1);
+        facts_.kd(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
+            if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
+            (*kd_)(rows, i + 1);
+        });
         rows_worked_ = true;
         const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
@@ -272,6 +276,7 @@ private:
 
     const ChartSettings& cfg_;
     ChartWork& work_;
+    CciBarFacts& facts_;  // the average-price pass's, shared
     FrameMarks& m_;
     f_pan& w_;
     const OverlayFrame& f_;

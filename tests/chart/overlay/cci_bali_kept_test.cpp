@@ -13,13 +13,18 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/ai_signals.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/cci_bali.h"
 #include "chart/overlay/cci_bali_kept.h"
 #include "chart/render/overlay_hooks.h"
+#include "chart/strategy_marks/exit_walks.h"
+#include "chart/strategy_marks/pattern_tests.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -152,10 +157,11 @@ protected:
             {.kind = chart::CciStep::Kind::fore, .c = kProbe});
     }
 
-    static int steps_of(chart::CciStep::Kind kind) {
+    static int steps_of(chart::CciStep::Kind kind, std::optional<ui::Color> c = std::nullopt) {
         const chart::KeptCci& k = chart::chart_state().kept_cci;
         int n = 0;
-        for (const chart::CciStep& s : k.passes[static_cast<std::size_t>(k.last)].record.steps) n += s.kind == kind;
+        for (const chart::CciStep& s : k.passes[static_cast<std::size_t>(k.last)].record.steps)
+            n += s.kind == kind && (!c || s.c == *c);
         return n;
     }
 };
@@ -382,6 +388,130 @@ TEST_F(KeptCciPass, TheLightsPassAndTheOverlaysPassAreKeptApart) {
     EXPECT_TRUE(draw(st) == light);
     user_modes();
     EXPECT_TRUE(draw(st) == user);
+}
+
+// A change of the newest bar walks again the exit walks of the kept bars
+// that read it (a line still running at the right edge) and takes the
+// others' steps as they are: a pen put in each kind of kept walk shows
+// which.
+TEST_F(KeptCciPass, TheNewestBarChangedWalksAgainOnlyTheWalksThatReadIt) {
+    // From bar 245 on the price slides: a short position opened on bar 238 is
+    // still open at the newest bar.
+    std::vector<Bar> bars = swinging(320);
+    for (std::size_t i = 244; i < bars.size(); ++i) {
+        const float c = bars[243].c - 0.4f * static_cast<float>(i - 243) + 0.3f * std::sin(static_cast<float>(i));
+        bars[i] = {c + 0.2f, c + 0.6f, c - 0.6f, c, 1000 + 50 * std::sin(static_cast<float>(i) / 3)};
+    }
+    chart::ChartState& s = set_bars(bars);
+    fresh_drawing();
+    const Start st = start();
+    draw_afresh(st);
+    chart::KeptCci& k = s.kept_cci;
+    chart::KeptCciPass& p = k.passes[static_cast<std::size_t>(k.last)];
+    constexpr ui::Color kClosed = 0x010203, kOpen = 0x040506;
+    bool closed = false, open = false;
+    for (std::size_t n = 0; n < p.checkpoint.steps; ++n) {
+        const chart::CciStep& walk = p.record.steps[n];
+        if (walk.kind != chart::CciStep::Kind::exit_walk) continue;
+        chart::CciStep& pen = p.record.steps[n + 1];
+        if (pen.kind != chart::CciStep::Kind::fore) continue;
+        if (walk.last_row < s.last_bar) pen.c = kClosed, closed = true;
+        else if (walk.last_row == std::numeric_limits<int>::max()) pen.c = kOpen, open = true;
+    }
+    ASSERT_TRUE(closed && open);
+    s.disp_series(s.last_bar, chart::col::close) += 1;
+    draw(st);
+    EXPECT_GT(steps_of(chart::CciStep::Kind::fore, kClosed), 0);
+    EXPECT_EQ(steps_of(chart::CciStep::Kind::fore, kOpen), 0);
+    // The legend shows the exit list the pass left, as a refresh now does.
+    const chart::KeptCciPass& again = k.passes[static_cast<std::size_t>(k.last)];
+    EXPECT_GT(steps_of(chart::CciStep::Kind::legend), 1);
+    EXPECT_FALSE(again.record.legend_due);
+    std::array<std::string, 8> legend;
+    for (int n = 1; n <= 7; ++n) legend[static_cast<std::size_t>(n)] = w.L_main_data[n].caption();
+    EXPECT_FALSE(legend[3].empty());
+    chart::refresh_exit_legend(w, s, s, s);
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(w.L_main_data[n].caption(), legend[static_cast<std::size_t>(n)]);
+    // A newest bar that breaks the open line: the kept pass ends as one
+    // worked afresh.
+    const Left unbroken = draw_afresh(st);
+    s.disp_series(s.last_bar, chart::col::close) += 5;
+    s.disp_series(s.last_bar, chart::col::high) += 5;
+    const Left kept = draw(st);
+    const Left fresh = draw_afresh(st);
+    EXPECT_FALSE(fresh == unbroken);
+    EXPECT_TRUE(kept == fresh);
+}
+
+// The KD rows, averages and money flows kept by bar serve a pass worked
+// afresh (no pass kept) after a change of the bars exactly as none kept.
+TEST_F(KeptCciPass, TheBarFactsKeptFollowEveryChangeOfTheBars) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::ChartState&)> change;
+    };
+    const Case cases[] = {
+        {"an older bar's high", [](chart::ChartState& s) { s.disp_series(250, chart::col::high) += 6; }},
+        {"an older bar's low", [](chart::ChartState& s) { s.disp_series(240, chart::col::low) -= 6; }},
+        {"an older bar's close", [](chart::ChartState& s) { s.disp_series(260, chart::col::close) -= 2.5f; }},
+        {"the volumes between the bursts",
+         [](chart::ChartState& s) {
+             for (int i = 230; i <= 300; ++i)
+                 if ((i - 1) % 11 != 0) s.disp_series(i, chart::col::volume) *= 0.4f;
+         }},
+        {"the newest bar's close", [](chart::ChartState& s) { s.disp_series(s.last_bar, chart::col::close) -= 3; }},
+        {"scrolled back", [](chart::ChartState& s) { s.end_bar -= 1, s.first_bar -= 1; }},
+        {"a bar fewer",
+         [](chart::ChartState& s) {
+             s.disp_series(s.last_bar, chart::col::close) = s.disp_series(s.last_bar - 1, chart::col::close);
+             s.last_bar -= 1, s.end_bar -= 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart::ChartState& s = set_bars(swinging(320));
+        s.first_bar = 100;
+        fresh_drawing();
+        const Start st = start();
+        const Left before = draw_afresh(st);
+        c.change(s);
+        s.kept_cci.passes = {};
+        const Left kept = draw(st);
+        const Left fresh = draw_afresh(st);
+        EXPECT_FALSE(fresh == before);
+        EXPECT_TRUE(kept == fresh);
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST(CciBands, TheSweepGivesEveryBarsBand) {
+    chart::CciBaliSeries c;
+    c.first = 20;
+    for (int k = 0; k < 300; ++k) {
+        float v = 150 * std::sin(k / 7.0f) + 40 * std::sin(k / 2.2f);
+        if (k % 17 == 0) v = k % 2 ? 0.0f : -0.0f;
+        if (k > 200 && k < 250) v = 12.5f;
+        if (k >= 255) v = k % 2 ? 0.0f : -0.0f;
+        if (k % 23 == 0) v = std::numeric_limits<float>::quiet_NaN();
+        c.cci.push_back(v);
+    }
+    const std::vector<chart::CciBand> bands = chart::cci_bands(c, 5, 400);
+    ASSERT_EQ(bands.size(), 396u);
+    for (int bar = 5; bar <= 400; ++bar) {
+        const chart::CciBand one = chart::cci_band(c, bar), swept = bands[static_cast<std::size_t>(bar - 5)];
+        EXPECT_EQ(std::memcmp(&one, &swept, sizeof one), 0) << bar;
+    }
+}
+
+TEST_F(KeptCciPass, TheFlowPivotOfTheKeptMoneyFlowsIsTheTests) {
+    chart::ChartState& s = chart::chart_state();
+    const ind::ChartBarsView bars = chart::overlay_bars(s).view;
+    chart::CciBarFacts facts;
+    facts.update(bars);
+    for (const int end : {s.last_bar, s.last_bar - 1, s.last_bar - 7})
+        for (int bar = 0; bar <= s.last_bar + 2; ++bar)
+            EXPECT_EQ(facts.flow_pivot(bars, bar, end), chart::strategy_marks::test_flow_pivot(bars, bar, end))
+                << bar << " " << end;
 }
 
 }  // namespace
