@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -427,15 +428,16 @@ std::vector<float> flat_columns(const OverlayColumns& cols) {
 }
 
 // The first row where two sets of six columns of a_rows and b_rows rows
-// differ, over the rows both hold (none: that count).
+// differ (a row only one holds differs); none: INT_MAX.
 int first_changed_row(const std::vector<float>& a, int a_rows, const std::vector<float>& b, int b_rows) {
     const int rows = std::min(a_rows, b_rows);
-    int first = rows;
+    int first = a_rows == b_rows ? std::numeric_limits<int>::max() : rows;
     for (std::size_t c = 0; c < 6; ++c) {
         const float* x = a.data() + c * static_cast<std::size_t>(a_rows);
         const float* y = b.data() + c * static_cast<std::size_t>(b_rows);
-        if (std::memcmp(x, y, sizeof(float) * static_cast<std::size_t>(first)) == 0) continue;
-        for (int r = 0; r < first; ++r)
+        const int n = std::min(first, rows);
+        if (std::memcmp(x, y, sizeof(float) * static_cast<std::size_t>(n)) == 0) continue;
+        for (int r = 0; r < n; ++r)
             if (!same_bits(x[r], y[r])) {
                 first = r;
                 break;
@@ -445,16 +447,22 @@ int first_changed_row(const std::vector<float>& a, int a_rows, const std::vector
 }
 
 // The work rows the passes leave: those they started from, with the rows
-// of the last KD and of the last oscillator test they worked written again.
+// of their last KD and last oscillator test worked again. A KD of the bar
+// after the columns' last row writes only rows 140..150 and works the
+// others from what they held: such KDs after the last whole one are worked
+// again after it.
 void hand_over_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, const Passes& passes, int start) {
-    const auto last = [&](bool TopBottomBarWork::*did) {
-        for (int p = 2; p >= 0; --p)
-            for (std::size_t i = passes[p].size(); i-- > 0;)
-                if (passes[p][i].*did) return start + static_cast<int>(i);
-        return -1;
-    };
-    if (const int k = last(&TopBottomBarWork::kd); k >= 0) strategy_marks::calc_work_kd(rows, cols, k + 1, 9);
-    if (const int k = last(&TopBottomBarWork::osc); k >= 0) strategy_marks::test_osc_dir(rows, cols, k, 1);
+    std::vector<int> kd;  // the bars of the KDs from the last whole one on, newest first
+    for (std::size_t p = passes.size(); p-- > 0 && (kd.empty() || kd.back() + 1 >= cols.size());)
+        for (std::size_t i = passes[p].size(); i-- > 0 && (kd.empty() || kd.back() + 1 >= cols.size());)
+            if (passes[p][i].kd) kd.push_back(start + static_cast<int>(i));
+    for (std::size_t i = kd.size(); i-- > 0;) strategy_marks::calc_work_kd(rows, cols, kd[i] + 1, 9);
+    for (std::size_t p = passes.size(); p-- > 0;)
+        for (std::size_t i = passes[p].size(); i-- > 0;)
+            if (passes[p][i].osc) {
+                strategy_marks::test_osc_dir(rows, cols, start + static_cast<int>(i), 1);
+                return;
+            }
 }
 
 // The kept decisions taken up for this drawing, the bars that may read
@@ -465,22 +473,22 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     const int rows = cols.cols.size();
     const int start = f.start, last = f.last_worked();
     const int kept_last = std::min(kept.end_bar, kept.last_bar);
-    // A bar reads rows up to two after it, and end_bar.
-    int changed = first_changed_row(kept.columns, kept.rows, columns, rows);
-    if (kept.last_bar != f.last_bar) changed = std::min(changed, std::min(kept.last_bar, f.last_bar) + 1);
-    int from = changed - 2;
+    // A bar reads rows up to two after it (last_bar as the columns' rows
+    // tell it), and end_bar.
+    const int changed = first_changed_row(kept.columns, kept.rows, columns, rows);
+    int from = changed == std::numeric_limits<int>::max() ? changed : changed - 2;
     if (kept.end_bar != f.end_bar) from = std::min(from, std::min(kept.end_bar, f.end_bar) - 1);
-    const bool same = changed == rows && rows == kept.rows && start == kept.start && f.end_bar == kept.end_bar &&
-                      f.last_bar == kept.last_bar;
+    const bool same = changed == std::numeric_limits<int>::max() && start == kept.start && f.end_bar == kept.end_bar;
     std::vector<char> redo(static_cast<std::size_t>(std::max(last - start + 1, 0)));
     for (int i = start; i <= last; ++i)
         redo[static_cast<std::size_t>(i - start)] = i >= from || i < kept.start || i > kept_last;
+    const bool cci = !same || std::find(redo.begin(), redo.end(), 1) != redo.end();
 
     strategy_marks::SigRows scratch = marks.sig_rows;
     TopBottomRun run(view, scratch, f, cols, nullptr);
     Passes passes;
     try {
-        if (!same) {
+        if (cci) {
             run.build_cci();
             // The kept bars' CCI values (bars up to 65 before them) differ
             // only where a run of windows without deviation repeats a value
@@ -515,10 +523,8 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     kept.end_bar = f.end_bar;
     kept.last_bar = f.last_bar;
     kept.rows = rows;
-    if (!same) {
-        kept.columns = std::move(columns);
-        kept.cci = std::move(run.cci());
-    }
+    if (!same) kept.columns = std::move(columns);
+    if (cci) kept.cci = std::move(run.cci());
     kept.passes = std::move(passes);
     return true;
 }
@@ -541,9 +547,11 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     if (f.too_wide()) return;
     const OverlayColumns cols(view, f.end_bar);
     std::vector<float> columns = flat_columns(cols);
-    // Every bar's KD and oscillator test then write all their rows (and
-    // read none they did not write).
-    const bool keeps = f.start >= kCciBack && f.last_worked() + 1 < cols.cols.size();
+    // Every bar's KD and oscillator test then read no rows they did not
+    // write: the KD of a bar from 18 on reads none, the test of a bar before
+    // the columns' last row none (a weekly chart's newest bar reads the rows
+    // an earlier test left).
+    const bool keeps = f.start >= kCciBack && (view.period_mode != 2 || f.last_worked() + 1 < cols.cols.size());
     if (kept.kept && keeps && kept.period_mode == view.period_mode && take_up(kept, view, marks, f, cols, columns))
         return;
     kept.kept = false;

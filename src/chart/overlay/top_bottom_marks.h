@@ -83,22 +83,25 @@ struct TopBottomBarWork {
 // kept with what the decisions read.
 //
 // A bar's decisions read the columns' rows before it and up to two after
-// it (never the view's first bar), the 9-bar CCI of the bars up to 65 before it, whether it is end_bar
+// it, the 9-bar CCI of the bars up to 65 before it, whether it is end_bar
 // or the bar before it, last_bar and the period; never the frame's scale,
 // size or first bar, nor the work rows as they stood before the run (each
-// bar reads only rows it wrote itself). The CCI depends on the view's first
-// bar only through a run of windows with no deviation, which repeat the
-// value before them.
+// bar reads only rows it wrote itself, but for the oscillator test of a
+// weekly chart's newest bar, which reads those an earlier test left). The
+// CCI depends on the view's first bar only through a run of windows with
+// no deviation, which repeat the value before them.
 //
 // So a drawing of the same period takes the kept decisions of every bar it
 // shares with the kept run whose rows up to two past it, CCI values and
 // end_bar tests are the same, works the others (the newest bars after a
 // quote, the bars a scroll brings in), and lays all the marks out in its
 // own frame. The work rows come out as the run leaves them: as they were,
-// with the rows of the last KD and the last oscillator test the run worked
-// (each writes every value of its rows). A run that fails keeps nothing
-// (and a drawing that would fail works afresh, failing as before), and so
-// does one whose view starts too close to bar 0 or reaches the table's end.
+// with the rows of the run's last KD and last oscillator test worked again
+// (and those of the KDs of the newest bar after it, which work rows
+// 100..139 from what they held). A run that fails keeps nothing (and a
+// drawing that would fail works afresh, failing as before), and so does one
+// whose view starts too close to bar 0 or, on a weekly chart, shows the
+// newest bar.
 struct KeptTopBottom {
     bool kept = false;
     int period_mode = 0;
