@@ -486,7 +486,15 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
 
     strategy_marks::SigRows scratch = marks.sig_rows;
     TopBottomRun run(view, scratch, f, cols, nullptr);
-    Passes passes;
+    // The kept bars' work at their places from the new first bar on (what a
+    // failure leaves is worked afresh).
+    Passes& passes = kept.passes;
+    for (std::vector<TopBottomBarWork>& pass : passes) {
+        const auto moved = static_cast<std::size_t>(std::abs(start - kept.start));
+        if (start > kept.start) pass.erase(pass.begin(), pass.begin() + std::min(moved, pass.size()));
+        else pass.insert(pass.begin(), moved, {});
+        pass.resize(redo.size());
+    }
     try {
         if (cci) {
             run.build_cci();
@@ -501,14 +509,9 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
                             redo[static_cast<std::size_t>(i - start)] = 1;
             }
         }
-        for (std::size_t p = 0; p < passes.size(); ++p) {
-            passes[p].resize(redo.size());
-            for (int i = start; i <= last; ++i) {
-                const auto at = static_cast<std::size_t>(i - start);
-                if (redo[at]) run.work(kPassWork[p], i, passes[p][at]);
-                else passes[p][at] = std::move(kept.passes[p][static_cast<std::size_t>(i - kept.start)]);
-            }
-        }
+        for (std::size_t p = 0; p < passes.size(); ++p)
+            for (std::size_t at = 0; at < redo.size(); ++at)
+                if (redo[at]) run.work(kPassWork[p], start + static_cast<int>(at), passes[p][at]);
     } catch (...) {
         return false;
     }
@@ -525,7 +528,6 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     kept.rows = rows;
     if (!same) kept.columns = std::move(columns);
     if (cci) kept.cci = std::move(run.cci());
-    kept.passes = std::move(passes);
     return true;
 }
 
