@@ -587,10 +587,8 @@ struct ChartWork {
     // ---- the divergence marks of the last drawing of the main pane, with
     // what they were worked from (overlay/kept_marks.h)
     KeptEngineMarks kept_bali_marks;
-    // strategy 7's marks (overlay/top_bottom_marks.h)
-    KeptTopBottomMarks kept_top_bottom;
-    // the moving averages, the Bollinger overlay, strategies 3 and 4 and the
-    // week trend (overlay/kept_overlays.h)
+    // the moving averages, the Bollinger overlay, strategies 3, 4 and 7 and
+    // the week trend (overlay/kept_overlays.h)
     KeptOverlayWork kept_overlays;
     // the average-price passes (overlay/cci_bali_kept.h)
     KeptCci kept_cci;

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "chart/overlay/top_bottom_paint.h"
 #include "chart/strategy_marks/light_paint.h"
 
 namespace chart {
@@ -45,19 +44,6 @@ std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kep
                                                             const ind::ChartBarsView& bars,
                                                             strategy_marks::SigRows& rows, int first_bar, int end_bar,
                                                             const strategy_marks::LightGeometry& geo);
-
-// What compute_top_bottom_marks worked at the last drawing, kept with
-// everything it worked it from: the six columns it read, the pane's frame,
-// the period and the work rows it started from. A drawing whose inputs
-// equal those bit for bit takes the kept marks and the rows they left; any
-// other works them afresh and keeps them. A run that fails keeps nothing.
-struct KeptTopBottomMarks {
-    bool kept = false;
-    std::vector<float> columns;
-    std::array<double, 13> frame{};
-    strategy_marks::SigRows rows_before{}, rows_after{};
-    TopBottomPaint paint;
-};
 
 struct KeptOverlays;  // overlay/kept_overlays.h
 

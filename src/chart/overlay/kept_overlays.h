@@ -25,6 +25,7 @@
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
+#include "chart/overlay/top_bottom_marks.h"
 #include "chart/strategy_marks/work_series.h"
 
 namespace chart {
@@ -170,6 +171,7 @@ struct KeptOverlays {
     KeptSetupMarks setups;
     KeptBoxSteps boxes;
     KeptWeekSteps week_arrows;
+    KeptTopBottom top_bottom;  // strategy 7 (overlay/top_bottom_marks.h)
 };
 
 // compute_ma_lines and compute_bol with the marks kept from the drawing

@@ -129,8 +129,10 @@ const std::array kTable{
                  .wanted = [](S s, V) { return on(s.pan7_on); },
                  .compute = compute_top_bottom_marks,
                  .paint = paint_top_bottom_marks,
-                 .kept_compute = [](ChartWork& work, S, V v,
-                                    FrameMarks& m) { compute_kept_top_bottom_marks(work.kept_top_bottom, v, m); }},
+                 .kept_compute =
+                     [](ChartWork& work, S, V v, FrameMarks& m) {
+                         compute_kept_top_bottom_marks(work.kept_overlays.get().top_bottom, v, m);
+                     }},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -25,31 +26,62 @@ namespace {
 
 using ind::single;
 
+// The CCI list of a run starts this many bars before its first worked bar.
+constexpr int kCciBack = 80;
+
+OverlayBars bars_of(const OverlayColumns& cols, int last_bar) {
+    OverlayBars b;
+    b.view = ind::bars_view(cols.cols, last_bar);
+    b.last_bar = last_bar;
+    return b;
+}
+
+// Where the frame puts a decided mark (what the passes drew there).
+TopBottomMark place_mark(const OverlayFrame& f, const OverlayBars& b, const TopBottomDecision& d) {
+    const double x = f.calc_bar_x(d.bar);
+    const double price_y = f.calc_price_y(d.above ? b.high(d.bar) : b.low(d.bar));
+    if (!d.rounded) return {x - 70, d.above ? price_y - 200 : price_y + 50, d.glyph, std::nullopt};
+    const double y = common::round_even(price_y);
+    TopBottomMark m{x - 70, d.above ? y - 200 : y + 50, d.glyph, std::nullopt};
+    if (d.circle) m.circle = TopBottomMark::Centre{x, d.above ? y - 140 : y + 150};
+    return m;
+}
+
+// The passes' work on the work rows `rows`: each bar's decisions go to the
+// TopBottomBarWork it is worked into and, with a `live` paint, laid out there
+// as they are made.
 class TopBottomRun {
 public:
-    TopBottomRun(const ChartView& view, FrameMarks& m, const OverlayFrame& f)
-        : view_(view), m_(m), out_(m.top_bottom_paint), f_(f), cols_(view, f.end_bar), end_(f.end_bar) {
-        b_.view = ind::bars_view(cols_.cols, f.last_bar);
-        b_.last_bar = f.last_bar;
-    }
+    using Work = int (TopBottomRun::*)(int);
 
-    void pass(int (TopBottomRun::*work)(int)) {
-        for (int i = f_.start; i <= f_.last_worked(); ++i) {
-            try {
-                (this->*work)(i);
-            } catch (const std::domain_error&) {
-                // A zero divisor: the bar is skipped.
-            }
+    TopBottomRun(const ChartView& view, strategy_marks::SigRows& rows, const OverlayFrame& f,
+                 const OverlayColumns& cols, TopBottomPaint* live)
+        : view_(view), rows_(rows), live_(live), f_(f), cols_(cols), b_(bars_of(cols, f.last_bar)), end_(f.end_bar) {}
+
+    // Bar i of one pass.
+    void work(Work w, int i, TopBottomBarWork& into) {
+        into = {};
+        bar_ = &into;
+        try {
+            (this->*w)(i);
+        } catch (const std::domain_error&) {
+            // A zero divisor: the bar is skipped.
         }
+    }
+    // Every bar of one pass, into table[i - start].
+    void pass(Work w, std::vector<TopBottomBarWork>& table) {
+        table.assign(static_cast<std::size_t>(std::max(f_.last_worked() - f_.start + 1, 0)), {});
+        for (int i = f_.start; i <= f_.last_worked(); ++i) work(w, i, table[static_cast<std::size_t>(i - f_.start)]);
     }
 
     int top_bar(int i) { return turn_bar(i, true); }
     int bottom_bar(int i) { return turn_bar(i, false); }
 
     void build_cci() { cci_ = top_bottom_cci(b_, f_.start, end_); }
+    TopBottomCci& cci() { return cci_; }
 
     int pattern_bar(int k) {
-        out_.yellow = true;
+        if (live_) live_->yellow = true;
         const int pending = pattern_rules(k);
         confirm(k, pending);
         return 0;
@@ -72,10 +104,11 @@ private:
     // stochastic values made once, at its first KD).
     void load_j(int k) {
         if (!kd_) kd_.emplace(cols_.cols, 9);
-        (*kd_)(m_.sig_rows, k + 1);
+        bar_->kd = true;
+        (*kd_)(rows_, k + 1);
         kd_bar_ = k;
     }
-    float J(int t) const { return m_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
+    float J(int t) const { return rows_[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
 
     // The next-bar checks of bar b: a fall (rise) of f; or_equal lets the
     // close of bar b + 1 equal that of bar b.
@@ -91,19 +124,21 @@ private:
     }
     bool next_volume_ok(int k) const { return !(k < end_ && V(k + 1) <= single(0.5 * v20(k + 1))); }
 
-    // A mark at (x, y); its circle is added once it is known.
-    void mark(double x, double y, const char* glyph) {
-        out_.yellow = true;
-        out_.marks.push_back({x, y, glyph, std::nullopt});
+    // A mark of bar b; its circle is added once it is known.
+    void mark(int b, bool above, bool rounded, const char* glyph) {
+        bar_->marks.push_back({b, above, rounded, false, glyph});
+        if (!live_) return;
+        live_->yellow = true;
+        live_->marks.push_back(place_mark(f_, b_, bar_->marks.back()));
+    }
+    void add_circle() {
+        bar_->marks.back().circle = true;
+        if (live_) live_->marks.back() = place_mark(f_, b_, bar_->marks.back());
     }
 
     // The pen at the corner of a mark of passes 1 and 2 (a yellow point),
     // then the glyph.
-    void turn_mark(int b, bool above, const char* glyph) {
-        const double x = f_.calc_bar_x(b) - 70;
-        const double y = above ? f_.calc_price_y(H(b)) - 200 : f_.calc_price_y(L(b)) + 50;
-        mark(x, y, glyph);
-    }
+    void turn_mark(int b, bool above, const char* glyph) { mark(b, above, false, glyph); }
 
     int turn_bar(int i, bool top) {
         const float c0 = C(i), c1 = C(i - 1);
@@ -232,27 +267,21 @@ private:
     }
 
     // A hollow glyph of a pattern rule on end_bar.
-    void hollow(int k, bool above) {
-        const double x = f_.calc_bar_x(k) - 70;
-        const double y = above ? f_.calc_price_y(H(k)) - 200 : f_.calc_price_y(L(k)) + 50;
-        mark(x, y, above ? "▽" : "△");
-    }
+    void hollow(int k, bool above) { mark(k, above, false, above ? "▽" : "△"); }
 
     // The marks of pass 3 and their weekly circles.
     void bottom_mark(int k) {
-        const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(L(k)));
-        const std::size_t at = out_.marks.size();
-        mark(x - 70, y + 50, "▲");
-        if (circled(k, 1)) out_.marks[at].circle = {x, y + 150};
+        mark(k, false, true, "▲");
+        if (circled(k, 1)) add_circle();
     }
     void top_mark(int k, bool solid) {
-        const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(H(k)));
-        const std::size_t at = out_.marks.size();
-        mark(x - 70, y - 200, solid ? "▼" : "▽");
-        if (solid && circled(k, -1)) out_.marks[at].circle = {x, y - 140};
+        mark(k, true, true, solid ? "▼" : "▽");
+        if (solid && circled(k, -1)) add_circle();
     }
     bool circled(int k, int dir) {
-        return view_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
+        if (view_.period_mode != 2) return false;
+        bar_->osc = true;
+        return strategy_marks::test_osc_dir(rows_, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);
@@ -332,11 +361,12 @@ private:
     }
 
     const ChartView& view_;
-    FrameMarks& m_;
-    TopBottomPaint& out_;
+    strategy_marks::SigRows& rows_;
+    TopBottomPaint* live_;
     const OverlayFrame& f_;
-    OverlayColumns cols_;
+    const OverlayColumns& cols_;
     OverlayBars b_;
+    TopBottomBarWork* bar_ = nullptr;
     int end_;
     int kd_bar_ = 0;
     std::optional<strategy_marks::WorkKdSeries> kd_;
@@ -352,7 +382,7 @@ float TopBottomCci::at(int bar) const {
 
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     TopBottomCci out{from, end_bar, {0}};
-    for (int bar = from - 80; bar <= end_bar; ++bar)
+    for (int bar = from - kCciBack; bar <= end_bar; ++bar)
         out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
     std::vector<float>& p = out.places;
     const int n = static_cast<int>(p.size()) - 1;
@@ -372,14 +402,133 @@ TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
 
 namespace {
 
-// The passes over the view's columns in `cols`.
-void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f) {
-    TopBottomRun run(view, marks, f);
-    run.pass(&TopBottomRun::top_bar);
-    run.pass(&TopBottomRun::bottom_bar);
+using Passes = std::array<std::vector<TopBottomBarWork>, 3>;
+constexpr std::array<TopBottomRun::Work, 3> kPassWork{&TopBottomRun::top_bar, &TopBottomRun::bottom_bar,
+                                                      &TopBottomRun::pattern_bar};
+
+// The passes over the view's columns `cols` in their order, each bar's
+// decisions into `passes`, the marks laid out in marks.top_bottom_paint as
+// they are decided; works marks.sig_rows. Leaves the run's CCI in `cci`.
+void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f, const OverlayColumns& cols,
+                Passes& passes, TopBottomCci& cci) {
+    TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint);
+    run.pass(kPassWork[0], passes[0]);
+    run.pass(kPassWork[1], passes[1]);
     run.build_cci();
-    run.pass(&TopBottomRun::pattern_bar);
+    run.pass(kPassWork[2], passes[2]);
     marks.top_bottom_paint.yellow = true;
+    cci = std::move(run.cci());
+}
+
+std::vector<float> flat_columns(const OverlayColumns& cols) {
+    std::vector<float> out;
+    for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
+        out.insert(out.end(), c->begin(), c->end());
+    return out;
+}
+
+// The first row where two sets of six columns of a_rows and b_rows rows
+// differ (a row only one holds differs); none: INT_MAX.
+int first_changed_row(const std::vector<float>& a, int a_rows, const std::vector<float>& b, int b_rows) {
+    const int rows = std::min(a_rows, b_rows);
+    int first = a_rows == b_rows ? std::numeric_limits<int>::max() : rows;
+    for (std::size_t c = 0; c < 6; ++c) {
+        const float* x = a.data() + c * static_cast<std::size_t>(a_rows);
+        const float* y = b.data() + c * static_cast<std::size_t>(b_rows);
+        const int n = std::min(first, rows);
+        if (std::memcmp(x, y, sizeof(float) * static_cast<std::size_t>(n)) == 0) continue;
+        for (int r = 0; r < n; ++r)
+            if (!same_bits(x[r], y[r])) {
+                first = r;
+                break;
+            }
+    }
+    return first;
+}
+
+// The work rows the passes leave: those they started from, with the rows
+// of their last KD and last oscillator test worked again. A KD of the bar
+// after the columns' last row writes only rows 140..150 and works the
+// others from what they held: such KDs after the last whole one are worked
+// again after it.
+void hand_over_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, const Passes& passes, int start) {
+    std::vector<int> kd;  // the bars of the KDs from the last whole one on, newest first
+    for (std::size_t p = passes.size(); p-- > 0 && (kd.empty() || kd.back() + 1 >= cols.size());)
+        for (std::size_t i = passes[p].size(); i-- > 0 && (kd.empty() || kd.back() + 1 >= cols.size());)
+            if (passes[p][i].kd) kd.push_back(start + static_cast<int>(i));
+    for (std::size_t i = kd.size(); i-- > 0;) strategy_marks::calc_work_kd(rows, cols, kd[i] + 1, 9);
+    for (std::size_t p = passes.size(); p-- > 0;)
+        for (std::size_t i = passes[p].size(); i-- > 0;)
+            if (passes[p][i].osc) {
+                strategy_marks::test_osc_dir(rows, cols, start + static_cast<int>(i), 1);
+                return;
+            }
+}
+
+// The kept decisions taken up for this drawing, the bars that may read
+// something else worked again; false when a bar's work fails (the drawing
+// then works afresh).
+bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, const OverlayFrame& f,
+             const OverlayColumns& cols, std::vector<float>& columns) {
+    const int rows = cols.cols.size();
+    const int start = f.start, last = f.last_worked();
+    const int kept_last = std::min(kept.end_bar, kept.last_bar);
+    // A bar reads rows up to two after it (last_bar as the columns' rows
+    // tell it), and end_bar.
+    const int changed = first_changed_row(kept.columns, kept.rows, columns, rows);
+    int from = changed == std::numeric_limits<int>::max() ? changed : changed - 2;
+    if (kept.end_bar != f.end_bar) from = std::min(from, std::min(kept.end_bar, f.end_bar) - 1);
+    const bool same = changed == std::numeric_limits<int>::max() && start == kept.start && f.end_bar == kept.end_bar;
+    std::vector<char> redo(static_cast<std::size_t>(std::max(last - start + 1, 0)));
+    for (int i = start; i <= last; ++i)
+        redo[static_cast<std::size_t>(i - start)] = i >= from || i < kept.start || i > kept_last;
+    const bool cci = !same || std::find(redo.begin(), redo.end(), 1) != redo.end();
+
+    strategy_marks::SigRows scratch = marks.sig_rows;
+    TopBottomRun run(view, scratch, f, cols, nullptr);
+    // The kept bars' work at their places from the new first bar on (what a
+    // failure leaves is worked afresh).
+    Passes& passes = kept.passes;
+    for (std::vector<TopBottomBarWork>& pass : passes) {
+        const auto moved = static_cast<std::size_t>(std::abs(start - kept.start));
+        if (start > kept.start) pass.erase(pass.begin(), pass.begin() + std::min(moved, pass.size()));
+        else pass.insert(pass.begin(), moved, {});
+        pass.resize(redo.size());
+    }
+    try {
+        if (cci) {
+            run.build_cci();
+            // The kept bars' CCI values (bars up to 65 before them) differ
+            // only where a run of windows without deviation repeats a value
+            // from before the other view's first window.
+            if (start != kept.start) {
+                const int to = std::min({from - 1, kept_last, last});
+                for (int b = std::max(start, kept.start) - 65; b <= to; ++b)
+                    if (!same_bits(run.cci().at(b), kept.cci.at(b)))
+                        for (int i = std::max(b, start); i <= std::min(b + 65, last); ++i)
+                            redo[static_cast<std::size_t>(i - start)] = 1;
+            }
+        }
+        for (std::size_t p = 0; p < passes.size(); ++p)
+            for (std::size_t at = 0; at < redo.size(); ++at)
+                if (redo[at]) run.work(kPassWork[p], start + static_cast<int>(at), passes[p][at]);
+    } catch (...) {
+        return false;
+    }
+    const OverlayBars b = bars_of(cols, f.last_bar);
+    TopBottomPaint& out = marks.top_bottom_paint;
+    for (const std::vector<TopBottomBarWork>& pass : passes)
+        for (const TopBottomBarWork& bar : pass)
+            for (const TopBottomDecision& d : bar.marks) out.marks.push_back(place_mark(f, b, d));
+    out.yellow = true;
+    hand_over_rows(marks.sig_rows, cols.cols, passes, start);
+    kept.start = start;
+    kept.end_bar = f.end_bar;
+    kept.last_bar = f.last_bar;
+    kept.rows = rows;
+    if (!same) kept.columns = std::move(columns);
+    if (cci) kept.cci = std::move(run.cci());
+    return true;
 }
 
 }  // namespace
@@ -388,35 +537,38 @@ void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const 
     marks.top_bottom_paint = {};
     const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
-    run_passes(view, marks, f);
+    const OverlayColumns cols(view, f.end_bar);
+    Passes passes;
+    TopBottomCci cci;
+    run_passes(view, marks, f, cols, passes, cci);
 }
 
-void compute_kept_top_bottom_marks(KeptTopBottomMarks& kept, const ChartView& view, FrameMarks& marks) {
+void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks) {
     marks.top_bottom_paint = {};
     const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
-    // The columns the passes read, one after the other.
     const OverlayColumns cols(view, f.end_bar);
-    std::vector<float> columns;
-    for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
-        columns.insert(columns.end(), c->begin(), c->end());
-    const OverlayFrameKey key = overlay_frame_key(view, f);
-    const auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
-    };
-    if (kept.kept && same(kept.frame, key) && same(kept.columns, columns) && same(kept.rows_before, marks.sig_rows)) {
-        marks.top_bottom_paint = kept.paint;
-        marks.sig_rows = kept.rows_after;
+    std::vector<float> columns = flat_columns(cols);
+    // Every bar's KD and oscillator test then read no rows they did not
+    // write: the KD of a bar from 18 on reads none, the test of a bar before
+    // the columns' last row none (a weekly chart's newest bar reads the rows
+    // an earlier test left).
+    const bool keeps = f.start >= kCciBack && (view.period_mode != 2 || f.last_worked() + 1 < cols.cols.size());
+    if (kept.kept && keeps && kept.period_mode == view.period_mode && take_up(kept, view, marks, f, cols, columns))
         return;
-    }
     kept.kept = false;
-    const strategy_marks::SigRows before = marks.sig_rows;
-    run_passes(view, marks, f);
+    Passes passes;
+    TopBottomCci cci;
+    run_passes(view, marks, f, cols, passes, cci);
+    if (!keeps) return;
+    kept.period_mode = view.period_mode;
+    kept.start = f.start;
+    kept.end_bar = f.end_bar;
+    kept.last_bar = f.last_bar;
+    kept.rows = cols.cols.size();
     kept.columns = std::move(columns);
-    kept.frame = key;
-    kept.rows_before = before;
-    kept.rows_after = marks.sig_rows;
-    kept.paint = marks.top_bottom_paint;
+    kept.cci = std::move(cci);
+    kept.passes = std::move(passes);
     kept.kept = true;
 }
 

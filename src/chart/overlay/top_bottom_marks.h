@@ -30,8 +30,8 @@
 #include <optional>
 #include <vector>
 
-#include "chart/overlay/kept_marks.h"
 #include "chart/overlay/overlay_frame.h"
+#include "chart/overlay/top_bottom_paint.h"
 
 namespace chart {
 
@@ -58,9 +58,62 @@ TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 void compute_top_bottom_marks(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
                               FrameMarks& marks);
 
-// compute_top_bottom_marks with the marks kept from the drawing before
-// (overlay/kept_marks.h).
-void compute_kept_top_bottom_marks(KeptTopBottomMarks& kept, const ChartView& view, FrameMarks& marks);
+// A mark a bar of a pass decided on, apart from where the frame puts it: on
+// the bar's high (above) or low, its glyph, and for the pattern pass's marks
+// (`rounded`) the price's y rounded to whole twips and maybe the weekly
+// circle.
+struct TopBottomDecision {
+    int bar = 0;
+    bool above = false;
+    bool rounded = false;
+    bool circle = false;
+    const char* glyph = "";
+};
+
+// What one bar of one pass decided: its marks in drawing order, and whether
+// it worked the KD of the bar after it (work rows 100..150) or the
+// oscillator test (rows 200..250).
+struct TopBottomBarWork {
+    std::vector<TopBottomDecision> marks;
+    bool kd = false;
+    bool osc = false;
+};
+
+// What compute_top_bottom_marks decided at the last drawing, bar by bar,
+// kept with what the decisions read.
+//
+// A bar's decisions read the columns' rows before it and up to two after
+// it, the 9-bar CCI of the bars up to 65 before it, whether it is end_bar
+// or the bar before it, last_bar and the period; never the frame's scale,
+// size or first bar, nor the work rows as they stood before the run (each
+// bar reads only rows it wrote itself, but for the oscillator test of a
+// weekly chart's newest bar, which reads those an earlier test left). The
+// CCI depends on the view's first bar only through a run of windows with
+// no deviation, which repeat the value before them.
+//
+// So a drawing of the same period takes the kept decisions of every bar it
+// shares with the kept run whose rows up to two past it, CCI values and
+// end_bar tests are the same, works the others (the newest bars after a
+// quote, the bars a scroll brings in), and lays all the marks out in its
+// own frame. The work rows come out as the run leaves them: as they were,
+// with the rows of the run's last KD and last oscillator test worked again
+// (and those of the KDs of the newest bar after it, which work rows
+// 100..139 from what they held). A run that fails keeps nothing (and a
+// drawing that would fail works afresh, failing as before), and so does one
+// whose view starts too close to bar 0 or, on a weekly chart, shows the
+// newest bar.
+struct KeptTopBottom {
+    bool kept = false;
+    int period_mode = 0;
+    int start = 0, end_bar = 0, last_bar = 0;
+    int rows = 0;                // rows of each column
+    std::vector<float> columns;  // open, high, low, close, change, volume
+    TopBottomCci cci;
+    std::array<std::vector<TopBottomBarWork>, 3> passes;  // [bar - start], bars start..last_worked
+};
+
+// compute_top_bottom_marks with the decisions kept from the drawing before.
+void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks);
 void paint_top_bottom_marks(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 }  // namespace chart

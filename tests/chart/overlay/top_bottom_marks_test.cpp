@@ -143,7 +143,7 @@ TEST_F(TopBottomMarks, KeptMarksAreTheMarksWorkedAfresh) {
     chart::ChartState& s = set_bars(bars);
     s.first_bar = 100;
     chart::FrameMarks& marks = w.frame_marks;
-    chart::KeptTopBottomMarks kept;
+    chart::KeptTopBottom kept;
     const auto same_as_afresh = [&](const char* step) {
         SCOPED_TRACE(step);
         marks.pane_width = w.P_main_m.scale_width();
