@@ -58,22 +58,33 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     kd_rows_to_kjd(rows);
 }
 
-WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) {
-    if (n < 1) return;
-    const auto size = static_cast<std::size_t>(std::max(bars.size(), 0));
-    rsv_.assign(size, 0);
-    flat_.assign(size, 1);
-    ind::WindowExtreme<true> hh(bars.high, n);
-    ind::WindowExtreme<false> ll(bars.low, n);
-    for (int a = 0; a < bars.size(); ++a) {
+WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) { work_from(0); }
+
+void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
+    bars_ = bars;
+    work_from(std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size()))));
+}
+
+void WorkKdSeries::work_from(int from) {
+    if (n_ < 1) return;
+    const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
+    rsv_.resize(size);
+    flat_.resize(size);
+    ind::WindowExtreme<true> hh(bars_.high, n_);
+    ind::WindowExtreme<false> ll(bars_.low, n_);
+    // The windows of bars from `from` on start n - 1 bars before it.
+    for (int a = std::max(from - n_ + 1, 0); a < bars_.size(); ++a) {
         hh.push(a);
         ll.push(a);
-        if (a < n - 1) continue;
+        if (a < from) continue;
+        const auto i = static_cast<std::size_t>(a);
+        rsv_[i] = 0;
+        flat_[i] = 1;
+        if (a < n_ - 1) continue;
         const float hn = hh.value(), ln = ll.value();
         if (hn == ln) continue;
-        const auto i = static_cast<std::size_t>(a);
         flat_[i] = 0;
-        rsv_[i] = ind::single((double(bars.close[i]) - ln) / (double(hn) - ln) * 100.0);
+        rsv_[i] = ind::single((double(bars_.close[i]) - ln) / (double(hn) - ln) * 100.0);
     }
 }
 

@@ -55,6 +55,12 @@ class WorkKdSeries {
 public:
     WorkKdSeries(const ind::BarColumns& bars, int n);
     void operator()(SigRows& rows, int bar) const;
+    // Takes these columns (of any length) in place of those it was made of,
+    // or last took, whose rows before `from` hold the same values: the raw
+    // values of bars from `from` on are worked again, and each is the value
+    // a series made of these columns holds (a bar's value reads its own
+    // window only).
+    void update(const ind::BarColumns& bars, int from);
     // Whether it was made of these columns and this period.
     bool serves(const ind::BarColumns& bars, int n) const {
         return n == n_ && bars.close.data() == bars_.close.data() && bars.size() == bars_.size();
@@ -71,6 +77,8 @@ public:
 private:
     template <int kLanes>
     void run_lanes(const int* bars, int first_row, JTail* out) const;
+    // The raw values of bars from..size - 1.
+    void work_from(int from);
 
     ind::BarColumns bars_;
     int n_;

@@ -217,6 +217,57 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
     }
 }
 
+// A series that takes changed columns from a row on reads as one made of
+// them: rows changed at the end, in the middle (with a flat stretch made
+// and undone), rows added and rows cut.
+TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
+    struct Case {
+        const char* name;
+        int from;
+        void (*change)(Series&);
+    };
+    const Case cases[] = {
+        {"the newest close", 299, [](Series& s) { s.c[299] += 0.7f; }},
+        {"a middle high and a flat stretch", 150,
+         [](Series& s) {
+             s.h[150] += 3;
+             for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 44;
+         }},
+        {"two rows added", 300,
+         [](Series& s) {
+             for (std::vector<float>* c : {&s.o, &s.h, &s.l, &s.c, &s.chg, &s.v}) c->insert(c->end(), 2, c->back() + 1);
+             s.h.back() += 1;
+         }},
+        {"rows cut", 240,
+         [](Series& s) {
+             for (std::vector<float>* c : {&s.o, &s.h, &s.l, &s.c, &s.chg, &s.v}) c->resize(240);
+         }},
+    };
+    for (const Case& c : cases) {
+        Series s(300);
+        for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
+        WorkKdSeries kept(s.cols(), 12);
+        c.change(s);
+        kept.update(s.cols(), c.from);
+        const WorkKdSeries fresh(s.cols(), 12);
+        const auto kept_tails = kept.j_tails(24, s.cols().size() - 1),
+                   fresh_tails = fresh.j_tails(24, s.cols().size() - 1);
+        for (std::size_t i = 0; i < fresh_tails.size(); ++i) {
+            ASSERT_EQ(kept_tails[i].has_value(), fresh_tails[i].has_value()) << c.name << " " << i;
+            if (fresh_tails[i]) {
+                ASSERT_EQ(std::memcmp(&*kept_tails[i], &*fresh_tails[i], sizeof(WorkKdSeries::JTail)), 0)
+                    << c.name << " " << i;
+            }
+        }
+        for (int bar = 1; bar < s.cols().size(); ++bar) {
+            SigRows a{}, b{};
+            kept(a, bar);
+            fresh(b, bar);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name << " bar " << bar;
+        }
+    }
+}
+
 // The once-worked CCI windows must give every row calc_work_cci leaves:
 // random bars with flat stretches (windows without deviation, which keep the
 // value before them back to the run's seed), a window of equal typical
