@@ -195,7 +195,12 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
         for (const int n : {12, 9}) {
             const WorkKdSeries kd(s.cols(), n);
             const auto tails = kd.j_tails(1, count + 2);
-            for (int bar = 1; bar <= count + 2; ++bar) {
+            // Bars one after another, then from the last back (each call
+            // outside the bars run together before).
+            std::vector<int> bars;
+            for (int bar = 1; bar <= count + 2; ++bar) bars.push_back(bar);
+            for (int bar = count + 2; bar >= 1; bar -= 3) bars.push_back(bar);
+            for (const int bar : bars) {
                 SigRows fast{}, plain{};
                 fast[120] = plain[120] = {3, 4, 5};
                 kd(fast, bar);
@@ -247,6 +252,8 @@ TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
         Series s(300);
         for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
         WorkKdSeries kept(s.cols(), 12);
+        SigRows before{};
+        kept(before, 292);  // runs bars 292..299 together
         c.change(s);
         kept.update(s.cols(), c.from);
         const WorkKdSeries fresh(s.cols(), 12);
@@ -259,7 +266,7 @@ TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
                     << c.name << " " << i;
             }
         }
-        for (int bar = 1; bar < s.cols().size(); ++bar) {
+        for (int bar = s.cols().size() - 1; bar >= 1; --bar) {
             SigRows a{}, b{};
             kept(a, bar);
             fresh(b, bar);
