@@ -31,17 +31,22 @@ std::array<const ind::SeriesColumn*, 5> columns_of(const ind::ChartBarsView& bar
     return {&bars.open, &bars.high, &bars.low, &bars.close, &bars.volume};
 }
 
+// The rows an engine reads: 0..last_bar of columns of `rows` rows.
+int shown_rows(int rows, int last_bar) { return std::clamp(last_bar + 1, 0, rows); }
+
 bool same_columns(const std::vector<float>& kept, int rows, const ind::ChartBarsView& bars) {
     const float* k = kept.data();
+    const int shown = shown_rows(rows, bars.last_bar);
     for (const ind::SeriesColumn* c : columns_of(bars)) {
         if (c->rows != rows) return false;
         if (c->stride == 1) {
-            if (rows > 0 && std::memcmp(k, c->data, sizeof(float) * static_cast<std::size_t>(rows)) != 0) return false;
+            if (shown > 0 && std::memcmp(k, c->data, sizeof(float) * static_cast<std::size_t>(shown)) != 0)
+                return false;
         } else {
-            for (int r = 0; r < rows; ++r)
+            for (int r = 0; r < shown; ++r)
                 if (!same_bits(k[r], (*c)[r])) return false;
         }
-        k += rows;
+        k += shown;
     }
     return true;
 }
@@ -64,12 +69,17 @@ std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kep
     }
     kept.engine = nullptr;
     const SigRows before = rows;
-    std::vector<strategy_marks::TriangleMark> marks = engine(bars, rows, first_bar, end_bar, geo);
+    std::vector<strategy_marks::TriangleMark> marks = engine == strategy_marks::divergence_marks
+                                                          ? kept.divergence(bars, rows, first_bar, end_bar, geo)
+                                                          : engine(bars, rows, first_bar, end_bar, geo);
     kept.columns.clear();
     kept.rows = bars.close.rows;
+    const int shown = shown_rows(kept.rows, bars.last_bar);
     for (const ind::SeriesColumn* c : columns_of(bars)) {
         if (c->rows != kept.rows) return marks;  // columns of unequal length are not kept
-        for (int r = 0; r < c->rows; ++r) kept.columns.push_back((*c)[r]);
+        if (c->stride == 1) kept.columns.insert(kept.columns.end(), c->data, c->data + shown);
+        else
+            for (int r = 0; r < shown; ++r) kept.columns.push_back((*c)[r]);
     }
     kept.last_bar = bars.last_bar;
     kept.first_bar = first_bar;

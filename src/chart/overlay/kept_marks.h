@@ -1,18 +1,23 @@
 #pragma once
 // The marks an engine worked at the last drawing, kept with everything it
-// worked them from: the five columns of the shown series (all their rows),
-// the last bar, the first and end bar, the work rows it started from and the
-// pane's geometry. A drawing whose inputs equal those bit for bit (a
-// redraw after a cursor move, a legend click, another window's repaint)
-// takes the kept marks and the rows they left; any other drawing (another
-// stock or period, a reload, a restoration, a scroll or zoom, a resized
-// pane) works them afresh and keeps the new ones.
+// worked them from: the five columns of the shown series (their length and
+// their rows up to the last bar, all an engine reads), the last bar, the
+// first and end bar, the work rows it started from and the pane's geometry.
+// A drawing whose inputs equal those bit for bit (a redraw after a cursor
+// move, a legend click, another window's repaint) takes the kept marks and
+// the rows they left; any other drawing (another stock or period, a reload,
+// a restoration, a scroll or zoom, a resized pane) works them again and
+// keeps the new ones. The divergence marks' engine works them from the sets
+// of its bars kept apart from the view (strategy_marks::KeptDivergenceSets):
+// a changed newest bar works the set of that bar alone, a scroll or zoom
+// those of the bars not shown before, a new scale or pane none.
 
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "chart/strategy_marks/divergence_marks.h"
 #include "chart/strategy_marks/light_paint.h"
 
 namespace chart {
@@ -30,11 +35,12 @@ bool same_bit_values(const C& a, const C& b) {
 
 struct KeptEngineMarks {
     strategy_marks::MarkEngine engine = nullptr;  // none: nothing kept
-    std::vector<float> columns;                   // open, high, low, close, volume, rows each
+    std::vector<float> columns;                   // open, high, low, close, volume: rows 0..last_bar each
     int rows = 0, last_bar = 0, first_bar = 0, end_bar = 0;
     strategy_marks::LightGeometry geo;
     strategy_marks::SigRows rows_before{}, rows_after{};
     std::vector<strategy_marks::TriangleMark> marks;
+    strategy_marks::KeptDivergenceSets divergence;  // the divergence marks' sets
 };
 
 // The engine's marks for these inputs, from `kept` when they match what it

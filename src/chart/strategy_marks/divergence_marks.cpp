@@ -1,8 +1,12 @@
 #include "chart/strategy_marks/divergence_marks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 
 #include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
@@ -32,65 +36,66 @@ int swing_bar(const ind::SeriesColumn& col, int b, bool high) {
 
 }  // namespace
 
+const DivergenceGlyph kDivergenceTests[8] = {{"╤", true}, {"╤", true},  {"╧", false}, {"╧", false},
+                                             {"▼", true}, {"▲", false}, {"↓", true},  {"↑", false}};
+
+DivergenceSet divergence_set(const DivergenceBar& d) {
+    DivergenceSet set = 0;
+    int t = 0;
+    const auto test = [&](bool holds) {
+        if (holds) set = static_cast<DivergenceSet>(set | 1u << t);
+        ++t;
+    };
+    test(d.CCI1 >= 190 && d.CCI0 < d.CCI1 && d.C < d.C1);
+    test(d.J1 >= 100 && d.J0 < d.J1 && d.C < d.C1);
+    test(d.CCI1 <= -190 && d.CCI0 > d.CCI1 && d.C > d.C1);
+    test(d.J1 <= 0 && d.J0 > d.J1 && d.C > d.C1);
+    const auto& hi = d.swing_high;
+    test(hi && d.H > hi->price && d.H > d.C && (d.J0 < hi->j || (hi->cci && d.CCI0 < *hi->cci)));
+    const auto& lo = d.swing_low;
+    test(lo && d.L < lo->price && d.L < d.C && (d.J0 > lo->j || (lo->cci && d.CCI0 > *lo->cci)));
+    test(d.H > d.H1 && d.J1 >= 85 && d.H > d.C && (d.CCI0 < d.CCI1 || d.J0 < d.J1));
+    test(d.L < d.L1 && d.J1 <= 15 && d.L < d.C && (d.CCI0 > d.CCI1 || d.J0 > d.J1));
+    return set;
+}
+
 std::vector<DivergenceGlyph> divergence_glyphs(const DivergenceBar& d) {
     std::vector<DivergenceGlyph> out;
-    const auto mark = [&](bool above, const char* glyph) { out.push_back({glyph, above}); };
-    if (d.CCI1 >= 190 && d.CCI0 < d.CCI1 && d.C < d.C1) mark(true, "╤");
-    if (d.J1 >= 100 && d.J0 < d.J1 && d.C < d.C1) mark(true, "╤");
-    if (d.CCI1 <= -190 && d.CCI0 > d.CCI1 && d.C > d.C1) mark(false, "╧");
-    if (d.J1 <= 0 && d.J0 > d.J1 && d.C > d.C1) mark(false, "╧");
-    if (const auto& s = d.swing_high; s && d.H > s->price && d.H > d.C && (d.J0 < s->j || (s->cci && d.CCI0 < *s->cci)))
-        mark(true, "▼");
-    if (const auto& s = d.swing_low; s && d.L < s->price && d.L < d.C && (d.J0 > s->j || (s->cci && d.CCI0 > *s->cci)))
-        mark(false, "▲");
-    if (d.H > d.H1 && d.J1 >= 85 && d.H > d.C && (d.CCI0 < d.CCI1 || d.J0 < d.J1)) mark(true, "↓");
-    if (d.L < d.L1 && d.J1 <= 15 && d.L < d.C && (d.CCI0 > d.CCI1 || d.J0 > d.J1)) mark(false, "↑");
+    const DivergenceSet set = divergence_set(d);
+    for (int t = 0; t < 8; ++t)
+        if (set >> t & 1) out.push_back(kDivergenceTests[t]);
     return out;
 }
 
-std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRows& rows, int first_bar, int end_bar,
-                                           const LightGeometry& geo) {
-    std::vector<TriangleMark> marks;
-    const ind::BarColumns cols = bar_columns(bars);
-    const WorkKdSeries kd12(cols, 12);
-    const int first = std::max(first_bar, kDivergenceFirstBar), last = std::min(end_bar, bars.last_bar);
+void divergence_sets(const ind::BarColumns& cols, const WorkKdSeries& kd12, float seed, int first, int last,
+                     DivergenceSet* sets) {
+    if (first > last) return;
+    const ind::SeriesColumn high(cols.high), low(cols.low), close(cols.close);
     // The CCI runs of bars first..last and of swing bars up to 12 bars
     // before them start up to 12 + 9 + 1 bars before first.
     const WorkCciSeries cci9(cols, 9, first - 22, last);
-    const float seed = rows[0].val3;
     // val3 of row kCciRow - back after calc_work_cci(rows, cols, bar, 9).
     const auto cci = [&](int bar, int back) { return cci9.at(bar, back, seed); };
-    // The KD rows of most bars are not written: their J values come from
-    // the side-by-side run, and a bar left out has its rows written before
-    // a later KD call (which reads them) and at the end.
+    // The J values come from the side-by-side run; a bar without them reads
+    // them from the rows its own KD writes.
     const auto tails = kd12.j_tails(first, last);
-    int unwritten = -1;
-    const auto write_kd = [&] {
-        if (unwritten < 0) return;
-        kd12(rows, unwritten);
-        unwritten = -1;
-    };
+    SigRows kd_rows{};
     for (int b = first; b <= last; ++b) {
         const auto& tail = tails[static_cast<std::size_t>(b - first)];
-        if (tail) {
-            unwritten = b;
-        } else {
-            write_kd();
-            kd12(rows, b);
-        }
+        if (!tail) kd12(kd_rows, b);
         const auto J = [&](int back) {
-            return tail ? (*tail)[static_cast<std::size_t>(back)] : rows[kKdRow - back].val2;
+            return tail ? (*tail)[static_cast<std::size_t>(back)] : kd_rows[kKdRow - back].val2;
         };
         DivergenceBar d{.J0 = J(0),
                         .J1 = J(1),
                         .CCI0 = cci(b, 0),
                         .CCI1 = cci(b, 1),
-                        .H = bars.high[b],
-                        .L = bars.low[b],
-                        .C = bars.close[b],
-                        .H1 = bars.high[b - 1],
-                        .L1 = bars.low[b - 1],
-                        .C1 = bars.close[b - 1],
+                        .H = high[b],
+                        .L = low[b],
+                        .C = close[b],
+                        .H1 = high[b - 1],
+                        .L1 = low[b - 1],
+                        .C1 = close[b - 1],
                         .swing_high = std::nullopt,
                         .swing_low = std::nullopt};
         // The CCI of a swing bar is that of the bar itself: bar b's rows hold
@@ -105,20 +110,147 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
             }
             return r;
         };
-        d.swing_high = swing(swing_bar(bars.high, b, true), bars.high);
-        d.swing_low = swing(swing_bar(bars.low, b, false), bars.low);
+        d.swing_high = swing(swing_bar(high, b, true), high);
+        d.swing_low = swing(swing_bar(low, b, false), low);
+        sets[b - first] = divergence_set(d);
+    }
+}
 
+void place_divergence_marks(const ind::ChartBarsView& bars, const DivergenceSet* sets, int first, int last,
+                            const LightGeometry& geo, std::vector<TriangleMark>& marks) {
+    for (int b = first; b <= last; ++b) {
+        const DivergenceSet set = sets[b - first];
+        if (set == 0) continue;
         const long x = std::lround(geo.x(b) - 20);
-        const long above = std::lround(geo.y(d.H) - 200), below = std::lround(geo.y(d.L) + 50);
-        for (const DivergenceGlyph& g : divergence_glyphs(d))
-            marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
+        const long above = std::lround(geo.y(bars.high[b]) - 200), below = std::lround(geo.y(bars.low[b]) + 50);
+        for (int t = 0; t < 8; ++t) {
+            if (set >> t & 1) {
+                const DivergenceGlyph& g = kDivergenceTests[t];
+                marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
+            }
+        }
     }
-    if (first <= last) {
-        // The rows as the last bar's KD and CCI leave them.
-        write_kd();
-        calc_work_cci(rows, cols, last, 9);
-    }
+}
+
+void leave_divergence_rows(SigRows& rows, const ind::BarColumns& cols, const WorkKdSeries& kd12, int last) {
+    kd12(rows, last);
+    calc_work_cci(rows, cols, last, 9);
+}
+
+std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRows& rows, int first_bar, int end_bar,
+                                           const LightGeometry& geo) {
+    std::vector<TriangleMark> marks;
+    const int first = std::max(first_bar, kDivergenceFirstBar), last = std::min(end_bar, bars.last_bar);
+    if (first > last) return marks;
+    const ind::BarColumns cols = bar_columns(bars);
+    const WorkKdSeries kd12(cols, 12);
+    std::vector<DivergenceSet> sets(static_cast<std::size_t>(last - first + 1));
+    divergence_sets(cols, kd12, rows[0].val3, first, last, sets.data());
+    place_divergence_marks(bars, sets.data(), first, last, geo, marks);
+    leave_divergence_rows(rows, cols, kd12, last);
     return marks;
+}
+
+namespace {
+
+bool same_float(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The columns' rows 0..n - 1.
+ind::BarColumns first_rows(const ind::ChartBarsView& bars, int n) {
+    const ind::BarColumns all = bar_columns(bars);
+    const auto cut = [&](std::span<const float> c) { return c.first(static_cast<std::size_t>(n)); };
+    return {cut(all.open), cut(all.high), cut(all.low), cut(all.close), {}, cut(all.volume)};
+}
+
+// Widens from..to to the first and last rows 0..n - 1 where `kept` and a
+// column of stride 1 differ.
+void widen_to_changes(const std::vector<float>& kept, const ind::SeriesColumn& now, int n, int& from, int& to) {
+    const float* k = kept.data();
+    if (n <= 0 || std::memcmp(k, now.data, sizeof(float) * static_cast<std::size_t>(n)) == 0) return;
+    int r = 0;
+    while (same_float(k[r], now.data[r])) ++r;
+    int s = n - 1;
+    while (same_float(k[s], now.data[s])) --s;
+    from = std::min(from, r);
+    to = std::max(to, s);
+}
+
+// Rows 0..n - 1 of a column of stride 1.
+void take_rows(std::vector<float>& kept, const ind::SeriesColumn& now, int n) { kept.assign(now.data, now.data + n); }
+
+}  // namespace
+
+std::vector<TriangleMark> KeptDivergenceSets::operator()(const ind::ChartBarsView& bars, SigRows& rows, int first_bar,
+                                                         int end_bar, const LightGeometry& geo) {
+    try {
+        return marks(bars, rows, first_bar, end_bar, geo);
+    } catch (...) {
+        *this = KeptDivergenceSets{};
+        throw;
+    }
+}
+
+void KeptDivergenceSets::take_columns(const ind::ChartBarsView& bars, float seed) {
+    const int size = bars.last_bar + 1, common = std::min(size, size_);
+    // The rows kept that differ now: from..to.
+    int from = common, to = -1;
+    widen_to_changes(high_, bars.high, common, from, to);
+    widen_to_changes(low_, bars.low, common, from, to);
+    widen_to_changes(close_, bars.close, common, from, to);
+    const auto n = static_cast<std::size_t>(size);
+    sets_.resize(n);
+    have_.resize(n, 0);  // a new row's bar has no set
+    if (!same_float(seed, seed_)) {
+        std::fill(have_.begin(), have_.end(), 0);
+    } else if (from <= to) {
+        // A changed row changes the sets of the bars that read it.
+        const int until = std::min(to + kDivergenceReach, size - 1);
+        std::fill(have_.begin() + from, have_.begin() + until + 1, 0);
+    }
+    if (from < common || size != size_) {
+        take_rows(high_, bars.high, size);
+        take_rows(low_, bars.low, size);
+        take_rows(close_, bars.close, size);
+    }
+    const ind::BarColumns cols = first_rows(bars, size);
+    if (kd12_) kd12_->update(cols, from);
+    else kd12_.emplace(cols, 12);
+    size_ = size;
+    seed_ = seed;
+}
+
+std::vector<TriangleMark> KeptDivergenceSets::marks(const ind::ChartBarsView& bars, SigRows& rows, int first_bar,
+                                                    int end_bar, const LightGeometry& geo) {
+    worked_ = 0;
+    const int first = std::max(first_bar, kDivergenceFirstBar), last = std::min(end_bar, bars.last_bar);
+    if (first > last) return {};
+    const int size = bars.last_bar + 1;
+    for (const ind::SeriesColumn* c : {&bars.open, &bars.high, &bars.low, &bars.close, &bars.volume}) {
+        if (c->rows < size || c->stride != 1) {
+            // Columns the engine does not read as rows 0..last_bar.
+            *this = KeptDivergenceSets{};
+            return divergence_marks(bars, rows, first_bar, end_bar, geo);
+        }
+    }
+    take_columns(bars, rows[0].val3);
+    const ind::BarColumns cols = first_rows(bars, size);
+    // The bars shown without a set, run by run.
+    for (int b = first; b <= last;) {
+        if (have_[static_cast<std::size_t>(b)]) {
+            ++b;
+            continue;
+        }
+        int e = b;
+        while (e < last && !have_[static_cast<std::size_t>(e + 1)]) ++e;
+        divergence_sets(cols, *kd12_, seed_, b, e, sets_.data() + b);
+        std::fill(have_.begin() + b, have_.begin() + e + 1, 1);
+        worked_ += e - b + 1;
+        b = e + 1;
+    }
+    std::vector<TriangleMark> out;
+    place_divergence_marks(bars, sets_.data() + first, first, last, geo, out);
+    leave_divergence_rows(rows, cols, *kd12_, last);
+    return out;
 }
 
 }  // namespace strategy_marks

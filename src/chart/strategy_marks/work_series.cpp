@@ -58,22 +58,34 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     kd_rows_to_kjd(rows);
 }
 
-WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) {
-    if (n < 1) return;
-    const auto size = static_cast<std::size_t>(std::max(bars.size(), 0));
-    rsv_.assign(size, 0);
-    flat_.assign(size, 1);
-    ind::WindowExtreme<true> hh(bars.high, n);
-    ind::WindowExtreme<false> ll(bars.low, n);
-    for (int a = 0; a < bars.size(); ++a) {
+WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) { work_from(0); }
+
+void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
+    bars_ = bars;
+    batch_count_ = 0;
+    work_from(std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size()))));
+}
+
+void WorkKdSeries::work_from(int from) {
+    if (n_ < 1) return;
+    const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
+    rsv_.resize(size);
+    flat_.resize(size);
+    ind::WindowExtreme<true> hh(bars_.high, n_);
+    ind::WindowExtreme<false> ll(bars_.low, n_);
+    // The windows of bars from `from` on start n - 1 bars before it.
+    for (int a = std::max(from - n_ + 1, 0); a < bars_.size(); ++a) {
         hh.push(a);
         ll.push(a);
-        if (a < n - 1) continue;
+        if (a < from) continue;
+        const auto i = static_cast<std::size_t>(a);
+        rsv_[i] = 0;
+        flat_[i] = 1;
+        if (a < n_ - 1) continue;
         const float hn = hh.value(), ln = ll.value();
         if (hn == ln) continue;
-        const auto i = static_cast<std::size_t>(a);
         flat_[i] = 0;
-        rsv_[i] = ind::single((double(bars.close[i]) - ln) / (double(hn) - ln) * 100.0);
+        rsv_[i] = ind::single((double(bars_.close[i]) - ln) / (double(hn) - ln) * 100.0);
     }
 }
 
@@ -84,19 +96,53 @@ void WorkKdSeries::operator()(SigRows& rows, int bar) const {
     }
     // As calc_work_kd with its kernel's steps (weights 3 and 3, seed 50).
     const int f = kd_first_row(bar, n_);
+    if (bar < batch_bar_ || bar >= batch_bar_ + batch_count_) work_batch(bar, f);
     rows[f - 1].val1 = rows[f - 1].val2 = 50;
     for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
-    float k = 50, d = 50;
+    const int count = kKdRow - f + 1;
+    const float* k = batch_k_.data() + (bar - batch_bar_) * count;
+    const float* d = batch_d_.data() + (bar - batch_bar_) * count;
     for (int r = f; r <= kKdRow; ++r) {
-        const auto a = static_cast<std::size_t>(bar - kKdRow + r);
-        if (!flat_[a]) {
-            k = ind::single((2 * double(k) + rsv_[a]) / 3);
-            d = ind::single((2 * double(d) + k) / 3);
-        }
-        rows[r].val1 = k;
-        rows[r].val2 = d;
+        rows[r].val1 = k[r - f];
+        rows[r].val2 = d[r - f];
     }
     kd_rows_to_kjd(rows);
+}
+
+void WorkKdSeries::work_batch(int bar, int first_row) const {
+    int lanes = 1;
+    while (lanes < kBatch && kd_computes(bars_, bar + lanes, n_) && kd_first_row(bar + lanes, n_) == first_row) ++lanes;
+    if (lanes < kBatch) lanes = 1;
+    const auto size = static_cast<std::size_t>(kBatch * (kKdRow - first_row + 1));
+    batch_k_.resize(size);
+    batch_d_.resize(size);
+    if (lanes == kBatch) run_rows<kBatch>(bar, first_row);
+    else run_rows<1>(bar, first_row);
+    batch_bar_ = bar;
+    batch_count_ = lanes;
+}
+
+template <int kLanes>
+void WorkKdSeries::run_rows(int bar, int first_row) const {
+    float k[kLanes], d[kLanes];
+    for (int j = 0; j < kLanes; ++j) k[j] = d[j] = 50;
+    const int count = kKdRow - first_row + 1;
+    for (int r = first_row; r <= kKdRow; ++r) {
+        const auto a = static_cast<std::size_t>(bar - kKdRow + r);
+        const float* rsv = rsv_.data() + a;
+        const char* flat = flat_.data() + a;
+        for (int j = 0; j < kLanes; ++j) {
+            // single_lanes is single for every value (single.h).
+            const float nk = ind::single_lanes((2 * double(k[j]) + rsv[j]) / 3);
+            const float nd = ind::single_lanes((2 * double(d[j]) + nk) / 3);
+            k[j] = flat[j] ? k[j] : nk;
+            d[j] = flat[j] ? d[j] : nd;
+        }
+        for (int j = 0; j < kLanes; ++j) {
+            batch_k_[static_cast<std::size_t>(j * count + r - first_row)] = k[j];
+            batch_d_[static_cast<std::size_t>(j * count + r - first_row)] = d[j];
+        }
+    }
 }
 
 template <int kLanes>

@@ -50,11 +50,20 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
 // calc_work_kd of one period for a pass over many bars: the raw stochastic
 // value of every bar is read once when it is made, and each call then only
 // runs K and D from the seed, leaving the rows exactly as calc_work_kd(rows,
-// bars, bar, n) would. The columns' values must not change while it is used.
+// bars, bar, n) would. A call runs the seven bars after its bar alongside
+// (when they start from the same row) and keeps their K and D for the calls
+// that ask for them, so that one object serves one thread at a time. The
+// columns' values must not change while it is used.
 class WorkKdSeries {
 public:
     WorkKdSeries(const ind::BarColumns& bars, int n);
     void operator()(SigRows& rows, int bar) const;
+    // Takes these columns (of any length) in place of those it was made of,
+    // or last took, whose rows before `from` hold the same values: the raw
+    // values of bars from `from` on are worked again, and each is the value
+    // a series made of these columns holds (a bar's value reads its own
+    // window only).
+    void update(const ind::BarColumns& bars, int from);
     // Whether it was made of these columns and this period.
     bool serves(const ind::BarColumns& bars, int n) const {
         return n == n_ && bars.close.data() == bars_.close.data() && bars.size() == bars_.size();
@@ -71,11 +80,24 @@ public:
 private:
     template <int kLanes>
     void run_lanes(const int* bars, int first_row, JTail* out) const;
+    // The raw values of bars from..size - 1.
+    void work_from(int from);
+    // The K and D rows of `bar`, and of the next bars with the same first
+    // row when there are kBatch in all, run side by side: a pass over bars
+    // one after another runs its calls a batch at a time.
+    void work_batch(int bar, int first_row) const;
+    template <int kLanes>
+    void run_rows(int bar, int first_row) const;
 
     ind::BarColumns bars_;
     int n_;
     std::vector<float> rsv_;  // of each bar whose window has a range
     std::vector<char> flat_;  // the window's highest equals its lowest
+    // The K and D of rows first_row..kKdRow of bars batch_bar_ ..
+    // batch_bar_ + batch_count_ - 1 ([i * rows + row - first_row]).
+    static constexpr int kBatch = 8;
+    mutable int batch_bar_ = 0, batch_count_ = 0;
+    mutable std::vector<float> batch_k_, batch_d_;
 };
 
 // calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more

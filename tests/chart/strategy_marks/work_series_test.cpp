@@ -195,7 +195,12 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
         for (const int n : {12, 9}) {
             const WorkKdSeries kd(s.cols(), n);
             const auto tails = kd.j_tails(1, count + 2);
-            for (int bar = 1; bar <= count + 2; ++bar) {
+            // Bars one after another, then from the last back (each call
+            // outside the bars run together before).
+            std::vector<int> bars;
+            for (int bar = 1; bar <= count + 2; ++bar) bars.push_back(bar);
+            for (int bar = count + 2; bar >= 1; bar -= 3) bars.push_back(bar);
+            for (const int bar : bars) {
                 SigRows fast{}, plain{};
                 fast[120] = plain[120] = {3, 4, 5};
                 kd(fast, bar);
@@ -213,6 +218,59 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
                 for (int t = 0; t < WorkKdSeries::kJTail; ++t)
                     ASSERT_EQ((*tail)[static_cast<std::size_t>(t)], plain[kKdRow - t].val2) << bar << " " << t;
             }
+        }
+    }
+}
+
+// A series that takes changed columns from a row on reads as one made of
+// them: rows changed at the end, in the middle (with a flat stretch made
+// and undone), rows added and rows cut.
+TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
+    struct Case {
+        const char* name;
+        int from;
+        void (*change)(Series&);
+    };
+    const Case cases[] = {
+        {"the newest close", 299, [](Series& s) { s.c[299] += 0.7f; }},
+        {"a middle high and a flat stretch", 150,
+         [](Series& s) {
+             s.h[150] += 3;
+             for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 44;
+         }},
+        {"two rows added", 300,
+         [](Series& s) {
+             for (std::vector<float>* c : {&s.o, &s.h, &s.l, &s.c, &s.chg, &s.v}) c->insert(c->end(), 2, c->back() + 1);
+             s.h.back() += 1;
+         }},
+        {"rows cut", 240,
+         [](Series& s) {
+             for (std::vector<float>* c : {&s.o, &s.h, &s.l, &s.c, &s.chg, &s.v}) c->resize(240);
+         }},
+    };
+    for (const Case& c : cases) {
+        Series s(300);
+        for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
+        WorkKdSeries kept(s.cols(), 12);
+        SigRows before{};
+        kept(before, 292);  // runs bars 292..299 together
+        c.change(s);
+        kept.update(s.cols(), c.from);
+        const WorkKdSeries fresh(s.cols(), 12);
+        const auto kept_tails = kept.j_tails(24, s.cols().size() - 1),
+                   fresh_tails = fresh.j_tails(24, s.cols().size() - 1);
+        for (std::size_t i = 0; i < fresh_tails.size(); ++i) {
+            ASSERT_EQ(kept_tails[i].has_value(), fresh_tails[i].has_value()) << c.name << " " << i;
+            if (fresh_tails[i]) {
+                ASSERT_EQ(std::memcmp(&*kept_tails[i], &*fresh_tails[i], sizeof(WorkKdSeries::JTail)), 0)
+                    << c.name << " " << i;
+            }
+        }
+        for (int bar = s.cols().size() - 1; bar >= 1; --bar) {
+            SigRows a{}, b{};
+            kept(a, bar);
+            fresh(b, bar);
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name << " bar " << bar;
         }
     }
 }
