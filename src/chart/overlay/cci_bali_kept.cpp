@@ -287,18 +287,7 @@ float CciBarFacts::money_flow(const ind::ChartBarsView& bars, int bar) {
 }
 
 int CciBarFacts::flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
-    // As strategy_marks::test_flow_pivot.
-    const auto in_series = [&](int k) { return k >= 0 && k <= b.last_bar && k < b.close.rows; };
-    if (bar >= end_bar || !in_series(bar + 1)) return 0;
-    const float m2 = money_flow(b, bar - 2), m1 = money_flow(b, bar - 1);
-    const float m0 = money_flow(b, bar), p1 = money_flow(b, bar + 1);
-    const float p2 = bar <= end_bar - 2 ? money_flow(b, bar + 2) : 0;
-    int flag = 0;
-    if (p1 < 0 && ((m1 > 0 && m0 > 0) || m0 < 0) && (bar == end_bar - 1 || p2 < 0)) flag = -1;
-    if (p1 > 0 && ((m1 < 0 && m0 < 0) || m0 > 0) && (bar == end_bar - 1 || p2 > 0)) flag = 1;
-    if (flag == 1 && m2 >= m1 && m1 >= m0 && m0 >= p1) flag = 0;
-    if (flag == -1 && m2 <= m1 && m1 <= m0 && m0 <= p1) flag = 0;
-    return flag;
+    return strategy_marks::flow_pivot_from(b, bar, end_bar, [&](int k) { return money_flow(b, k); });
 }
 
 float CciBarFacts::avg_close(const ind::ChartBarsView& bars, int n, int bar) {

@@ -69,17 +69,7 @@ float calc_money_flow(const ind::ChartBarsView& b, int bar, int n) {
 }
 
 int test_flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
-    if (bar >= end_bar || !in_series(b, bar + 1)) return 0;
-    const float m2 = calc_money_flow(b, bar - 2, 6), m1 = calc_money_flow(b, bar - 1, 6);
-    const float m0 = calc_money_flow(b, bar, 6), p1 = calc_money_flow(b, bar + 1, 6);
-    // p2 is read only for bars two or more before end_bar, which the series holds.
-    const float p2 = bar <= end_bar - 2 ? calc_money_flow(b, bar + 2, 6) : 0;
-    int flag = 0;
-    if (p1 < 0 && ((m1 > 0 && m0 > 0) || m0 < 0) && (bar == end_bar - 1 || p2 < 0)) flag = -1;
-    if (p1 > 0 && ((m1 < 0 && m0 < 0) || m0 > 0) && (bar == end_bar - 1 || p2 > 0)) flag = 1;
-    if (flag == 1 && m2 >= m1 && m1 >= m0 && m0 >= p1) flag = 0;
-    if (flag == -1 && m2 <= m1 && m1 <= m0 && m0 <= p1) flag = 0;
-    return flag;
+    return flow_pivot_from(b, bar, end_bar, [&](int k) { return calc_money_flow(b, k, 6); });
 }
 
 int test_new_high(const ind::ChartBarsView& b, int bar) { return new_extreme(b, bar, true); }

@@ -26,6 +26,20 @@ float calc_money_flow(const ind::ChartBarsView& b, int bar, int n);
 // fell (rose) all along m2..p1 cancels a 1 (-1). A bar at or after end_bar
 // answers 0.
 int test_flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar);
+// The same from the 6-bar money flows that flow(k) gives (kept ones).
+template <class Flow>
+int flow_pivot_from(const ind::ChartBarsView& b, int bar, int end_bar, Flow&& flow) {
+    if (bar >= end_bar || bar + 1 < 0 || bar + 1 > b.last_bar || bar + 1 >= b.close.rows) return 0;
+    const float m2 = flow(bar - 2), m1 = flow(bar - 1), m0 = flow(bar), p1 = flow(bar + 1);
+    // p2 is read only for bars two or more before end_bar, which the series holds.
+    const float p2 = bar <= end_bar - 2 ? flow(bar + 2) : 0;
+    int flag = 0;
+    if (p1 < 0 && ((m1 > 0 && m0 > 0) || m0 < 0) && (bar == end_bar - 1 || p2 < 0)) flag = -1;
+    if (p1 > 0 && ((m1 < 0 && m0 < 0) || m0 > 0) && (bar == end_bar - 1 || p2 > 0)) flag = 1;
+    if (flag == 1 && m2 >= m1 && m1 >= m0 && m0 >= p1) flag = 0;
+    if (flag == -1 && m2 <= m1 && m1 <= m0 && m0 <= p1) flag = 0;
+    return flag;
+}
 
 // -1 when the bar's high is at or below the high of the last swing high:
 // the newest bar c from max(bar - 8, 8) back over 121 candidates whose high
