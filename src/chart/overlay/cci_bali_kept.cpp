@@ -312,14 +312,9 @@ int first_changed_row(const CciInputs& a, const CciInputs& b) {
     const std::size_t rows = n / columns;
     std::size_t first = rows;
     for (std::size_t c = 0; c < columns; ++c) {
-        const float* x = a.columns.data() + c * rows;
-        const float* y = b.columns.data() + c * rows;
-        if (first == 0 || std::memcmp(x, y, first * sizeof(float)) == 0) continue;
-        for (std::size_t r = 0; r < first; ++r)
-            if (!same_bits(x[r], y[r])) {
-                first = r;
-                break;
-            }
+        const int at =
+            first_difference(a.columns.data() + c * rows, b.columns.data() + c * rows, static_cast<int>(first));
+        first = static_cast<std::size_t>(at);
     }
     return static_cast<int>(first);
 }

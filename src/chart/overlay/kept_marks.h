@@ -32,6 +32,14 @@ template <class C>
 bool same_bit_values(const C& a, const C& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
 }
+// The first of rows 0..n - 1 where two columns hold different bits; n when
+// none does.
+inline int first_difference(const float* a, const float* b, int n) {
+    if (n <= 0 || std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(n)) == 0) return n;
+    int r = 0;
+    while (same_bits(a[r], b[r])) ++r;
+    return r;
+}
 
 struct KeptEngineMarks {
     strategy_marks::MarkEngine engine = nullptr;  // none: nothing kept

@@ -436,12 +436,7 @@ int first_changed_row(const std::vector<float>& a, int a_rows, const std::vector
         const float* x = a.data() + c * static_cast<std::size_t>(a_rows);
         const float* y = b.data() + c * static_cast<std::size_t>(b_rows);
         const int n = std::min(first, rows);
-        if (std::memcmp(x, y, sizeof(float) * static_cast<std::size_t>(n)) == 0) continue;
-        for (int r = 0; r < n; ++r)
-            if (!same_bits(x[r], y[r])) {
-                first = r;
-                break;
-            }
+        if (const int at = first_difference(x, y, n); at < n) first = at;
     }
     return first;
 }
