@@ -1,6 +1,9 @@
 #include "indicators/chart_math.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +12,16 @@
 namespace ind {
 
 namespace {
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Contiguous columns are compared a block at a time, so that only the block
+// holding the change is read value by value.
+constexpr int kCompareBlock = 256;
+
+bool same_block(const float* a, const float* b, int n) {
+    return std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(n)) == 0;
+}
 
 void require_count(int n) {
     if (n < 1) throw std::domain_error("average over " + std::to_string(n) + " bars");
@@ -44,6 +57,33 @@ float SeriesColumn::at(int row) const {
                                 ")");
     }
     return (*this)[row];
+}
+
+int first_differing_row(SeriesColumn now, const float* kept, int n) {
+    if (n <= 0) return n;
+    int r = 0;
+    if (now.stride == 1) {
+        while (r < n) {
+            const int len = std::min(kCompareBlock, n - r);
+            if (!same_block(now.data + r, kept + r, len)) break;
+            r += len;
+        }
+    }
+    while (r < n && same_bits(now[r], kept[r])) ++r;
+    return r;
+}
+
+int last_differing_row(SeriesColumn now, const float* kept, int n) {
+    int r = n - 1;
+    if (now.stride == 1) {
+        while (r >= 0) {
+            const int len = std::min(kCompareBlock, r + 1), from = r + 1 - len;
+            if (!same_block(now.data + from, kept + from, len)) break;
+            r -= len;
+        }
+    }
+    while (r >= 0 && same_bits(now[r], kept[r])) --r;
+    return std::max(r, -1);
 }
 
 ChartBarsView bars_view(const BarColumns& c, int last_bar) {

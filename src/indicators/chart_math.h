@@ -38,6 +38,14 @@ struct SeriesColumn {
     float at(int row) const;
 };
 
+// The first of rows 0..n - 1 where `now` and `kept` (n values one after the
+// other) hold different bits, n when none does (n <= 0 gives n); the last of
+// them, -1 when none does. This is how kept work finds the rows a drawing
+// changed: -0.0 differs from 0.0, and a NaN equals only a NaN of the same
+// bits. n must not exceed now.rows.
+int first_differing_row(SeriesColumn now, const float* kept, int n);
+int last_differing_row(SeriesColumn now, const float* kept, int n);
+
 // The columns of the shown series these helpers read.
 struct ChartBarsView {
     SeriesColumn open, high, low, close, volume;

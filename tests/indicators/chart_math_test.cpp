@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -282,6 +283,49 @@ TEST(ChartMath, ReadsATableStoredRowByRow) {
     EXPECT_EQ(calc_ema_close(row_major, 29, 5), calc_ema_close(by_column.view(), 29, 5));
     EXPECT_EQ(find_swing_low(row_major, 29), find_swing_low(by_column.view(), 29));
     EXPECT_THROW(column(4).at(rows), std::out_of_range);
+}
+
+TEST(ChartMath, DifferingRowsAreFoundBitForBit) {
+    const float nan = std::bit_cast<float>(0x7fc00000u), other_nan = std::bit_cast<float>(0x7fc00001u);
+    // Kept row r holds r / 2; the column holds the same in rows 0..n - 1
+    // but at `changed`, where the kept row holds `was` and the column `is`.
+    // The column's other values (between rows, and three rows past n)
+    // differ from every kept value. 600 rows span blocks of the contiguous
+    // comparison.
+    struct Case {
+        const char* name;
+        int n, stride;
+        std::vector<int> changed;
+        float was, is;
+        int first, last;
+    };
+    const Case cases[] = {
+        {"equal columns", 600, 1, {}, 0, 0, 600, -1},
+        {"no rows", 0, 1, {}, 0, 0, 0, -1},
+        {"the first row differs", 600, 1, {0}, 1, 2, 0, 0},
+        {"the last row differs", 600, 1, {599}, 1, 2, 599, 599},
+        {"rows near both ends differ", 600, 1, {3, 598}, 1, 2, 3, 598},
+        {"the rows either side of a block edge", 600, 1, {255, 256}, 1, 2, 255, 256},
+        {"a row inside a later block", 600, 1, {300}, 1, 2, 300, 300},
+        {"-0.0 is not 0.0", 10, 1, {4}, 0.0f, -0.0f, 4, 4},
+        {"NaNs of other bits differ", 10, 1, {7}, nan, other_nan, 7, 7},
+        {"a NaN equals a NaN of the same bits", 10, 1, {2}, nan, nan, 10, -1},
+        {"stride 3: equal rows, whatever lies between them", 600, 3, {}, 0, 0, 600, -1},
+        {"stride 3: rows near both ends differ", 600, 3, {1, 597}, 1, 2, 1, 597},
+        {"stride 3: -0.0 is not 0.0", 10, 3, {9}, 0.0f, -0.0f, 9, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> kept(static_cast<std::size_t>(c.n));
+        std::vector<float> table(static_cast<std::size_t>((c.n + 3) * c.stride), -1.0f);
+        for (int r = 0; r < c.n; ++r) kept[r] = table[r * c.stride] = 0.5f * static_cast<float>(r);
+        for (const int r : c.changed) {
+            kept[r] = c.was;
+            table[r * c.stride] = c.is;
+        }
+        const SeriesColumn now(table.data(), c.n + 3, c.stride);
+        EXPECT_EQ(first_differing_row(now, kept.data(), c.n), c.first) << c.name;
+        EXPECT_EQ(last_differing_row(now, kept.data(), c.n), c.last) << c.name;
+    }
 }
 
 }  // namespace

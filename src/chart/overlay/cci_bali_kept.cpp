@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -196,15 +195,9 @@ bool unwritten(float v) { return std::bit_cast<std::uint32_t>(v) == kUnwritten; 
 // The first row of `now` that differs from `kept` (or that `kept` lacks),
 // at most `rows`; `kept` then holds rows 0..rows - 1 of `now`.
 int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept) {
-    const int common = std::min(rows, static_cast<int>(kept.size()));
-    int r = 0;
-    if (common > 0 && now.stride == 1 &&
-        std::memcmp(now.data, kept.data(), sizeof(float) * static_cast<std::size_t>(common)) == 0)
-        r = common;
-    while (r < common && same_bits(now[r], kept[static_cast<std::size_t>(r)])) ++r;
-    const int changed = r;
+    const int changed = ind::first_differing_row(now, kept.data(), std::min(rows, static_cast<int>(kept.size())));
     kept.resize(static_cast<std::size_t>(rows));
-    for (; r < rows; ++r) kept[static_cast<std::size_t>(r)] = now[r];
+    for (int r = changed; r < rows; ++r) kept[static_cast<std::size_t>(r)] = now[r];
     return changed;
 }
 

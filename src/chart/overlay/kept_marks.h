@@ -19,6 +19,7 @@
 
 #include "chart/strategy_marks/divergence_marks.h"
 #include "chart/strategy_marks/light_paint.h"
+#include "indicators/chart_math.h"
 
 namespace chart {
 
@@ -35,10 +36,7 @@ bool same_bit_values(const C& a, const C& b) {
 // The first of rows 0..n - 1 where two columns hold different bits; n when
 // none does.
 inline int first_difference(const float* a, const float* b, int n) {
-    if (n <= 0 || std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(n)) == 0) return n;
-    int r = 0;
-    while (same_bits(a[r], b[r])) ++r;
-    return r;
+    return ind::first_differing_row(ind::SeriesColumn(a, n), b, n);
 }
 
 struct KeptEngineMarks {

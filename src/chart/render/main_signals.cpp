@@ -407,14 +407,8 @@ namespace {
 // The first of rows 0..n - 1 where `now` and the kept values differ bit for
 // bit (n when none does), and the kept values made those of now.
 int take_column(const ind::SeriesColumn& now, float* kept, int n) {
-    if (n <= 0 || (now.stride == 1 && std::memcmp(now.data, kept, static_cast<std::size_t>(n) * sizeof(float)) == 0))
-        return n;
-    int first = n;
-    for (int r = 0; r < n; ++r) {
-        const float v = now[r];
-        if (first == n && std::memcmp(&v, kept + r, sizeof v) != 0) first = r;
-        kept[r] = v;
-    }
+    const int first = ind::first_differing_row(now, kept, n);
+    for (int r = first; r < n; ++r) kept[r] = now[r];
     return first;
 }
 

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -12,6 +11,7 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/light_paint.h"
 #include "chart/strategy_marks/rule_bar.h"
+#include "indicators/chart_math.h"
 
 namespace chart {
 
@@ -165,14 +165,10 @@ ind::BarColumns first_rows(const ind::ChartBarsView& bars, int n) {
 // Widens from..to to the first and last rows 0..n - 1 where `kept` and a
 // column of stride 1 differ.
 void widen_to_changes(const std::vector<float>& kept, const ind::SeriesColumn& now, int n, int& from, int& to) {
-    const float* k = kept.data();
-    if (n <= 0 || std::memcmp(k, now.data, sizeof(float) * static_cast<std::size_t>(n)) == 0) return;
-    int r = 0;
-    while (same_float(k[r], now.data[r])) ++r;
-    int s = n - 1;
-    while (same_float(k[s], now.data[s])) --s;
-    from = std::min(from, r);
-    to = std::max(to, s);
+    const int first = ind::first_differing_row(now, kept.data(), n);
+    if (first >= n) return;
+    from = std::min(from, first);
+    to = std::max(to, ind::last_differing_row(now, kept.data(), n));
 }
 
 // Rows 0..n - 1 of a column of stride 1.
