@@ -267,8 +267,20 @@ std::string missing_drawing(chart::f_pan& w, chart::ChartState& s) {
 void move_one_bar(chart::ChartState& s, int n) { s.end_bar = s.last_bar - (n % 2); }
 
 // The timed redraws, apart from the set-up's: callgrind counts them alone
-// with --toggle-collect='*timed_redraw*'.
-[[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s) { chart::redraw_all(w, s); }
+// with --toggle-collect='*timed_redraw*'. A redraw ends with every pane's
+// pixels read, as the screen reads them: a canvas paints its drawing calls
+// when its image is read.
+void read_panes(chart::f_pan& w) {
+    for (const ui::Canvas* c : {&w.P_top,  &w.P_main_l, &w.P_main_r, &w.P_mid,    &w.P_d1_l,   &w.P_d1_m,  &w.P_d1_r,
+                                &w.P_d2_l, &w.P_d2_m,   &w.P_d2_r,   &w.P_d3_l,   &w.P_d3_m,   &w.P_d3_r,  &w.P_d4_l,
+                                &w.P_d4_m, &w.P_d4_r,   &w.P_comp_l, &w.P_comp_m, &w.P_comp_r, &w.P_main_m})
+        benchmark::DoNotOptimize(c->backing_image().constBits());
+}
+
+[[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s) {
+    chart::redraw_all(w, s);
+    read_panes(w);
+}
 
 void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change = Change::none) {
     static FullWindow* win = nullptr;
@@ -284,6 +296,8 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     const bool pictures = overlays && change == Change::none && bar_width == kWideView;
     if (pictures) save_pictures(win->w, "");
     const std::string missing = overlays ? missing_drawing(win->w, s) : std::string();
+    // The drawing before the timed ones, on the screen.
+    read_panes(win->w);
     const int shown = s.end_bar - s.first_bar + 1;
     int n = 0;
     for (auto _ : state) {

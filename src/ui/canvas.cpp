@@ -10,13 +10,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "ui/edit_script.h"
 #include "ui/qt_bridge.h"
 
 namespace ui {
@@ -229,6 +232,7 @@ struct Canvas::Impl {
         std::optional<QStaticText> laid_out;
         std::optional<PrintArea> area;  // none: not found yet
         std::vector<KeptPrint> kept;
+        std::optional<QRect> bound;  // the pixels it may change, from its top-left corner
     };
     // A font the canvas printed or measured in, its metrics on the image,
     // the lines of the texts printed in it and the widest line of the texts
@@ -256,6 +260,7 @@ struct Canvas::Impl {
         if (fonts.size() >= kFonts) {
             fonts.clear();
             painter_font = nullptr;
+            ++generation;
         }
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
@@ -269,10 +274,11 @@ struct Canvas::Impl {
         if (k.printed.size() >= kPrintedTexts) {
             k.printed.clear();
             k.kept_bytes = 0;
+            ++generation;
         }
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}});
+            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}});
         return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
@@ -321,6 +327,182 @@ struct Canvas::Impl {
         k.widths.emplace(text, widest);
         return widest;
     }
+
+    // ---- drawings kept as calls -------------------------------------------
+    //
+    // Drawing calls are kept, in pixels, and painted when the image is read
+    // (shown, copied, a pixel asked for). A drawing that starts with cls()
+    // is set against the calls the image was last painted from: the pixels
+    // no call that differs between the two may change stay as they are, and
+    // the rest are painted afresh from the new calls (on a scratch image,
+    // each call whole, then copied). Each call changes a pixel as a function
+    // of that pixel alone, so a pixel that only calls alike in both drawings
+    // change, in the same order, ends alike.
+
+    // A line or a filled box in pixels.
+    struct Item {
+        QPoint a, b;
+        Color color;
+        bool box;
+    };
+    enum class OpKind : std::uint8_t { cls, item, pset, box, ellipse, print, picture };
+    struct Op {
+        OpKind kind = OpKind::item;
+        bool box = false;  // an item that is a filled box
+        DrawMode mode = DrawMode::copy_pen;
+        DrawStyle style = DrawStyle::solid;
+        FillStyle fill_style = FillStyle::transparent;
+        int width = 1;
+        QPoint a, b;
+        Color colour = 0, fill = 0;
+        // A system colour's value when kept (it follows the palette); cls:
+        // the background's pixel.
+        QRgb resolved = 0;
+        QRgb fill_resolved = 0;   // the fill colour's, likewise
+        std::uint32_t extra = 0;  // print, ellipse, picture: its entry in the drawing's table; cls: picture + 1
+    };
+    struct PrintOp {
+        std::uint32_t font;  // in fonts_seen
+        std::string text;
+        std::uint32_t line;
+        // The kept font and lines when `generation` is still the canvas's.
+        KeptFont* kept;
+        std::vector<PrintedLine>* lines;
+        std::uint64_t generation;
+        QRect bound;  // the pixels it may change
+    };
+    struct EllipseOp {
+        QRectF box;
+        QPointF centre;
+        bool is_arc, line_start, line_end;
+        int qa0, qspan;
+        QPointF e0, e1;
+        QRect bound;  // the pixels it may change
+        bool operator==(const EllipseOp&) const = default;
+    };
+    struct PictureOp {
+        Picture picture;
+        QRect target, source;
+        RasterOp op;
+        bool tile;
+        QRect bound;  // the pixels it may change
+    };
+    struct Drawing {
+        std::vector<Op> ops;
+        std::vector<PrintOp> prints;
+        std::vector<EllipseOp> ellipses;
+        std::vector<PictureOp> pictures;
+        void clear() {
+            ops.clear();
+            prints.clear();
+            ellipses.clear();
+            pictures.clear();
+        }
+        bool is_frame() const { return !ops.empty() && ops.front().kind == OpKind::cls; }
+        void append(Drawing&& d);
+    };
+    // Pixels in squares of kTile by kTile, marked to be painted afresh.
+    struct Tiles {
+        static constexpr int kTile = 16;
+        int across = 0, down = 0;
+        std::vector<std::uint8_t> marked;
+        std::vector<int> sums;  // marked squares above and left of each corner
+        int count = 0;
+        QRect extent;  // the marked squares' bounding box, in pixels within the image (after sum())
+        void reset(int w, int h);
+        void mark(QRect r);  // r within the image
+        void sum(QRect image);
+        bool touches(QRect r) const;  // r within the image
+    };
+
+    bool retained = true;
+    Drawing pending, shown;
+    bool shown_valid = false;  // the image holds `shown`'s pixels
+    QImage scratch;
+    Tiles tiles;
+    std::vector<char> shown_edited, pending_edited;
+    std::vector<Item> items;  // the items painted together next
+    std::vector<FontSpec> fonts_seen;
+    std::size_t last_font_seen = 0;
+    std::uint64_t generation = 0;  // counts every forgetting of kept fonts or lines
+    static constexpr int kMostEdits = 160;
+    static constexpr std::size_t kMostShownOps = std::size_t{1} << 20;
+
+    std::uint32_t font_seen(const FontSpec& f) {
+        if (last_font_seen < fonts_seen.size() && same_font(fonts_seen[last_font_seen], f))
+            return static_cast<std::uint32_t>(last_font_seen);
+        for (std::size_t i = 0; i < fonts_seen.size(); ++i)
+            if (same_font(fonts_seen[i], f)) return static_cast<std::uint32_t>(last_font_seen = i);
+        fonts_seen.push_back(f);
+        return static_cast<std::uint32_t>(last_font_seen = fonts_seen.size() - 1);
+    }
+    // cls() starts a drawing: the calls before it leave no pixel.
+    void begin_drawing(Op op) {
+        pending.clear();
+        pending.ops.push_back(op);
+    }
+    void add(const Op& op) { pending.ops.push_back(op); }
+    // Paints what was drawn since the image was last painted.
+    void flush();
+    bool paint_changes();
+    // Paints ops [from, ops.size()) of d on the image; with `only`, the ops
+    // that may change a marked square.
+    void paint_ops(Drawing& d, std::size_t from, const Tiles* only);
+
+    // The painting itself, in pixels.
+    void paint_items(std::span<const Item> items, DrawMode mode, int width, DrawStyle style);
+    void paint_box(const Op& op);
+    void paint_ellipse(const Op& op, const EllipseOp& e);
+    void paint_print(PrintOp& po, QPoint at, Color pen);
+    void paint_cls(const Op& op, const Picture* picture);
+    void paint_picture(const PictureOp& p);
+    QRect bound_of(KeptFont& k, PrintedLine& line);
+    static Op item_op(QPoint a, QPoint b, Color c, bool box, DrawMode mode, int width, DrawStyle style) {
+        Op op;
+        op.box = box;
+        op.mode = mode;
+        op.style = style;
+        op.width = width;
+        op.a = a;
+        op.b = b;
+        op.colour = c;
+        op.resolved = is_system_color(c) ? detail::to_qcolor(c).rgba() : 0;
+        return op;
+    }
+    // The pixels op of drawing d may change.
+    QRect bound(const Drawing& d, const Op& op) const {
+        switch (op.kind) {
+        case OpKind::item: {
+            // A line's pixels lie between its ends, a wide pen's within
+            // its width.
+            const int m = op.box ? 1 : op.width + 2;
+            return QRect(QPoint(std::min(op.a.x(), op.b.x()) - m, std::min(op.a.y(), op.b.y()) - m),
+                         QPoint(std::max(op.a.x(), op.b.x()) + m, std::max(op.a.y(), op.b.y()) + m));
+        }
+        case OpKind::pset: return QRect(op.a, op.a);
+        case OpKind::box: return QRect(op.a, op.b).adjusted(-op.width - 1, -op.width - 1, op.width + 1, op.width + 1);
+        case OpKind::print: return d.prints[op.extra].bound;
+        case OpKind::ellipse: return d.ellipses[op.extra].bound;
+        case OpKind::picture: return d.pictures[op.extra].bound;
+        case OpKind::cls: break;
+        }
+        return image.rect();
+    }
+    bool same(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const {
+        if (a.kind != b.kind || a.a != b.a || a.colour != b.colour || a.resolved != b.resolved || a.mode != b.mode)
+            return false;
+        if (a.kind == OpKind::item) return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
+        return same_rest(da, a, db, b);
+    }
+    bool same_rest(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const;
+    static bool same_picture(const PictureOp& a, const PictureOp& b);
+    void add_picture(PictureOp p) {
+        Op op;
+        op.kind = OpKind::picture;
+        op.extra = static_cast<std::uint32_t>(pending.pictures.size());
+        pending.pictures.push_back(std::move(p));
+        pending.ops.push_back(op);
+    }
 };
 
 Canvas::Canvas(Container& parent, std::string name, const Rect& r)
@@ -357,6 +539,10 @@ int Canvas::pixel_height() const {
 void Canvas::sync_size() const {
     int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
     if (w == d_->width && h == d_->height) return;
+    // The image is painted as drawn so far, then copied into one of the new
+    // size: what it held is no drawing's any more.
+    d_->flush();
+    d_->shown_valid = false;
     d_->end_painting();
     QImage old = d_->image;
     d_->set_image(blank(w, h));
@@ -899,27 +1085,466 @@ void Canvas::set_back_color(Color c) {
     cls();
 }
 
-void Canvas::cls() {
-    sync_size();
-    const QImage* picture = picture_.empty() ? nullptr : &picture_.image();
-    QImage& image = d_->image;
+// ---- drawings kept as calls ---------------------------------------------------
+
+namespace {
+
+// The pixel QImage::fill writes for c.
+QRgb filled_pixel(const QColor& c) {
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(c);
+    return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+}
+
+QRgb resolved_colour(Color c) { return is_system_color(c) ? detail::to_qcolor(c).rgba() : 0; }
+
+}  // namespace
+
+bool Canvas::Impl::same_picture(const PictureOp& a, const PictureOp& b) {
+    return a.tile == b.tile && a.target == b.target && a.source == b.source && a.op == b.op &&
+           a.picture.image().cacheKey() == b.picture.image().cacheKey();
+}
+
+void Canvas::Impl::Drawing::append(Drawing&& d) {
+    const auto prints_at = static_cast<std::uint32_t>(prints.size());
+    const auto ellipses_at = static_cast<std::uint32_t>(ellipses.size());
+    const auto pictures_at = static_cast<std::uint32_t>(pictures.size());
+    for (Op op : d.ops) {
+        if (op.kind == OpKind::print) op.extra += prints_at;
+        else if (op.kind == OpKind::ellipse) op.extra += ellipses_at;
+        else if (op.kind == OpKind::picture) op.extra += pictures_at;
+        else if (op.kind == OpKind::cls && op.extra != 0) op.extra += pictures_at;
+        ops.push_back(op);
+    }
+    std::move(d.prints.begin(), d.prints.end(), std::back_inserter(prints));
+    ellipses.insert(ellipses.end(), d.ellipses.begin(), d.ellipses.end());
+    std::move(d.pictures.begin(), d.pictures.end(), std::back_inserter(pictures));
+}
+
+void Canvas::Impl::Tiles::reset(int w, int h) {
+    across = (w + kTile - 1) / kTile;
+    down = (h + kTile - 1) / kTile;
+    marked.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
+    count = 0;
+}
+
+void Canvas::Impl::Tiles::mark(QRect r) {
+    for (int ty = r.top() / kTile; ty <= r.bottom() / kTile; ++ty)
+        for (int tx = r.left() / kTile; tx <= r.right() / kTile; ++tx) {
+            std::uint8_t& m = marked[static_cast<std::size_t>(ty * across + tx)];
+            count += m == 0;
+            m = 1;
+        }
+}
+
+void Canvas::Impl::Tiles::sum(QRect image) {
+    extent = {};
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across; ++tx)
+            if (marked[static_cast<std::size_t>(ty * across + tx)])
+                extent |= QRect(tx * kTile, ty * kTile, kTile, kTile);
+    extent &= image;
+    const int w = across + 1;
+    sums.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(down + 1), 0);
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across; ++tx)
+            sums[static_cast<std::size_t>((ty + 1) * w + tx + 1)] =
+                marked[static_cast<std::size_t>(ty * across + tx)] + sums[static_cast<std::size_t>(ty * w + tx + 1)] +
+                sums[static_cast<std::size_t>((ty + 1) * w + tx)] - sums[static_cast<std::size_t>(ty * w + tx)];
+}
+
+bool Canvas::Impl::Tiles::touches(QRect r) const {
+    const int w = across + 1;
+    const int x0 = r.left() / kTile, x1 = r.right() / kTile + 1, y0 = r.top() / kTile, y1 = r.bottom() / kTile + 1;
+    const auto at = [&](int x, int y) { return sums[static_cast<std::size_t>(y * w + x)]; };
+    return at(x1, y1) - at(x1, y0) - at(x0, y1) + at(x0, y0) > 0;
+}
+
+bool Canvas::Impl::same_rest(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const {
+    switch (a.kind) {
+    case OpKind::cls:
+        if ((a.extra == 0) != (b.extra == 0)) return false;
+        return a.extra == 0 || same_picture(da.pictures[a.extra - 1], db.pictures[b.extra - 1]);
+    case OpKind::item: return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
+    case OpKind::pset: return true;
+    case OpKind::box:
+        return a.b == b.b && a.width == b.width && a.style == b.style && a.fill_style == b.fill_style &&
+               a.fill == b.fill && a.fill_resolved == b.fill_resolved;
+    case OpKind::ellipse:
+        return a.width == b.width && a.style == b.style && a.fill_style == b.fill_style && a.fill == b.fill &&
+               a.fill_resolved == b.fill_resolved && da.ellipses[a.extra] == db.ellipses[b.extra];
+    case OpKind::print: {
+        const PrintOp &p = da.prints[a.extra], &q = db.prints[b.extra];
+        return p.font == q.font && p.line == q.line && p.text == q.text;
+    }
+    case OpKind::picture: return same_picture(da.pictures[a.extra], db.pictures[b.extra]);
+    }
+    return false;
+}
+
+void Canvas::Impl::flush() {
+    if (pending.ops.empty()) return;
+    const bool frame = pending.is_frame();
+    if (frame && retained && shown_valid && paint_changes()) {
+        std::swap(shown, pending);
+    } else {
+        paint_ops(pending, 0, nullptr);
+        if (frame) {
+            std::swap(shown, pending);
+            shown_valid = true;
+        } else if (shown_valid) {
+            shown.append(std::move(pending));
+            shown_valid = shown.ops.size() <= kMostShownOps;
+        }
+    }
+    pending.clear();
+}
+
+bool Canvas::Impl::paint_changes() {
+    Drawing &was = shown, &now = pending;
+    if (!same(was, was.ops.front(), now, now.ops.front())) return false;
+    if (!mark_edits(
+            static_cast<int>(was.ops.size()), static_cast<int>(now.ops.size()),
+            [&](int i, int j) {
+                return same(was, was.ops[static_cast<std::size_t>(i)], now, now.ops[static_cast<std::size_t>(j)]);
+            },
+            kMostEdits, 2 * (static_cast<long long>(was.ops.size()) + static_cast<long long>(now.ops.size())),
+            shown_edited, pending_edited))
+        return false;
+    tiles.reset(width, height);
+    const QRect all = image.rect();
+    const auto mark = [&](const Drawing& d, const std::vector<char>& edited) {
+        for (std::size_t i = 0; i < edited.size(); ++i)
+            if (edited[i]) {
+                const QRect r = bound(d, d.ops[i]) & all;
+                if (!r.isEmpty()) tiles.mark(r);
+            }
+    };
+    mark(was, shown_edited);
+    mark(now, pending_edited);
+    if (tiles.count == 0) return true;
+    // Most of the image changed: painted whole.
+    if (tiles.count * 4 > tiles.across * tiles.down * 3) return false;
+    tiles.sum(all);
+    if (scratch.size() != image.size() || scratch.format() != image.format())
+        scratch = QImage(image.size(), image.format());
+    scratch.setDotsPerMeterX(image.dotsPerMeterX());
+    scratch.setDotsPerMeterY(image.dotsPerMeterY());
+    // The marked squares in runs along each row of squares.
+    const auto each_run = [&](auto&& f) {
+        for (int ty = 0; ty < tiles.down; ++ty)
+            for (int tx = 0; tx < tiles.across;) {
+                if (!tiles.marked[static_cast<std::size_t>(ty * tiles.across + tx)]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < tiles.across && tiles.marked[static_cast<std::size_t>(ty * tiles.across + end)]) ++end;
+                f(QRect(tx * Tiles::kTile, ty * Tiles::kTile, (end - tx) * Tiles::kTile, Tiles::kTile) & all);
+                tx = end;
+            }
+    };
+    end_painting();
+    std::swap(image, scratch);
+    const Op& c = now.ops.front();
+    if (c.extra != 0) {
+        paint_cls(c, &now.pictures[c.extra - 1].picture);
+    } else {
+        const Pixels pixels(image);
+        each_run([&](QRect r) { pixels.fill(r, c.resolved); });
+    }
+    paint_ops(now, 1, &tiles);
+    end_painting();
+    std::swap(image, scratch);
+    const Pixels to(image);
+    const auto* from = reinterpret_cast<const QRgb*>(scratch.constBits());
+    const qsizetype from_line = scratch.bytesPerLine() / qsizetype(sizeof(QRgb));
+    each_run([&](QRect r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::copy_n(from + y * from_line + r.left(), r.width(), to.bits + y * to.per_line + r.left());
+    });
+    return true;
+}
+
+void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
+    const auto wanted = [&](const Op& op) {
+        if (!only) return true;
+        const QRect r = bound(d, op);
+        const QRect& e = only->extent;
+        if (r.right() < e.left() || r.left() > e.right() || r.bottom() < e.top() || r.top() > e.bottom()) return false;
+        return only->touches(QRect(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)),
+                                   QPoint(std::min(r.right(), width - 1), std::min(r.bottom(), height - 1))));
+    };
+    for (std::size_t i = from; i < d.ops.size(); ++i) {
+        const Op& op = d.ops[i];
+        if (op.kind == OpKind::item) {
+            // Items in a row in one pen are painted together.
+            items.clear();
+            std::size_t j = i;
+            for (; j < d.ops.size(); ++j) {
+                const Op& t = d.ops[j];
+                if (t.kind != OpKind::item || t.mode != op.mode || t.width != op.width || t.style != op.style) break;
+                if (wanted(t)) items.push_back({t.a, t.b, t.colour, t.box});
+            }
+            paint_items(items, op.mode, op.width, op.style);
+            i = j - 1;
+            continue;
+        }
+        if (!wanted(op)) continue;
+        switch (op.kind) {
+        case OpKind::cls: paint_cls(op, op.extra != 0 ? &d.pictures[op.extra - 1].picture : nullptr); break;
+        case OpKind::pset:
+            // One opaque pixel of the plain pen, as a painter would write it.
+            if (image.valid(op.a)) image.setPixel(op.a, op.resolved);
+            break;
+        case OpKind::box: paint_box(op); break;
+        case OpKind::ellipse: paint_ellipse(op, d.ellipses[op.extra]); break;
+        case OpKind::print: paint_print(d.prints[op.extra], op.a, op.colour); break;
+        case OpKind::picture: paint_picture(d.pictures[op.extra]); break;
+        case OpKind::item: break;
+        }
+    }
+}
+
+void Canvas::Impl::paint_cls(const Op& op, const Picture* pic) {
+    const QImage* picture = pic ? &pic->image() : nullptr;
     if (picture && picture->format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32 &&
         picture->width() >= image.width() && picture->height() >= image.height()) {
         // An opaque picture over the whole canvas: its pixels are copied as
         // the painter would draw them, row by row.
-        d_->paint();
+        paint();
         uchar* bits = image.bits();
         const qsizetype per_line = image.bytesPerLine();
         for (int y = 0; y < image.height(); ++y)
             std::copy_n(reinterpret_cast<const QRgb*>(picture->constScanLine(y)), image.width(),
                         reinterpret_cast<QRgb*>(bits + y * per_line));
     } else {
-        image.fill(detail::to_qcolor(back_color()));
+        image.fill(op.resolved);
         if (picture) {
-            QPainter& p = d_->paint();
+            QPainter& p = paint();
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.drawImage(0, 0, *picture);
         }
+    }
+}
+
+void Canvas::Impl::paint_items(std::span<const Item> list, DrawMode mode, int draw_width, DrawStyle style) {
+    if (list.empty()) return;
+    PenPainter pp(paint(), mode, list.front().color);
+    // One-pixel lines of one colour in a row go to the painter in one
+    // call with one pen: it strokes them one by one, each as drawLine
+    // would. Wider lines are stroked together as one path, which can
+    // differ where they overlap: they are drawn one at a time. Boxes,
+    // points and the lines a plain one-pixel pen of an opaque colour
+    // draws away from the edges are written straight into the image.
+    std::vector<QLine>& run = line_run;
+    run.clear();
+    Color run_colour = 0;
+    const auto flush_run = [&] {
+        if (run.empty()) return;
+        pp.p.setPen(pens.of(run_colour, mode, draw_width, style));
+        pp.p.drawLines(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    const bool together = draw_width <= 1;
+    const bool plain = mode == DrawMode::copy_pen && draw_width <= 1 && style != DrawStyle::transparent;
+    std::optional<Pixels> written;  // the image's pixels once written straight
+    const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(image); };
+    Color plain_colour = 0;
+    std::optional<QRgb> plain_rgb = plain ? plain_fill(mode, plain_colour) : std::nullopt;
+    const LineTarget target(image, style);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Item& s = list[i];
+        const QPoint a = s.a, b = s.b;
+        if (plain && s.color != plain_colour) {
+            plain_colour = s.color;
+            plain_rgb = plain_fill(mode, s.color);
+        }
+        if (s.box || a == b) {
+            flush_run();
+            // A point of the one-pixel pen is its pixel.
+            if (plain_rgb) {
+                const QRect r = s.box ? QRect(a, b).normalized() : QRect(a, a);
+                if (s.box) {
+                    // Boxes in a row over the same rows (a chart's bands)
+                    // are written a row at a time.
+                    BoxRow& row = box_row();
+                    row.start(r & pixels().rect, *plain_rgb);
+                    std::size_t j = i + 1;
+                    for (; j < list.size() && list[j].box; ++j) {
+                        const Item& t = list[j];
+                        const std::optional<QRgb> rgb = plain_fill(mode, t.color);
+                        if (!rgb) break;
+                        if (!row.add(QRect(t.a, t.b).normalized() & pixels().rect, *rgb)) break;
+                    }
+                    if (row.worth_it()) {
+                        row.write(pixels());
+                        i = j - 1;
+                        plain_colour = list[i].color;
+                        plain_rgb = plain_fill(mode, plain_colour);
+                        continue;
+                    }
+                }
+                pixels().fill(r, *plain_rgb);
+                continue;
+            }
+            pp.set_color(s.color);
+            if (s.box) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
+            else paint_segment(pp, pens, a, b, draw_width, style);
+            continue;
+        }
+        if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(target, a, b) : nullptr) {
+            flush_run();
+            write_line(pixels(), a, b, *shape, *plain_rgb);
+            continue;
+        }
+        if (!together) {
+            pp.p.setPen(pens.of(s.color, mode, draw_width, style));
+            pp.p.drawLine(a, b);
+            continue;
+        }
+        if (!run.empty() && s.color != run_colour) flush_run();
+        run_colour = s.color;
+        run.emplace_back(a, b);
+    }
+    flush_run();
+}
+
+void Canvas::Impl::paint_box(const Op& op) {
+    const QRect r(op.a, op.b);
+    PenPainter pp(paint(), op.mode, op.colour);
+    const int w = op.width;
+    // The inside, as fill_style says.
+    if (op.fill_style != FillStyle::transparent) {
+        QRect inner = r.adjusted(w, w, -w, -w);
+        if (inner.isValid()) {
+            QColor fc = detail::to_qcolor(op.fill);
+            if (op.fill_style == FillStyle::solid) {
+                pp.p.fillRect(inner, fc);
+            } else {
+                pp.p.setPen(Qt::NoPen);
+                pp.p.setBrush(QBrush(fc, detail::brush_style(op.fill_style)));
+                pp.p.drawRect(inner);
+                pp.p.setBrush(Qt::NoBrush);
+            }
+        }
+    }
+    if (op.style == DrawStyle::transparent) return;
+    if (w > 1 || op.style == DrawStyle::solid || op.style == DrawStyle::inside_solid) {
+        // Four bands, each pixel once (exact under the XOR pen).
+        int bw = std::min(w, r.width());
+        int bh = std::min(w, r.height());
+        pp.p.fillRect(QRect(r.left(), r.top(), r.width(), bh), pp.color);
+        if (r.height() > bh) pp.p.fillRect(QRect(r.left(), r.bottom() - bh + 1, r.width(), bh), pp.color);
+        int mid_top = r.top() + bh, mid_h = r.height() - 2 * bh;
+        if (mid_h > 0) {
+            pp.p.fillRect(QRect(r.left(), mid_top, bw, mid_h), pp.color);
+            if (r.width() > bw) pp.p.fillRect(QRect(r.right() - bw + 1, mid_top, bw, mid_h), pp.color);
+        }
+    } else {
+        QPen pen(pp.color);
+        pen.setWidth(0);
+        pen.setStyle(detail::pen_style(op.style));
+        pp.p.setPen(pen);
+        pp.p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    }
+}
+
+void Canvas::Impl::paint_ellipse(const Op& op, const EllipseOp& e) {
+    PenPainter pp(paint(), op.mode, op.colour);
+    QPen pen(pp.color);
+    pen.setWidth(op.width > 1 ? op.width : 0);
+    pen.setStyle(op.width > 1 ? Qt::SolidLine : detail::pen_style(op.style));
+    pp.p.setPen(pen);
+    QBrush brush(detail::to_qcolor(op.fill), detail::brush_style(op.fill_style));
+    if (!e.is_arc) {
+        pp.p.setBrush(brush);
+        pp.p.drawEllipse(e.box);
+    } else if (e.line_start && e.line_end) {
+        pp.p.setBrush(brush);
+        pp.p.drawPie(e.box, e.qa0, e.qspan);
+    } else {
+        pp.p.drawArc(e.box, e.qa0, e.qspan);
+        if (e.line_start) pp.p.drawLine(e.centre, e.e0);
+        if (e.line_end) pp.p.drawLine(e.centre, e.e1);
+    }
+    pp.p.setBrush(Qt::NoBrush);
+}
+
+void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
+    const bool current = po.generation == generation;
+    KeptFont& kept = current ? *po.kept : font_of(fonts_seen[po.font]);
+    PrintedLine& line = (current ? *po.lines : printed_lines(kept, po.text))[po.line];
+    // The painter is begun also for a line written straight: the image is
+    // read as painted when it ends. The state a print sets (font, pen,
+    // composition) is set afresh by every drawing call.
+    QPainter& p = paint();
+    // A line printed again is drawn from its layout, but for an underlined
+    // or struck-out font: its layout ends the line one pixel apart from the
+    // first print's, and every print of a text is to look alike.
+    const bool decorated = kept.spec.underline || kept.spec.strikeout;
+    if (line.printed_once && !line.laid_out && !decorated) {
+        line.laid_out.emplace(line.text);
+        line.laid_out->setTextFormat(Qt::PlainText);
+        line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
+        line.laid_out->prepare(QTransform(), kept.font);
+    }
+    const QColor pen = detail::to_qcolor(pen_colour);
+    if (!write_kept(kept, line, at, pen)) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (painter_font != &kept) {
+            p.setFont(kept.font);
+            painter_font = &kept;
+        }
+        p.setPen(pen);
+        // The layout's top-left corner puts the baseline an ascent down.
+        if (line.laid_out) p.drawStaticText(QPointF(at), *line.laid_out);
+        else p.drawText(QPointF(at.x(), at.y() + kept.metrics.ascent()), line.text);
+    }
+    line.printed_once = true;
+}
+
+QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
+    if (!line.bound) {
+        // The glyphs' boxes and the line's own, with room for the
+        // painter's rounding, an underline and a slant.
+        const QFontMetricsF& fm = k.metrics;
+        QRectF r = fm.boundingRect(line.text).translated(0, fm.ascent());
+        r |= QRectF(0, 0, std::max(1, line.advance), fm.height());
+        const int m = std::max(3, static_cast<int>(std::ceil(fm.height() / 4)));
+        line.bound = r.toAlignedRect().adjusted(-m, -m, m, m);
+    }
+    return *line.bound;
+}
+
+void Canvas::Impl::paint_picture(const PictureOp& pic) {
+    QPainter& p = paint();
+    if (pic.tile) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const QImage& im = pic.picture.image();
+        for (int y = 0; y < image.height(); y += im.height())
+            for (int x = 0; x < image.width(); x += im.width()) p.drawImage(x, y, im);
+        return;
+    }
+    p.setCompositionMode(composition_of(pic.op));
+    p.drawImage(pic.target, pic.picture.image(), pic.source);
+}
+
+void Canvas::set_retained(bool on) {
+    d_->flush();
+    d_->retained = on;
+}
+
+void Canvas::cls() {
+    sync_size();
+    Impl::Op op;
+    op.kind = Impl::OpKind::cls;
+    op.colour = back_color();
+    op.resolved = filled_pixel(detail::to_qcolor(back_color()));
+    d_->begin_drawing(op);
+    if (!picture_.empty()) {
+        d_->pending.pictures.push_back({picture_, {}, {}, RasterOp::copy, false, {}});
+        d_->pending.ops.front().extra = 1;
     }
     cur_x_ = 0;
     cur_y_ = 0;
@@ -931,20 +1556,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
-    // The painter is begun also for a line written straight: the image is
-    // read as painted when it ends.
-    QPainter& painter = d_->paint();
-    if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
-        if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
-            if (const LineShapes::Shape* shape = kept_shape(LineTarget(d_->image, draw_style_), a, b)) {
-                write_line(Pixels(d_->image), a, b, *shape, *rgb);
-                changed();
-                return;
-            }
-        }
-    }
-    PenPainter pp(painter, draw_mode_, c);
-    paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
+    d_->add(Impl::item_op(a, b, c, false, draw_mode_, draw_width_, draw_style_));
     changed();
 }
 
@@ -968,88 +1580,10 @@ void Canvas::draw_batch(std::span<const Item> items) {
         const int pw = pixel_width(), ph = pixel_height();
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
-        PenPainter pp(d_->paint(), draw_mode_, items.front().color);
-        // One-pixel lines of one colour in a row go to the painter in one
-        // call with one pen: it strokes them one by one, each as drawLine
-        // would. Wider lines are stroked together as one path, which can
-        // differ where they overlap: they are drawn one at a time. Boxes,
-        // points and the lines a plain one-pixel pen of an opaque colour
-        // draws away from the edges are written straight into the image.
-        std::vector<QLine>& run = d_->line_run;
-        run.clear();
-        Color run_colour = 0;
-        const auto flush = [&] {
-            if (run.empty()) return;
-            pp.p.setPen(d_->pens.of(run_colour, draw_mode_, draw_width_, draw_style_));
-            pp.p.drawLines(run.data(), static_cast<int>(run.size()));
-            run.clear();
-        };
-        const bool together = draw_width_ <= 1;
-        const bool plain =
-            draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent;
-        std::optional<Pixels> written;  // the image's pixels once written straight
-        const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(d_->image); };
-        Color plain_colour = 0;
-        std::optional<QRgb> plain_rgb = plain ? plain_fill(draw_mode_, plain_colour) : std::nullopt;
-        const LineTarget target(d_->image, draw_style_);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const Item& s = items[i];
-            const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
-            if (plain && s.color != plain_colour) {
-                plain_colour = s.color;
-                plain_rgb = plain_fill(draw_mode_, s.color);
-            }
-            if (is_box(s) || a == b) {
-                flush();
-                // A point of the one-pixel pen is its pixel.
-                if (plain_rgb) {
-                    const QRect r = is_box(s) ? QRect(a, b).normalized() : QRect(a, a);
-                    if (is_box(s)) {
-                        // Boxes in a row over the same rows (a chart's bands)
-                        // are written a row at a time.
-                        BoxRow& row = box_row();
-                        row.start(r & pixels().rect, *plain_rgb);
-                        std::size_t j = i + 1;
-                        for (; j < items.size() && is_box(items[j]); ++j) {
-                            const Item& t = items[j];
-                            const std::optional<QRgb> rgb = plain_fill(draw_mode_, t.color);
-                            if (!rgb) break;
-                            const QRect tr =
-                                QRect(QPoint(px(t.x1), py(t.y1)), QPoint(px(t.x2), py(t.y2))).normalized() &
-                                pixels().rect;
-                            if (!row.add(tr, *rgb)) break;
-                        }
-                        if (row.worth_it()) {
-                            row.write(pixels());
-                            i = j - 1;
-                            plain_colour = items[i].color;
-                            plain_rgb = plain_fill(draw_mode_, plain_colour);
-                            continue;
-                        }
-                    }
-                    pixels().fill(r, *plain_rgb);
-                    continue;
-                }
-                pp.set_color(s.color);
-                if (is_box(s)) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
-                else paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
-                continue;
-            }
-            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(target, a, b) : nullptr) {
-                flush();
-                write_line(pixels(), a, b, *shape, *plain_rgb);
-                continue;
-            }
-            if (!together) {
-                pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
-                pp.p.drawLine(a, b);
-                continue;
-            }
-            if (!run.empty() && s.color != run_colour) flush();
-            run_colour = s.color;
-            run.emplace_back(a, b);
-        }
-        flush();
+        std::vector<Impl::Op>& ops = d_->pending.ops;
+        for (const Item& s : items)
+            ops.push_back(Impl::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color, is_box(s),
+                                        draw_mode_, draw_width_, draw_style_));
     }
     changed();
     cur_x_ = items.back().x2;
@@ -1080,46 +1614,20 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    int w = draw_width_;
-    // The inside, as fill_style says.
-    if (fill_style_ != FillStyle::transparent) {
-        QRect inner = r.adjusted(w, w, -w, -w);
-        if (inner.isValid()) {
-            QColor fc = detail::to_qcolor(fill_color_);
-            if (fill_style_ == FillStyle::solid) {
-                pp.p.fillRect(inner, fc);
-            } else {
-                pp.p.setPen(Qt::NoPen);
-                pp.p.setBrush(QBrush(fc, detail::brush_style(fill_style_)));
-                pp.p.drawRect(inner);
-                pp.p.setBrush(Qt::NoBrush);
-            }
-        }
-    }
-    if (draw_style_ == DrawStyle::transparent) {
-        changed();
-        return;
-    }
-    if (w > 1 || draw_style_ == DrawStyle::solid || draw_style_ == DrawStyle::inside_solid) {
-        // Four bands, each pixel once (exact under the XOR pen).
-        int bw = std::min(w, r.width());
-        int bh = std::min(w, r.height());
-        pp.p.fillRect(QRect(r.left(), r.top(), r.width(), bh), pp.color);
-        if (r.height() > bh) pp.p.fillRect(QRect(r.left(), r.bottom() - bh + 1, r.width(), bh), pp.color);
-        int mid_top = r.top() + bh, mid_h = r.height() - 2 * bh;
-        if (mid_h > 0) {
-            pp.p.fillRect(QRect(r.left(), mid_top, bw, mid_h), pp.color);
-            if (r.width() > bw) pp.p.fillRect(QRect(r.right() - bw + 1, mid_top, bw, mid_h), pp.color);
-        }
-    } else {
-        QPen pen(pp.color);
-        pen.setWidth(0);
-        pen.setStyle(detail::pen_style(draw_style_));
-        pp.p.setPen(pen);
-        pp.p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
-    }
+    const QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
+    Impl::Op op;
+    op.kind = Impl::OpKind::box;
+    op.mode = draw_mode_;
+    op.style = draw_style_;
+    op.fill_style = fill_style_;
+    op.width = draw_width_;
+    op.a = r.topLeft();
+    op.b = r.bottomRight();
+    op.colour = c;
+    op.resolved = resolved_colour(c);
+    op.fill = fill_color_;
+    op.fill_resolved = resolved_colour(fill_color_);
+    d_->add(op);
     changed();
 }
 
@@ -1129,16 +1637,8 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    const QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
-    if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
-        // The painter is begun all the same: the image is read as painted
-        // when it ends.
-        d_->paint();
-        Pixels(d_->image).fill(r, *rgb);
-    } else {
-        PenPainter pp(d_->paint(), draw_mode_, c);
-        pp.p.fillRect(r, pp.color);
-    }
+    d_->add(Impl::item_op(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), c, true, draw_mode_,
+                          draw_width_, draw_style_));
     changed();
 }
 
@@ -1151,8 +1651,12 @@ void Canvas::pset(double x, double y, Color c) {
         // One opaque pixel in the plain pen: written straight into the image,
         // as a painter would write it, without setting one up.
         sync_size();
-        const int px = image_x(x), py = image_y(y);
-        if (d_->image.valid(px, py)) d_->image.setPixel(px, py, colour.rgb());
+        Impl::Op op;
+        op.kind = Impl::OpKind::pset;
+        op.a = QPoint(image_x(x), image_y(y));
+        op.colour = c;
+        op.resolved = colour.rgb();
+        d_->add(op);
         changed();
     } else {
         draw_segment(x, y, x, y, c);
@@ -1163,6 +1667,7 @@ void Canvas::pset(double x, double y, Color c) {
 
 Color Canvas::point(double x, double y) const {
     sync_size();
+    d_->flush();
     d_->end_painting();
     int px = pixel_x(x), py = pixel_y(y);
     if (px < 0 || py < 0 || px >= d_->image.width() || py >= d_->image.height()) return -1;
@@ -1196,41 +1701,24 @@ void Canvas::print(const std::string& text, bool new_line) {
     Impl::KeptFont& kept = d_->font_of(font());
     const QFontMetricsF& fm = kept.metrics;
     std::vector<Impl::PrintedLine>& lines = d_->printed_lines(kept, text);
+    const std::uint32_t font_seen = d_->font_seen(font());
     double line_h = units_h(int(std::ceil(fm.height())));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QString& s = lines[i].text;
         const int advance = lines[i].advance;
         const double w = units_w(advance);
         if (recording_)
             record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
-                   fore_color(), detail::us(s));
-        {
-            // The painter is begun also for a line written straight: the
-            // image is read as painted when it ends. The state a print sets
-            // (font, pen, composition) is set afresh by every drawing call.
-            QPainter& p = d_->paint();
-            Impl::PrintedLine& line = lines[i];
-            if (line.printed_once && !line.laid_out) {
-                line.laid_out.emplace(s);
-                line.laid_out->setTextFormat(Qt::PlainText);
-                line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
-                line.laid_out->prepare(QTransform(), kept.font);
-            }
-            const QPoint at(pixel_x(cur_x_), pixel_y(cur_y_));
-            const QColor pen = detail::to_qcolor(fore_color());
-            if (!d_->write_kept(kept, line, at, pen)) {
-                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                if (d_->painter_font != &kept) {
-                    p.setFont(kept.font);
-                    d_->painter_font = &kept;
-                }
-                p.setPen(pen);
-                // The layout's top-left corner puts the baseline an ascent down.
-                if (line.laid_out) p.drawStaticText(QPointF(at), *line.laid_out);
-                else p.drawText(QPointF(at.x(), at.y() + fm.ascent()), s);
-            }
-            line.printed_once = true;
-        }
+                   fore_color(), detail::us(lines[i].text));
+        Impl::Op op;
+        op.kind = Impl::OpKind::print;
+        op.a = QPoint(pixel_x(cur_x_), pixel_y(cur_y_));
+        op.colour = fore_color();
+        op.resolved = resolved_colour(op.colour);
+        Impl::Drawing& d = d_->pending;
+        op.extra = static_cast<std::uint32_t>(d.prints.size());
+        d.prints.push_back({font_seen, text, static_cast<std::uint32_t>(i), &kept, &lines, d_->generation,
+                            d_->bound_of(kept, lines[i]).translated(op.a)});
+        d.ops.push_back(op);
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
             cur_x_ += units_w(advance);
@@ -1260,36 +1748,40 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
     double rx = aspect <= 1 ? r_px : r_px / aspect;
     double ry = aspect <= 1 ? r_px * aspect : r_px;
     QPointF centre(pixel_x(x), pixel_y(y));
-    QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    QPen pen(pp.color);
-    pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
-    pen.setStyle(draw_width_ > 1 ? Qt::SolidLine : detail::pen_style(draw_style_));
-    pp.p.setPen(pen);
-    QBrush brush(detail::to_qcolor(fill_color_), detail::brush_style(fill_style_));
-    if (!is_arc) {
-        pp.p.setBrush(brush);
-        pp.p.drawEllipse(box);
-    } else {
-        bool line_start = start < 0, line_end = end < 0;
+    Impl::EllipseOp e{};
+    e.box = QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    e.centre = centre;
+    e.is_arc = is_arc;
+    if (is_arc) {
+        e.line_start = start < 0;
+        e.line_end = end < 0;
         double a0 = std::abs(start), a1 = std::abs(end);
         double span = a1 - a0;
         if (span <= 0) span += 2 * std::numbers::pi;
-        int qa0 = int(std::lround(a0 * 180 / std::numbers::pi * 16));
-        int qspan = int(std::lround(span * 180 / std::numbers::pi * 16));
-        if (line_start && line_end) {
-            pp.p.setBrush(brush);
-            pp.p.drawPie(box, qa0, qspan);
-        } else {
-            pp.p.drawArc(box, qa0, qspan);
-            auto end_point = [&](double a) {
-                return QPointF(centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a));
-            };
-            if (line_start) pp.p.drawLine(centre, end_point(a0));
-            if (line_end) pp.p.drawLine(centre, end_point(a1));
-        }
+        e.qa0 = int(std::lround(a0 * 180 / std::numbers::pi * 16));
+        e.qspan = int(std::lround(span * 180 / std::numbers::pi * 16));
+        auto end_point = [&](double a) {
+            return QPointF(centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a));
+        };
+        e.e0 = end_point(a0);
+        e.e1 = end_point(a1);
     }
-    pp.p.setBrush(Qt::NoBrush);
+    Impl::Op op;
+    op.kind = Impl::OpKind::ellipse;
+    op.mode = draw_mode_;
+    op.style = draw_style_;
+    op.fill_style = fill_style_;
+    op.width = draw_width_;
+    op.colour = c;
+    op.resolved = resolved_colour(c);
+    op.fill = fill_color_;
+    op.fill_resolved = resolved_colour(fill_color_);
+    const int m = draw_width_ + 2;
+    e.bound = e.box.toAlignedRect().adjusted(-m, -m, m, m);
+    Impl::Drawing& d = d_->pending;
+    op.extra = static_cast<std::uint32_t>(d.ellipses.size());
+    d.ellipses.push_back(e);
+    d.ops.push_back(op);
     changed();
 }
 
@@ -1326,10 +1818,9 @@ void Canvas::paint_picture(const Picture& pic, double x, double y, double w, dou
     if (pic.empty()) return;
     sync_size();
     record(DrawOp::picture, x, y, x + w, y + h, 0);
-    QRect target = QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
-    QPainter& p = d_->paint();
-    p.setCompositionMode(composition_of(op));
-    p.drawImage(target, pic.image(), QRect(sx, sy, sw, sh));
+    const QRect target =
+        QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
+    d_->add_picture({pic, target, QRect(sx, sy, sw, sh), op, false, target.adjusted(-1, -1, 1, 1)});
     changed();
 }
 
@@ -1337,10 +1828,7 @@ void Canvas::tile_picture(const Picture& pic) {
     sync_size();
     if (pic.empty()) return;
     record(DrawOp::picture, scale_left(), scale_top(), scale_left() + scale_width(), scale_top() + scale_height(), 0);
-    QPainter& p = d_->paint();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (int y = 0; y < d_->image.height(); y += pic.height_px())
-        for (int x = 0; x < d_->image.width(); x += pic.width_px()) p.drawImage(x, y, pic.image());
+    d_->add_picture({pic, {}, {}, RasterOp::copy, true, QRect(0, 0, d_->width, d_->height)});
     changed();
 }
 
@@ -1361,6 +1849,7 @@ void Canvas::clear_picture() { set_picture(Picture()); }
 Picture Canvas::image() const { return Picture(backing_image()); }
 const QImage& Canvas::backing_image() const {
     sync_size();
+    d_->flush();
     d_->end_painting();
     return d_->image;
 }

@@ -28,6 +28,11 @@
 // button held (the buttons held are passed).
 //
 // A record of draw calls can be switched on for tests (set_recording).
+//
+// Drawing calls are kept and painted when the image is read (shown, copied,
+// a pixel asked for). A drawing that starts with cls() repaints only the
+// pixels that the calls differing from the drawing before may change: a
+// chart drawn again with one bar changed paints that bar's part.
 
 #include <functional>
 #include <memory>
@@ -194,6 +199,8 @@ public:
 
     // ---- records for tests
     void set_recording(bool on) { recording_ = on; }
+    // Off: every drawing is painted whole (as a check of the repainting).
+    void set_retained(bool on);
     const std::vector<DrawRecord>& records() const { return records_; }
     void clear_records() { records_.clear(); }
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,6 +49,7 @@ public:
     Canvas P1{*this, "P1", {0, 0, 1500, 1500}};
     // 200 x 100 pixels.
     Canvas P2{*this, "P2", {0, 1500, 3000, 1500}};
+    Canvas P3{*this, "P3", {3000, 1500, 3000, 1500}};
 };
 
 class Canvases : public ui::test::WindowTest {
@@ -644,8 +647,11 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
                 ui::detail::make_font(spec.name, spec.size, spec.bold, spec.italic, spec.underline, spec.strikeout);
             std::vector<QStaticText> layouts;
             for (const std::string& t : texts) layouts.push_back(layout(t, font));
-            // The first print of a text draws it as a string (its underline
-            // can end a pixel short); the canvas lays it out from the second.
+            // The first print of a text draws it as a string; the canvas lays
+            // it out from the second, but in an underlined or struck-out font
+            // (whose laid-out line can end a pixel apart): that is printed as
+            // a string every time.
+            const bool decorated = spec.underline || spec.strikeout;
             c.set_font(spec);
             for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
             for (const Color back : backgrounds) {
@@ -670,7 +676,11 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
                             const Color pen = pens[(p + i) % pens.size()];
                             c.print_at(at.x, at.y, texts[t], pen);
                             painter.setPen(QColor(ui::red_of(pen), ui::green_of(pen), ui::blue_of(pen)));
-                            painter.drawStaticText(QPointF(c.pixel_x(at.x), c.pixel_y(at.y)), layouts[t]);
+                            if (decorated)
+                                painter.drawText(
+                                    QPointF(c.pixel_x(at.x), c.pixel_y(at.y) + QFontMetricsF(font, &expected).ascent()),
+                                    QString::fromUtf8(texts[t]));
+                            else painter.drawStaticText(QPointF(c.pixel_x(at.x), c.pixel_y(at.y)), layouts[t]);
                         }
                         painter.end();
                         ASSERT_TRUE(c.backing_image() == expected)
@@ -700,6 +710,240 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
             c.print_at(x, y, "g", colors::white);
             ASSERT_TRUE(c.backing_image() == expected) << x << "," << y;
         }
+    }
+}
+
+// A drawing kept as calls and drawn again with some calls changed, added,
+// taken away or moved repaints only what those calls may change: every
+// drawing reads as the same calls painted whole, with every kind of call,
+// pen, font and pixel operation, over the edges, with pixels read in the
+// middle of a drawing, calls drawn over a drawing without clearing it (a
+// cross-hair in the XOR pen) and the canvas resized.
+TEST_F(Canvases, DrawingsAgainReadAsTheSameCallsPaintedWhole) {
+    Canvas& kept = f->P2;
+    Canvas& whole = f->P3;
+    whole.set_retained(false);
+    struct Call {
+        int kind;
+        double x1, y1, x2, y2;
+        Color colour;
+        DrawMode mode;
+        int width;
+        DrawStyle style;
+        ui::FillStyle fill;
+        int font, text;
+    };
+    const std::string family = kept.font().name;
+    const std::vector<ui::FontSpec> fonts = {{.name = family, .size = 9},
+                                             {.name = family, .size = 12, .bold = true},
+                                             {.name = family, .size = 10, .italic = true, .underline = true},
+                                             {.name = family, .size = 28, .italic = true}};
+    const std::vector<std::string> texts = {"◇", "▲", "12.5", "台積電", "Ag\nxy", "-0.87%", "↑"};
+    const std::vector<Color> colours = {colors::black,    colors::white,  RGB(200, 30, 60),
+                                        RGB(0, 128, 255), RGB(0, 255, 0), colors::button_face};
+    const std::vector<DrawMode> modes = {DrawMode::copy_pen, DrawMode::copy_pen,    DrawMode::copy_pen,
+                                         DrawMode::xor_pen,  DrawMode::not_xor_pen, DrawMode::merge_pen};
+    QImage tile(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) tile.setPixel(x, y, qRgb(x * 36, y * 50, 128));
+    const ui::Picture picture(tile);
+    std::mt19937 rng(11);
+    const auto coord = [&](double span) { return -8 + (span + 16) * (rng() % 1000) / 1000.0; };
+    const auto random_call = [&] {
+        Call c{};
+        c.kind = static_cast<int>(rng() % 10);
+        c.x1 = coord(200);
+        c.y1 = coord(100);
+        c.x2 = c.x1 + coord(60) - 30;
+        c.y2 = c.y1 + coord(40) - 20;
+        c.colour = colours[rng() % colours.size()];
+        c.mode = modes[rng() % modes.size()];
+        c.width = rng() % 4 == 0 ? 3 : 1;
+        c.style = rng() % 5 == 0 ? DrawStyle::dot : DrawStyle::solid;
+        c.fill = rng() % 2 ? ui::FillStyle::transparent : rng() % 2 ? ui::FillStyle::solid : ui::FillStyle::cross;
+        c.font = static_cast<int>(rng() % fonts.size());
+        c.text = static_cast<int>(rng() % texts.size());
+        return c;
+    };
+    const auto draw_call = [&](Canvas& cv, const Call& c) {
+        cv.set_draw_mode(c.mode);
+        cv.set_draw_width(c.width);
+        cv.set_draw_style(c.style);
+        cv.set_fill_style(c.fill);
+        cv.set_fill_color(colours[(c.text + 1) % colours.size()]);
+        switch (c.kind) {
+        case 0: cv.line(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+        case 1: {
+            std::vector<Canvas::Segment> run;
+            for (int i = 0; i < 8; ++i)
+                run.push_back({c.x1 + 6 * i, c.y1 + 3 * ((i * 7) % 5), c.x1 + 6 * i + 6, c.y1 + 3 * ((i * 7 + 7) % 5),
+                               colours[(c.text + i / 3) % colours.size()]});
+            cv.lines(run);
+            break;
+        }
+        case 2: {
+            std::vector<Canvas::Figure> bands;
+            for (int i = 0; i < 10; ++i)
+                bands.push_back({c.x1 + 5 * i, c.y1, c.x1 + 5 * i + 3 + i % 3, c.y1 + 20,
+                                 colours[(c.text + i) % colours.size()], i % 4 != 3});
+            cv.figures(bands);
+            break;
+        }
+        case 3: cv.filled_box(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+        case 4: cv.box(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+        case 5: cv.pset(c.x1, c.y1, c.colour); break;
+        case 6:
+        case 7:
+            cv.set_font(fonts[static_cast<std::size_t>(c.font)]);
+            cv.print_at(c.x1, c.y1, texts[static_cast<std::size_t>(c.text)], c.colour);
+            break;
+        case 8:
+            if (c.text % 2) cv.circle(c.x1, c.y1, 3 + std::abs(c.x2 - c.x1) / 3, c.colour, 0.7);
+            else cv.arc(c.x1, c.y1, 12, c.colour, -0.5, 2.0 + c.text);
+            break;
+        default: cv.paint_picture(picture, c.x1, c.y1, 7 + c.text, 5 + c.font, ui::RasterOp::source_xor); break;
+        }
+    };
+    std::vector<Call> calls;
+    for (int i = 0; i < 60; ++i) calls.push_back(random_call());
+    Color back = colors::white;
+    for (Canvas* cv : {&kept, &whole}) cv->set_scale_mode(ui::ScaleMode::pixels);
+    for (int step = 0; step < 160; ++step) {
+        // The changes from the drawing before.
+        const int kind = static_cast<int>(rng() % 12);
+        const int changes = 1 + static_cast<int>(rng() % 3);
+        for (int n = 0; n < changes && !calls.empty(); ++n) {
+            Call& c = calls[rng() % calls.size()];
+            if (kind < 3) c.colour = colours[rng() % colours.size()];
+            else if (kind < 6) c.x1 += static_cast<int>(rng() % 5) - 2, c.y1 += static_cast<int>(rng() % 3) - 1;
+            else if (kind < 8) calls.insert(calls.begin() + static_cast<long>(rng() % calls.size()), random_call());
+            else if (kind < 9) calls.erase(calls.begin() + static_cast<long>(rng() % calls.size()));
+            else if (kind < 10)
+                c.text = static_cast<int>(rng() % texts.size()), c.font = static_cast<int>(rng() % fonts.size());
+            else if (kind == 12) {
+                // Another pen for the same figure.
+                const Call other = random_call();
+                c.mode = other.mode;
+                c.width = other.width;
+                c.style = other.style;
+                c.fill = other.fill;
+            }
+        }
+        if (kind == 10)
+            for (Call& c : calls) c.x1 += 1, c.x2 += 1;
+        if (kind == 11 && step % 3 == 0) back = colours[rng() % colours.size()];
+        if (step == 80)
+            for (Canvas* cv : {&kept, &whole}) cv->move(0, 1500, 2700, 1800);  // 180 x 120
+        const bool read_between = step % 7 == 3;
+        for (Canvas* cv : {&kept, &whole}) {
+            cv->set_back_color(back);
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                draw_call(*cv, calls[i]);
+                if (read_between && i == calls.size() / 2) (void)cv->point(50, 50);
+            }
+        }
+        ASSERT_TRUE(kept.backing_image() == whole.backing_image()) << "step " << step;
+        if (step % 5 == 4) {
+            // A cross-hair over the drawing, moved twice.
+            for (int move = 0; move < 2; ++move) {
+                for (Canvas* cv : {&kept, &whole}) {
+                    cv->set_draw_mode(DrawMode::xor_pen);
+                    cv->set_draw_width(1);
+                    cv->set_draw_style(DrawStyle::solid);
+                    cv->line(0, 30 + move * 7, 199, 30 + move * 7, colors::white);
+                    cv->line(60 + move * 9, 0, 60 + move * 9, 99, colors::white);
+                }
+                ASSERT_TRUE(kept.backing_image() == whole.backing_image()) << "step " << step << " move " << move;
+            }
+        }
+    }
+}
+
+// Each thing a call draws with, changed alone in one call of a drawing,
+// repaints that call's pixels (first checked to change the drawing).
+TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
+    Canvas& kept = f->P2;
+    Canvas& whole = f->P3;
+    whole.set_retained(false);
+    struct Look {
+        Color back = colors::white;
+        Color line = colors::black, box = RGB(0, 128, 255), outline = RGB(200, 30, 60), point = colors::black,
+              text = RGB(200, 30, 60), ring = colors::black;
+        int x2 = 60, width = 1;
+        DrawStyle style = DrawStyle::solid;
+        DrawMode mode = DrawMode::copy_pen;
+        double box_right = 120;
+        ui::FillStyle fill = ui::FillStyle::solid;
+        Color fill_colour = RGB(0, 255, 0);
+        std::string words = "12.5";
+        double text_x = 140, size = 9, radius = 8, aspect = 1, arc_end = 2;
+        int tile = 0;
+        ui::RasterOp op = ui::RasterOp::copy;
+    };
+    // Pictures kept from one drawing to the next (a picture made anew is
+    // another picture).
+    std::vector<ui::Picture> tiles;
+    for (const int shade : {90, 91}) {
+        QImage tile(6, 6, QImage::Format_RGB32);
+        tile.fill(qRgb(shade, 40, 200));
+        tiles.emplace_back(tile);
+    }
+    const auto draw = [&](Canvas& c, const Look& k) {
+        c.set_scale_mode(ui::ScaleMode::pixels);
+        c.set_back_color(k.back);
+        c.set_draw_width(k.width);
+        c.set_draw_style(k.style);
+        c.set_draw_mode(k.mode);
+        c.line(5, 5, k.x2, 40, k.line);
+        c.set_draw_width(1);
+        c.set_draw_style(DrawStyle::solid);
+        c.set_draw_mode(DrawMode::copy_pen);
+        c.filled_box(80, 5, k.box_right, 30, k.box);
+        c.set_fill_style(k.fill);
+        c.set_fill_color(k.fill_colour);
+        c.box(80, 50, 120, 90, k.outline);
+        c.set_fill_style(ui::FillStyle::transparent);
+        c.pset(10, 80, k.point);
+        c.set_font({.name = c.font().name, .size = k.size});
+        c.print_at(k.text_x, 10, k.words, k.text);
+        c.circle(160, 70, k.radius, k.ring, k.aspect);
+        c.arc(40, 70, 10, k.ring, 0.5, k.arc_end);
+        c.paint_picture(tiles[static_cast<std::size_t>(k.tile)], 185, 85, 6, 6, k.op);
+    };
+    const std::vector<std::pair<const char*, std::function<void(Look&)>>> changes = {
+        {"background", [](Look& k) { k.back = RGB(96, 96, 96); }},
+        {"line colour", [](Look& k) { k.line = RGB(200, 30, 60); }},
+        {"line end", [](Look& k) { k.x2 = 61; }},
+        {"line width", [](Look& k) { k.width = 3; }},
+        {"line style", [](Look& k) { k.style = DrawStyle::dot; }},
+        {"line pen", [](Look& k) { k.mode = DrawMode::xor_pen; }},
+        {"box colour", [](Look& k) { k.box = RGB(0, 128, 254); }},
+        {"box corner", [](Look& k) { k.box_right = 121; }},
+        {"fill style", [](Look& k) { k.fill = ui::FillStyle::cross; }},
+        {"fill colour", [](Look& k) { k.fill_colour = RGB(0, 254, 0); }},
+        {"outline colour", [](Look& k) { k.outline = colors::black; }},
+        {"point colour", [](Look& k) { k.point = RGB(1, 0, 0); }},
+        {"text", [](Look& k) { k.words = "12.6"; }},
+        {"text colour", [](Look& k) { k.text = colors::black; }},
+        {"text place", [](Look& k) { k.text_x = 141; }},
+        {"font", [](Look& k) { k.size = 10; }},
+        {"circle", [](Look& k) { k.radius = 9; }},
+        {"ellipse", [](Look& k) { k.aspect = 0.5; }},
+        {"arc", [](Look& k) { k.arc_end = 2.5; }},
+        {"picture", [](Look& k) { k.tile = 1; }},
+        {"picture operation", [](Look& k) { k.op = ui::RasterOp::source_xor; }},
+    };
+    for (const auto& [name, change] : changes) {
+        Look look;
+        draw(kept, look);
+        draw(whole, look);
+        const QImage before = whole.backing_image();
+        ASSERT_TRUE(kept.backing_image() == before) << name;
+        change(look);
+        draw(kept, look);
+        draw(whole, look);
+        ASSERT_FALSE(whole.backing_image() == before) << name << " changes nothing";
+        EXPECT_TRUE(kept.backing_image() == whole.backing_image()) << name;
     }
 }
 
