@@ -293,6 +293,26 @@ TEST_F(KeptBoxes, KeptDecisionsAreTheBoxesWorkedAfresh) {
     }
 }
 
+// A box run that ended past the newest bar a view now shows is worked again:
+// the box 70..79 runs on through the wide bars 80..85 (too wide for a box
+// of their own) and ends at bar 85, the close of bar 86 staying inside it.
+TEST_F(KeptBoxes, ARunPastTheNewestShownBarIsWorkedAgain) {
+    std::vector<Bar> bars = boxed(10, {100, 108, 92, 100});
+    for (int k = 81; k <= 85; ++k) bars[static_cast<std::size_t>(k - 1)] = {100, 108, 92, 100};
+    for (int k = 86; k <= 100; ++k) bars[static_cast<std::size_t>(k - 1)] = {151, 152, 150, k == 86 ? 100.0f : 151};
+    chart::ChartState& s = set_bars(bars);
+    s.first_bar = 60;
+    s.pan4_mode = -1;
+    chart::KeptBoxSteps kept;
+    const Drawn before = work(nullptr);
+    ASSERT_TRUE(same(work(&kept), before));
+    ASSERT_GE(count(before, ui::DrawOp::box, kSilver), 2u);
+    s.end_bar = 84;
+    const Drawn afresh = work(nullptr);
+    EXPECT_FALSE(same(afresh, before));
+    EXPECT_TRUE(same(work(&kept), afresh));
+}
+
 // A newest bar that goes back and forth, and a view that moves one bar back
 // and forth, draw as afresh at every step.
 TEST_F(KeptBoxes, BackAndForth) {
