@@ -81,16 +81,18 @@ namespace {
 // frame, the decisions kept from the drawings before.
 //
 // A reference bar's box (consolidation_box) reads the highs and lows of
-// that bar and the bars before it, nothing else; the walk's only state from
-// one reference bar to the next is that bar. So the walk below the first row
-// a change reaches takes the kept decision of every bar it meets, and once
-// it meets a reference bar an earlier walk met it goes on through the same
-// bars as that walk. A change to the newest bar can still move every box
-// below it: a box appearing or vanishing there moves the walk's next
-// reference bar, and the walk from there may meet no bar the earlier walk
-// met. It then works the box of every bar it meets that no walk worked
+// that bar and of the bars before it, nothing else, and the walk's only
+// state from one reference bar to the next is that bar (the next one is the
+// bar before it, or places - 2 bars back after a box). So every bar below
+// the first row a change reaches keeps its box, and a walk that meets, below
+// that row, a reference bar an earlier walk met goes on from there through
+// the same bars as that walk did. A change to the newest bar can still move
+// every box below it: a box appearing or vanishing there moves the walk's
+// next reference bar, and the walk from there may meet no bar the earlier
+// walk met. It then works the box of every bar it meets that no walk worked
 // before; each bar's box, once worked, is kept for every later walk, so a
-// quote that goes back and forth works the newest bar's box alone.
+// quote that goes back and forth works the newest bar's box alone (and the
+// runs that read the newest bar).
 //
 // A box's run reads the rows after it up to the bar that ends it (e + 1,
 // whose close may break out too), or up to the newest worked bar when none
