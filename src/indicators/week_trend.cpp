@@ -144,11 +144,14 @@ int trend_turn_of(std::span<const TrendTurn> turns, int k, float date) {
 std::vector<Consolidation> find_consolidations(const ShownBars& b, int first_bar, int end_bar) {
     std::vector<Consolidation> out;
     const int lowest = std::max(first_bar - 8, 1);
+    // One bar's look-back and prices, their room kept from bar to bar.
+    std::vector<int> outside;
+    std::vector<float> highs, lows;
     int u = end_bar;
     while (u >= lowest) {
         const float hu = at(b.high, u), lu = at(b.low, u);
         // Walk back until two bars in a row lie outside bar u's range.
-        std::vector<int> outside;
+        outside.clear();
         int last = 1;
         bool doubled = false, prev_out = false;
         for (int pos = 2; pos <= kMaxWalk && u - pos + 1 >= 1; ++pos) {
@@ -173,15 +176,18 @@ std::vector<Consolidation> find_consolidations(const ShownBars& b, int first_bar
             --u;
             continue;
         }
-        std::vector<float> highs, lows;
+        highs.clear();
+        lows.clear();
         for (int pos = 1; pos <= z.n; ++pos) {
             const bool left_out = (!outside.empty() && pos == outside[0]) || (outside.size() > 1 && pos == outside[1]);
             if (left_out) continue;
             highs.push_back(at(b.high, u - pos + 1));
             lows.push_back(at(b.low, u - pos + 1));
         }
-        std::sort(highs.begin(), highs.end(), std::greater<>());
-        std::sort(lows.begin(), lows.end());
+        // The three highest highs and lowest lows, in order (at least six
+        // bars: eight inside and at most two left out).
+        std::partial_sort(highs.begin(), highs.begin() + 3, highs.end(), std::greater<>());
+        std::partial_sort(lows.begin(), lows.begin() + 3, lows.end());
         z.hi1 = highs[0], z.hi2 = highs[1], z.hi3 = highs[2];
         z.lo1 = lows[0], z.lo2 = lows[1], z.lo3 = lows[2];
         const bool narrow = z.hi2 - z.lo2 <= single(0.0075 * (z.m + 1) * z.lo2) && z.hi1 - z.lo1 <= times(0.1, z.lo1);

@@ -13,6 +13,7 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
+#include "chart/strategy_marks/light_paint.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
 #include "ui/palette.h"
@@ -55,15 +56,16 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     for (int n = 1; n <= c; ++n) inside -= outside[static_cast<std::size_t>(n)] <= places ? 1 : 0;
     if (inside < 8) return std::nullopt;
 
-    std::vector<float> highs{0}, lows{0};  // place 0 unused
+    std::array<float, kPlaces> highs{}, lows{};  // place 0 unused; at most kPlaces - 2 bars
+    int nb = 0;
     for (int m = 1; m <= places; ++m) {
         if (m == outside[1] || m == outside[2]) continue;
-        highs.push_back(b.high(i - m + 1));
-        lows.push_back(b.low(i - m + 1));
+        ++nb;
+        highs[static_cast<std::size_t>(nb)] = b.high(i - m + 1);
+        lows[static_cast<std::size_t>(nb)] = b.low(i - m + 1);
     }
-    const int nb = static_cast<int>(highs.size()) - 1;
-    for (int a = 1; a <= 3; ++a) {
-        for (int x = a + 1; x <= nb; ++x) {
+    for (std::size_t a = 1; a <= 3; ++a) {
+        for (std::size_t x = a + 1; x <= static_cast<std::size_t>(nb); ++x) {
             if (highs[a] < highs[x]) std::swap(highs[a], highs[x]);
             if (lows[a] > lows[x]) std::swap(lows[a], lows[x]);
         }
@@ -75,64 +77,228 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
 
 namespace {
 
-// The walk of strategy 4 over the view, each step done as it is found and
-// added to `steps`.
-void walk_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, const ChartWork& work, const OverlayFrame& f,
-                const OverlayBars& b, std::vector<BoxStep>& steps) {
-    ui::Canvas& pane = w.P_main_m;
-    const int last = f.last_worked();
-    const double pitch = common::round_even(v.bar_width * 112.0);
-    const int lowest = f.start - 8;
-    const auto mark = [&](double x, double y, const char* glyph) {
-        steps.push_back({.kind = BoxStep::mark, .x1 = x, .y1 = y, .glyph = glyph});
-        breakout_mark(pane, x, y, glyph);
-    };
-    const auto exit = [&](int e, int dir, float stop) {
-        steps.push_back({.kind = BoxStep::exit, .bar = e, .dir = dir, .stop = stop});
-        calc_exit_prc4(w, set, v, work, e, dir, stop);
-    };
-    for (int i = last; i >= lowest;) {
-        if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
-        const std::optional<ConsolidationBox> box = consolidation_box(b, i);
-        if (!box) {
-            --i;
-            continue;
-        }
-        const float top = box->top, bottom = box->bottom;
-        int e = last;
-        for (int q = i + 1; q <= last; ++q) {
-            const float h = b.high(q), l = b.low(q);
-            if (!((h < top || l < top) && (h > bottom || l > bottom))) {
-                e = q - 1;
-                break;
+// What the walk of a drawing works with: the window, the view's bars and
+// frame, the decisions kept from the drawings before.
+//
+// A reference bar's box (consolidation_box) reads the highs and lows of
+// that bar and of the bars before it, nothing else, and the walk's only
+// state from one reference bar to the next is that bar (the next one is the
+// bar before it, or places - 2 bars back after a box). So every bar below
+// the first row a change reaches keeps its box, and a walk that meets, below
+// that row, a reference bar an earlier walk met goes on from there through
+// the same bars as that walk did. A change to the newest bar can still move
+// every box below it: a box appearing or vanishing there moves the walk's
+// next reference bar, and the walk from there may meet no bar the earlier
+// walk met. It then works the box of every bar it meets that no walk worked
+// before; each bar's box, once worked, is kept for every later walk, so a
+// quote that goes back and forth works the newest bar's box alone (and the
+// runs that read the newest bar).
+//
+// A box's run reads the rows after it up to the bar that ends it (e + 1,
+// whose close may break out too), or up to the newest worked bar when none
+// does, and the exit walks the closes up to the bar that breaks their line,
+// or up to end_bar. A run is kept while the rows up to the newest it read
+// stay and, for a run that read on to the newest bar, that bar and end_bar
+// stay; a run that stopped short of the newest bar holds for any newest bar
+// at or past the row it stopped at.
+class BoxWalk {
+public:
+    BoxWalk(f_pan& w, const ChartView& v, const ChartSettings& set, const OverlayFrame& f, const OverlayBars& b,
+            KeptBoxSteps& kept)
+        : pane_(w.P_main_m),
+          v_(v),
+          set_(set),
+          f_(f),
+          b_(b),
+          kept_(kept),
+          last_(f.last_worked()),
+          walk_last_(std::min(v.end_bar, v.last_bar)),
+          pitch_(common::round_even(v.bar_width * 112.0)) {}
+
+    // The walk from the newest worked bar down to 8 bars before the first
+    // worked one, each box drawn as it is met.
+    void run() {
+        for (int i = last_; i >= f_.start - 8;) {
+            if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
+            KeptBoxBar& k = kept_.bars[static_cast<std::size_t>(i)];
+            if (k.state == KeptBoxBar::unknown) {
+                const std::optional<ConsolidationBox> box = consolidation_box(b_, i);
+                k.found = box.value_or(ConsolidationBox{});
+                k.state = box ? KeptBoxBar::box : KeptBoxBar::none;
             }
+            if (k.state == KeptBoxBar::none) {
+                --i;
+                continue;
+            }
+            box_at(i, k);
+            i -= k.found.places - 2;
         }
-        if (set.pan4_mode != 0) {
-            const double xi = common::round_even(f.calc_bar_x(i));
-            const BoxStep st{.kind = BoxStep::box,
-                             .x1 = xi + (e - i + 0.5) * pitch,
-                             .y1 = f.calc_price_y(top),
-                             .x2 = xi - (box->places - 0.5) * pitch,
-                             .y2 = f.calc_price_y(bottom)};
-            steps.push_back(st);
-            pane.box(st.x1, st.y1, st.x2, st.y2, ui::colors::silver);
+    }
+
+    // Whether an exit walk was drawn: the legend is refreshed once after the
+    // walk (nothing the overlay draws or reads changes what it shows).
+    bool walked() const { return walked_; }
+
+private:
+    bool run_holds(const KeptBoxBar& k) const {
+        if (k.to_end) return k.last == last_ && k.walk_last == walk_last_;
+        return k.read_to <= last_ && k.read_to <= walk_last_;
+    }
+
+    // The box of reference bar i: its run worked or taken from `k`, then its
+    // outline, breakout marks and exit walks.
+    void box_at(int i, KeptBoxBar& k) {
+        const float top = k.found.top, bottom = k.found.bottom;
+        if (!k.ran || !run_holds(k)) {
+            k.ran = false;
+            k.walks.clear();
+            k.e = last_;
+            for (int q = i + 1; q <= last_; ++q) {
+                const float h = b_.high(q), l = b_.low(q);
+                if (!((h < top || l < top) && (h > bottom || l > bottom))) {
+                    k.e = q - 1;
+                    break;
+                }
+            }
+            k.up = k.down = -1;
+            if (k.e < last_) {
+                const int e = k.e;
+                k.up = b_.close(e) > top ? e : b_.close(e + 1) > top ? e + 1 : -1;
+                k.down = b_.close(e) < bottom ? e : b_.close(e + 1) < bottom ? e + 1 : -1;
+            }
+            k.to_end = k.e == last_;
+            k.read_to = k.to_end ? last_ : k.e + 1;
         }
-        if (e < last) {
+        const int e = k.e;
+        if (set_.pan4_mode != 0) {
+            const double xi = common::round_even(f_.calc_bar_x(i));
+            pane_.box(xi + (e - i + 0.5) * pitch_, f_.calc_price_y(top), xi - (k.found.places - 0.5) * pitch_,
+                      f_.calc_price_y(bottom), ui::colors::silver);
+        }
+        if (e < last_) {
             const float ratio = overlay_ratio_single(double(top) - bottom, bottom);
             const bool tight = ratio <= 0.05f;
-            const int up = b.close(e) > top ? e : b.close(e + 1) > top ? e + 1 : -1;
-            if (up >= 0) {
-                mark(common::round_even(f.calc_bar_x(up) - 80), f.calc_price_y(b.low(up)) + 100, "▲");
-                exit(e, 1, tight ? bottom : single(top * 0.95));
+            std::size_t walk = 0;
+            if (k.up >= 0) {
+                breakout_mark(pane_, common::round_even(f_.calc_bar_x(k.up) - 80), f_.calc_price_y(b_.low(k.up)) + 100,
+                              "▲");
+                exit_walk(k, walk++, e, 1, tight ? bottom : single(top * 0.95));
             }
-            const int down = b.close(e) < bottom ? e : b.close(e + 1) < bottom ? e + 1 : -1;
-            if (down >= 0) {
-                mark(common::round_even(f.calc_bar_x(down) - 80), f.calc_price_y(b.high(down)) - 220, "▼");
-                exit(e, -1, tight ? top : single(bottom * 1.05));
+            if (k.down >= 0) {
+                breakout_mark(pane_, common::round_even(f_.calc_bar_x(k.down) - 80),
+                              f_.calc_price_y(b_.high(k.down)) - 220, "▼");
+                exit_walk(k, walk, e, -1, tight ? top : single(bottom * 1.05));
             }
         }
-        i -= box->places - 2;
+        if (k.ran) return;
+        k.last = last_;
+        k.walk_last = walk_last_;
+        k.ran = true;
     }
+
+    // The exit walk `n` of the box's run from its last bar e (calc_exit_prc4
+    // without its legend refresh), its levels walked or kept.
+    void exit_walk(KeptBoxBar& k, std::size_t n, int e, int dir, float stop) {
+        walked_ = true;
+        if (n == k.walks.size()) {
+            const strategy_marks::ExitWalk walk = strategy_marks::walk_exit(
+                strategy_marks::view_bars(v_), {.member = strategy_marks::ExitMember::caller_level,
+                                                .e0 = e,
+                                                .dir = dir,
+                                                .level = stop,
+                                                .end_bar = v_.end_bar,
+                                                .long_periods = v_.period_mode == 2 || v_.period_mode == 3});
+            // A line broken at walk.end read the closes up to that bar, one
+            // not broken those up to end_bar.
+            const bool broken = walk.end <= walk_last_;
+            k.read_to = std::max(k.read_to, broken ? walk.end : walk_last_);
+            k.to_end = k.to_end || !broken;
+            k.walks.push_back({walk.levels, {}});
+        }
+        KeptBoxWalk& walk = k.walks[n];
+        if (walk.levels.empty()) return;
+        const ui::Color colour = dir == 1 ? ui::RGB(255, 192, 30) : ui::RGB(45, 150, 255);
+        if (walk.segments.empty()) walk.segments = exit_line(walk.levels, e, colour);
+        pane_.set_fore_color(colour);
+        pane_.pset(walk.segments.front().x1, walk.segments.front().y1);
+        pane_.lines(walk.segments);
+    }
+
+    // The line of a walk from entry bar e0 as the exit walks lay it out
+    // (strategy_marks/exit_walks.h): the start segment at e0, then per
+    // walked bar a step from the previous body edge to this one's, end to
+    // end; the point at the start is the first segment's start.
+    std::vector<ui::Canvas::Segment> exit_line(const std::vector<float>& levels, int e0, ui::Color colour) const {
+        const ChartView& s = v_;
+        const double W = pane_.scale_width(), Ht = pane_.scale_height();
+        const double P = s.bar_width * 112.0, B = P * s.x_scale;
+        const auto X = [&](int b) { return W - 80 - (s.end_bar + s.right_blank - b + 1) * P + B; };
+        const auto y = [&](float p) { return Ht - (static_cast<double>(p) - s.main_base) * s.main_scale; };
+        std::vector<ui::Canvas::Segment> segments;
+        segments.reserve(2 * levels.size());
+        ui::Canvas::Segment step{X(e0), y(levels[0]), X(e0) + B / 2, y(levels[0]), colour};
+        segments.push_back(step);
+        for (std::size_t k = 1; k < levels.size(); ++k) {
+            const int b = e0 + static_cast<int>(k);
+            for (const double x : {X(b) - P, X(b)}) {
+                step = {step.x2, step.y2, x, y(levels[k]), colour};
+                segments.push_back(step);
+            }
+        }
+        return segments;
+    }
+
+    ui::Canvas& pane_;
+    const ChartView& v_;
+    const ChartSettings& set_;
+    const OverlayFrame& f_;
+    const OverlayBars& b_;
+    KeptBoxSteps& kept_;
+    const int last_, walk_last_;
+    const double pitch_;
+    bool walked_ = false;
+};
+
+// The kept decisions of the bars the rows of `b` leave as they were: a
+// bar's box holds while the highs and lows up to it stay, a run while the
+// rows up to the newest it read stay (and the walks' limits); the lines are
+// laid out again in another geometry. Takes the rows of `b`.
+void take_up(KeptBoxSteps& kept, const ChartView& v, const OverlayBars& b, const std::array<double, 8>& geometry) {
+    const int rows = b.last_bar + 1;
+    const int shared = std::min(rows, kept.rows);
+    const ind::ChartBarsView& c = b.view;
+    const int ranges = std::min(first_difference(kept.high.data(), c.high.data, shared),
+                                first_difference(kept.low.data(), c.low.data, shared));
+    const int changed = std::min(ranges, first_difference(kept.close.data(), c.close.data, shared));
+    const bool long_periods = v.period_mode == 2 || v.period_mode == 3;
+    const bool walks_hold = long_periods == kept.long_periods;
+    const bool lines_hold = same_bits(geometry, kept.geometry);
+    kept.bars.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        KeptBoxBar& k = kept.bars[static_cast<std::size_t>(i)];
+        if (i >= ranges) {
+            k = {};
+            continue;
+        }
+        if (!k.ran) continue;
+        if (k.read_to >= changed || !walks_hold) {
+            k.ran = false;
+            k.walks.clear();
+        } else if (!lines_hold) {
+            for (KeptBoxWalk& walk : k.walks) walk.segments.clear();
+        }
+    }
+    if (changed < rows || rows != kept.rows) {
+        const auto column = [&](std::vector<float>& to, const ind::SeriesColumn& from) {
+            to.assign(from.data, from.data + rows);
+        };
+        column(kept.high, c.high);
+        column(kept.low, c.low);
+        column(kept.close, c.close);
+        kept.rows = rows;
+    }
+    kept.long_periods = long_periods;
+    kept.geometry = geometry;
 }
 
 }  // namespace
@@ -142,26 +308,18 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
     const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
     const OverlayBars b = overlay_bars(v);
     KeptBoxSteps& kept = work.kept_overlays.get().boxes;
-    const OverlayFrameKey frame = overlay_frame_key(v, f);
-    std::vector<float> columns = price_columns(b);
-    if (kept.kept && same_bit_values(kept.frame, frame) && kept.mode == set.pan4_mode &&
-        same_bit_values(kept.columns, columns)) {
-        ui::Canvas& pane = w.P_main_m;
-        for (const BoxStep& st : kept.steps) {
-            switch (st.kind) {
-            case BoxStep::box: pane.box(st.x1, st.y1, st.x2, st.y2, ui::colors::silver); break;
-            case BoxStep::mark: breakout_mark(pane, st.x1, st.y1, st.glyph); break;
-            case BoxStep::exit: calc_exit_prc4(w, set, v, work, st.bar, st.dir, st.stop); break;
-            }
-        }
-        return;
+    const ui::Canvas& pane = w.P_main_m;
+    take_up(kept, v, b,
+            {pane.scale_width(), pane.scale_height(), v.bar_width, v.x_scale, double(v.end_bar), double(v.right_blank),
+             v.main_base, v.main_scale});
+    BoxWalk walk(w, v, set, f, b, kept);
+    try {
+        walk.run();
+    } catch (...) {
+        if (walk.walked()) refresh_exit_legend(w, set, v, work);
+        throw;
     }
-    kept = KeptBoxSteps{};
-    walk_boxes(w, v, set, work, f, b, kept.steps);
-    kept.frame = frame;
-    kept.mode = set.pan4_mode;
-    kept.columns = std::move(columns);
-    kept.kept = true;
+    if (walk.walked()) refresh_exit_legend(w, set, v, work);
 }
 
 }  // namespace chart

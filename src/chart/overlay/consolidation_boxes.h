@@ -40,9 +40,11 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i);
 
 // The overlay on w's main pane for the view `v` with the scale the drawer
 // fixed; its stop lines are the strategy exit walks (strategy_marks/
-// exit_walks.h), which draw with the window. What it did is kept in `work`
-// with what it read (overlay/kept_overlays.h) and done again, without the
-// walk, while that stays the same.
+// exit_walks.h, as calc_exit_prc4 draws them), and the main-chart legend is
+// refreshed once after them when there was any. What the walk decided is
+// kept in `work` bar by bar with the rows it read (overlay/kept_overlays.h):
+// a drawing takes every decision the rows, the newest bar and end_bar it
+// read leave as they were and lays it out in its own frame.
 void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, ChartWork& work, float main_scale,
                               float main_base);
 

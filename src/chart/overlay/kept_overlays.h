@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "chart/overlay/bollinger_overlay.h"
+#include "chart/overlay/consolidation_boxes.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
@@ -128,24 +129,38 @@ struct KeptSetupMarks {
     int worked_from = 0;  // the first bar the last drawing worked (past the last: none)
 };
 
-// Strategy 4's overlay (overlay/consolidation_boxes.h) in the same way:
-// its boxes, its breakout marks and the exit walks they start, kept with
-// the frame, the box flag and the columns.
-struct BoxStep {
-    enum Kind : unsigned char { box, mark, exit };
-    Kind kind = box;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box's corners, a mark's corner
-    const char* glyph = "";
-    int bar = 0, dir = 0;  // an exit walk's bar, direction and stop
-    float stop = 0;
+// Strategy 4's overlay (overlay/consolidation_boxes.h) keeps what its walk
+// decided apart from where the frame puts it: bar by bar, whether a box
+// stands at that reference bar and, for a box the walk met, how far it runs,
+// its breakout bars and the levels of the exit walks they start, each with
+// the newest row it read. The drawing lays them out in its own frame.
+struct KeptBoxWalk {
+    std::vector<float> levels;                  // strategy_marks::ExitWalk::levels
+    std::vector<ui::Canvas::Segment> segments;  // the line in KeptBoxSteps::geometry; empty: not laid out
+};
+
+struct KeptBoxBar {
+    enum State : unsigned char { unknown, none, box };
+    State state = unknown;
+    ConsolidationBox found;  // the box: its bars, top and bottom
+    // The box's run: its last bar, the breakout bars (none: -1) and the exit
+    // walks they start (the one up first), kept while `ran`.
+    bool ran = false;
+    int e = 0;
+    int up = -1, down = -1;
+    std::vector<KeptBoxWalk> walks;
+    int read_to = 0;      // the newest row the run read
+    bool to_end = false;  // it read on to the newest bar (a box or a walk not broken)
+    int last = 0;         // the newest worked bar it ran to (OverlayFrame::last_worked)
+    int walk_last = 0;    // the walks' newest bar (end_bar, not past last_bar)
 };
 
 struct KeptBoxSteps {
-    bool kept = false;
-    OverlayFrameKey frame{};
-    int mode = 0;
-    std::vector<float> columns;  // price_columns
-    std::vector<BoxStep> steps;
+    int rows = 0;                         // rows 0..rows - 1 of each column
+    std::vector<float> high, low, close;  // the shown bars' columns the bars below were worked from
+    bool long_periods = false;            // the exit walks' limits of week and month bars
+    std::array<double, 8> geometry{};     // the pane's size, bar width, body share, end_bar, right blank, base, scale
+    std::vector<KeptBoxBar> bars;         // [bar]
 };
 
 // The weekly trend display (trend/week_arrows.h): its bands, boxes, arrows

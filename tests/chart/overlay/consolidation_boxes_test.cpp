@@ -1,16 +1,19 @@
 // The strategy 4 overlay: which runs of bars form a box, its outline, the
-// breakout marks and their stop lines.
+// breakout marks and their stop lines, and what it keeps from one drawing
+// to the next.
 
-#include <QImage>
-
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
+#include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "chart/overlay/consolidation_boxes.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -20,6 +23,18 @@ using overlay_test::Bar;
 constexpr ui::Color kLongStop = 2015487;    // RGB(255, 192, 30)
 constexpr ui::Color kShortStop = 16750125;  // RGB(45, 150, 255)
 constexpr ui::Color kSilver = 12632256;
+
+bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector<ui::DrawRecord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const ui::DrawRecord &x = a[k], &y = b[k];
+        if (x.op != y.op || !chart::same_bits(x.x1, y.x1) || !chart::same_bits(x.y1, y.y1) ||
+            !chart::same_bits(x.x2, y.x2) || !chart::same_bits(x.y2, y.y2) || x.px1 != y.px1 || x.py1 != y.py1 ||
+            x.px2 != y.px2 || x.py2 != y.py2 || x.color != y.color || x.mode != y.mode || x.text != y.text)
+            return false;
+    }
+    return true;
+}
 
 // Bars 1..79 - len cycle through three far-apart levels (no two of them
 // overlap), bars 80 - len .. 79 form the box 99..101 (close 100), bar 80 is
@@ -45,6 +60,12 @@ protected:
         s.cur_stk = "2330  台積電";
         w.P_main_m.clear_records();
         chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base);
+    }
+    std::vector<ui::DrawRecord> drawn_in(ui::Color c) const {
+        std::vector<ui::DrawRecord> out;
+        for (const auto& r : w.P_main_m.records())
+            if (r.color == c) out.push_back(r);
+        return out;
     }
     std::vector<ui::DrawRecord> lines_in(ui::Color c) const {
         std::vector<ui::DrawRecord> out;
@@ -114,56 +135,200 @@ TEST_F(ConsolidationBoxes, TouchingBarsAreOutside) {
     EXPECT_FALSE(box.has_value());
 }
 
-// The steps done again from what was kept are the steps worked afresh: the
-// same picture and the same exit prices, after each kind of input changed
-// (each changes the picture).
-TEST_F(ConsolidationBoxes, KeptStepsAreTheStepsWorkedAfresh) {
-    chart::ChartState& s = set_bars(boxed(8, {104, 106, 104, 105}));
+// The stop lines are those calc_exit_prc4 draws for the box's last bar, its
+// direction and its stop.
+TEST_F(ConsolidationBoxes, StopLinesAreTheStrategyExitWalks) {
+    draw(boxed(8, {104, 106, 104, 105}));
+    const auto line = drawn_in(kLongStop);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.front().op, ui::DrawOp::pset);
+    chart::ChartState& s = chart::chart_state();
+    w.P_main_m.clear_records();
+    chart::calc_exit_prc4(w, s, s, s, 79, 1, 99);
+    EXPECT_TRUE(same_records(drawn_in(kLongStop), line));
+}
+
+// Bars 1..251: runs of 9 to 15 bars around a level (each bar's range holds
+// it) between moves of 3 to 7 bars of 3 % each, mostly on in the same
+// direction; bars 238..250 stay at bar 237's close and bar 251 breaks out
+// upwards.
+std::vector<Bar> boxes_and_moves() {
+    std::mt19937 random(4);
+    const auto u = [&] { return static_cast<float>(random() / 4294967296.0); };
+    std::vector<Bar> bars;
+    float level = 100;
+    bool up = true;
+    const auto around = [&] {
+        const float lo = level * (1 - 0.002f - 0.004f * u()), hi = level * (1 + 0.002f + 0.004f * u());
+        const float c = lo + (hi - lo) * u();
+        bars.push_back({c, hi, lo, c});
+    };
+    const auto move = [&] {
+        level *= up ? 1.03f : 0.97f;
+        bars.push_back({level, level * 1.004f, level * 0.996f, level});
+    };
+    while (bars.size() < 237) {
+        for (int k = 9 + static_cast<int>(u() * 7); k > 0; --k) around();
+        up = u() < 0.7f ? up : !up;
+        for (int k = 3 + static_cast<int>(u() * 5); k > 0; --k) move();
+    }
+    bars.resize(237);
+    level = bars.back().c;
+    while (bars.size() < 250) around();
+    up = true;
+    move();
+    return bars;
+}
+
+struct Drawn {
+    std::vector<ui::DrawRecord> records;
+    ui::Color fore = 0;
+    std::vector<std::string> legend;
+    bool failed = false;  // the walk ended early (what it drew stays)
+};
+
+class KeptBoxes : public ConsolidationBoxes {
+protected:
+    // The view of bars 61..250 of the 251 (bar 251 not yet there).
+    chart::ChartState& reset() {
+        w.P_main_m.move(0, 0, 12000, 5000);
+        chart::ChartState& s = set_bars(boxes_and_moves());
+        s.first_bar = 61;
+        s.last_bar = s.end_bar = 250;
+        s.pan4_mode = -1;
+        s.cur_stk = "2330  台積電";
+        return s;
+    }
+
+    // The overlay with `kept` (afresh with none).
+    Drawn work(chart::KeptBoxSteps* kept) {
+        chart::ChartState& s = chart::chart_state();
+        chart::KeptBoxSteps none;
+        chart::KeptBoxSteps& used = kept != nullptr ? *kept : none;
+        std::swap(s.kept_overlays.get().boxes, used);
+        w.P_main_m.clear_records();
+        w.P_main_m.set_fore_color(0);
+        for (ui::Label& l : w.L_main_data) l.set_caption("");
+        bool failed = false;
+        try {
+            chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base);
+        } catch (const std::out_of_range&) {
+            failed = true;
+        }
+        std::swap(s.kept_overlays.get().boxes, used);
+        Drawn out{w.P_main_m.records(), w.P_main_m.fore_color(), {}, failed};
+        for (const ui::Label& l : w.L_main_data) out.legend.push_back(l.caption());
+        return out;
+    }
+
+    static bool same(const Drawn& a, const Drawn& b) {
+        return same_records(a.records, b.records) && a.fore == b.fore && a.legend == b.legend && a.failed == b.failed;
+    }
+    static std::size_t count(const Drawn& d, ui::DrawOp op, ui::Color c) {
+        return static_cast<std::size_t>(std::count_if(d.records.begin(), d.records.end(),
+                                                      [&](const auto& r) { return r.op == op && r.color == c; }));
+    }
+};
+
+// After each change of one input the overlay drawn with what it kept is the
+// overlay worked afresh, and so is the next drawing of it.
+TEST_F(KeptBoxes, KeptDecisionsAreTheBoxesWorkedAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::ChartState&)> change;
+    };
+    const auto bar = [](chart::ChartState& s, int i, float high, float low, float close) {
+        s.disp_series(i, chart::col::high) = high;
+        s.disp_series(i, chart::col::low) = low;
+        s.disp_series(i, chart::col::close) = close;
+    };
+    const Case cases[] = {
+        {"the newest bar breaks out",
+         [&](chart::ChartState& s) {
+             const float c = s.disp_series(249, chart::col::high) * 1.02f;
+             bar(s, 250, c * 1.004f, c * 0.996f, c);
+         }},
+        {"the newest close falls, its range as it was",
+         [](chart::ChartState& s) { s.disp_series(250, chart::col::close) *= 0.8f; }},
+        {"a bar in the middle",
+         [&](chart::ChartState& s) {
+             const float c = s.disp_series(150, chart::col::close);
+             bar(s, 150, c * 1.1f, c * 1.09f, c * 1.095f);
+         }},
+        {"a bar in the middle that ends the walk",  // it overlaps more than 49 bars before it
+         [&](chart::ChartState& s) {
+             const float c = s.disp_series(150, chart::col::close);
+             bar(s, 150, c * 1.3f, c * 0.8f, c);
+         }},
+        {"a new newest bar", [](chart::ChartState& s) { s.last_bar = s.end_bar = 251; }},
+        {"one bar back", [](chart::ChartState& s) { --s.first_bar, --s.end_bar; }},
+        {"the view ends a bar earlier", [](chart::ChartState& s) { --s.end_bar; }},
+        {"the view starts later", [](chart::ChartState& s) { s.first_bar += 60; }},
+        {"zoomed in",
+         [](chart::ChartState& s) {
+             s.bar_width *= 1.5f;
+             s.first_bar += 60;
+         }},
+        {"the scale", [](chart::ChartState& s) { s.main_scale *= 0.9f, s.main_base -= 3; }},
+        {"pane size", [this](chart::ChartState&) { w.P_main_m.move(0, 0, 10000, 4000); }},
+        {"box flag off", [](chart::ChartState& s) { s.pan4_mode = 0; }},
+        {"weekly bars", [](chart::ChartState& s) { s.period_mode = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart::ChartState& s = reset();
+        chart::KeptBoxSteps kept;
+        const Drawn before = work(nullptr);
+        ASSERT_FALSE(before.failed);
+        ASSERT_GE(count(before, ui::DrawOp::box, kSilver), 8u);
+        ASSERT_GE(count(before, ui::DrawOp::pset, kLongStop), 4u);
+        ASSERT_GE(count(before, ui::DrawOp::pset, kShortStop), 2u);
+        ASSERT_TRUE(same(work(&kept), before));
+        c.change(s);
+        const Drawn afresh = work(nullptr);
+        EXPECT_FALSE(same(afresh, before));
+        EXPECT_EQ(afresh.failed, std::string(c.name).ends_with("ends the walk"));
+        EXPECT_TRUE(same(work(&kept), afresh));
+        EXPECT_TRUE(same(work(&kept), afresh)) << "again";
+    }
+}
+
+// A box run that ended past the newest bar a view now shows is worked again:
+// the box 70..79 runs on through the wide bars 80..85 (too wide for a box
+// of their own) and ends at bar 85, the close of bar 86 staying inside it.
+TEST_F(KeptBoxes, ARunPastTheNewestShownBarIsWorkedAgain) {
+    std::vector<Bar> bars = boxed(10, {100, 108, 92, 100});
+    for (int k = 81; k <= 85; ++k) bars[static_cast<std::size_t>(k - 1)] = {100, 108, 92, 100};
+    for (int k = 86; k <= 100; ++k) bars[static_cast<std::size_t>(k - 1)] = {151, 152, 150, k == 86 ? 100.0f : 151};
+    chart::ChartState& s = set_bars(bars);
     s.first_bar = 60;
     s.pan4_mode = -1;
-    s.cur_stk = "2330  台積電";
-    w.P_main_m.set_recording(false);
-    QImage last;
-    const auto same_as_afresh = [&](const char* step) -> bool {
-        SCOPED_TRACE(step);
-        const auto draw = [&] {
-            s.long_exits = s.short_exits = {};
-            s.long_exit_count = s.short_exit_count = 0;
-            w.P_main_m.set_back_color(0);
-            w.P_main_m.set_fore_color(0);
-            chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base);
-            return w.P_main_m.backing_image().copy();
-        };
-        chart::KeptBoxSteps& kept = s.kept_overlays.get().boxes;
-        const chart::KeptBoxSteps before = kept;
-        kept = {};
-        const QImage afresh = draw();
-        const auto exits = std::tie(s.long_exits, s.short_exits, s.long_exit_count, s.short_exit_count);
-        const auto afresh_exits = std::make_tuple(s.long_exits, s.short_exits, s.long_exit_count, s.short_exit_count);
-        kept = before;
-        EXPECT_TRUE(draw() == afresh);
-        EXPECT_TRUE(kept.kept);
-        EXPECT_TRUE(exits == afresh_exits);
-        const bool changed = afresh != last;
-        last = afresh;
-        return changed;
-    };
-    EXPECT_TRUE(same_as_afresh("first"));
-    EXPECT_FALSE(same_as_afresh("unchanged"));
-    s.disp_series(80, chart::col::close) = 99.5f;  // no breakout now: no mark, no walk
-    EXPECT_TRUE(same_as_afresh("a bar's close"));
-    s.disp_series(80, chart::col::close) = 105;
-    EXPECT_TRUE(same_as_afresh("and back"));
-    s.pan4_mode = 0;
-    EXPECT_TRUE(same_as_afresh("the box flag"));
-    s.first_bar = 95;  // the walk ends before the box's bar
-    EXPECT_TRUE(same_as_afresh("scrolled"));
-    s.first_bar = 60;
-    EXPECT_TRUE(same_as_afresh("scrolled back"));
-    s.main_scale *= 1.2f;
-    EXPECT_TRUE(same_as_afresh("the scale"));
-    w.P_main_m.move(0, 0, 10000, 4000);
-    EXPECT_TRUE(same_as_afresh("the pane resized"));
+    chart::KeptBoxSteps kept;
+    const Drawn before = work(nullptr);
+    ASSERT_TRUE(same(work(&kept), before));
+    ASSERT_GE(count(before, ui::DrawOp::box, kSilver), 2u);
+    s.end_bar = 84;
+    const Drawn afresh = work(nullptr);
+    EXPECT_FALSE(same(afresh, before));
+    EXPECT_TRUE(same(work(&kept), afresh));
+}
+
+// A newest bar that goes back and forth, and a view that moves one bar back
+// and forth, draw as afresh at every step.
+TEST_F(KeptBoxes, BackAndForth) {
+    chart::ChartState& s = reset();
+    chart::KeptBoxSteps kept;
+    const float close = s.disp_series(250, chart::col::close), high = s.disp_series(250, chart::col::high),
+                low = s.disp_series(250, chart::col::low);
+    for (int n = 0; n < 6; ++n) {
+        SCOPED_TRACE(n);
+        const float c = n % 2 ? close * 1.05f : close;
+        s.disp_series(250, chart::col::close) = c;
+        s.disp_series(250, chart::col::high) = n % 2 ? c * 1.004f : high;
+        s.disp_series(250, chart::col::low) = n % 2 ? c * 0.996f : low;
+        s.end_bar = n % 3 == 2 ? 249 : 250;
+        EXPECT_TRUE(same(work(&kept), work(nullptr)));
+    }
 }
 
 }  // namespace
