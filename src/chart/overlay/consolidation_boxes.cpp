@@ -218,34 +218,11 @@ private:
         KeptBoxWalk& walk = k.walks[n];
         if (walk.levels.empty()) return;
         const ui::Color colour = dir == 1 ? ui::RGB(255, 192, 30) : ui::RGB(45, 150, 255);
-        if (walk.segments.empty()) walk.segments = exit_line(walk.levels, e, colour);
+        if (walk.segments.empty())
+            walk.segments = exit_steps(pane_.scale_width(), pane_.scale_height(), v_, walk.levels, e, colour);
         pane_.set_fore_color(colour);
         pane_.pset(walk.segments.front().x1, walk.segments.front().y1);
         pane_.lines(walk.segments);
-    }
-
-    // The line of a walk from entry bar e0 as the exit walks lay it out
-    // (strategy_marks/exit_walks.h): the start segment at e0, then per
-    // walked bar a step from the previous body edge to this one's, end to
-    // end; the point at the start is the first segment's start.
-    std::vector<ui::Canvas::Segment> exit_line(const std::vector<float>& levels, int e0, ui::Color colour) const {
-        const ChartView& s = v_;
-        const double W = pane_.scale_width(), Ht = pane_.scale_height();
-        const double P = s.bar_width * 112.0, B = P * s.x_scale;
-        const auto X = [&](int b) { return W - 80 - (s.end_bar + s.right_blank - b + 1) * P + B; };
-        const auto y = [&](float p) { return Ht - (static_cast<double>(p) - s.main_base) * s.main_scale; };
-        std::vector<ui::Canvas::Segment> segments;
-        segments.reserve(2 * levels.size());
-        ui::Canvas::Segment step{X(e0), y(levels[0]), X(e0) + B / 2, y(levels[0]), colour};
-        segments.push_back(step);
-        for (std::size_t k = 1; k < levels.size(); ++k) {
-            const int b = e0 + static_cast<int>(k);
-            for (const double x : {X(b) - P, X(b)}) {
-                step = {step.x2, step.y2, x, y(levels[k]), colour};
-                segments.push_back(step);
-            }
-        }
-        return segments;
     }
 
     ui::Canvas& pane_;

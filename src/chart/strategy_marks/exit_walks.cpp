@@ -154,9 +154,8 @@ WalkPaint own_entry_colours(bool up) {
     return {up ? ui::colors::white : ui::RGB(255, 140, 30), up ? ui::colors::magenta : ui::colors::cyan};
 }
 
-// The line of a walk on a pane of width W x height Ht: the start segment at
-// e0, then per walked bar a step from the previous body edge to this one's;
-// then the warning lines.
+// The line of a walk on a pane of width W x height Ht, then the warning
+// lines.
 ExitPrcPaint walk_paint(double W, double Ht, const ChartView& s, const strategy_marks::ExitWalk& walk, int e0,
                         const WalkPaint& colours, bool warnings) {
     const double P = s.bar_width * 112.0, B = P * s.x_scale;
@@ -167,22 +166,11 @@ ExitPrcPaint walk_paint(double W, double Ht, const ChartView& s, const strategy_
     out.colour = colours.line;
     out.x = X(e0);
     out.y = y(walk.levels[0]);
-    // The steps join end to end, as drawn one after the other from the point.
-    ui::Canvas::Segment step{X(e0), y(walk.levels[0]), X(e0) + B / 2, y(walk.levels[0]), colours.line};
-    std::vector<ui::Canvas::Segment>& segments = out.segments;
-    segments.reserve(2 * walk.levels.size() + walk.warn_bars.size());
-    segments.push_back(step);
-    for (std::size_t k = 1; k < walk.levels.size(); ++k) {
-        const int b = e0 + static_cast<int>(k);
-        for (const double x : {X(b) - P, X(b)}) {
-            step = {step.x2, step.y2, x, y(walk.levels[k]), colours.line};
-            segments.push_back(step);
-        }
-    }
+    out.segments = exit_steps(W, Ht, s, walk.levels, e0, colours.line);
     if (warnings) {
         for (const int a : walk.warn_bars) {
             const double xc = X(a) - B / 2;
-            segments.push_back({xc, y(s.disp_series(a, col::low)) + 200, xc, Ht, colours.warning});
+            out.segments.push_back({xc, y(s.disp_series(a, col::low)) + 200, xc, Ht, colours.warning});
         }
     }
     return out;
@@ -209,6 +197,25 @@ strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember
 }
 
 }  // namespace
+
+std::vector<ui::Canvas::Segment> exit_steps(double W, double Ht, const ChartView& s, const std::vector<float>& levels,
+                                            int e0, ui::Color colour) {
+    const double P = s.bar_width * 112.0, B = P * s.x_scale;
+    const auto X = [&](int b) { return W - 80 - (s.end_bar + s.right_blank - b + 1) * P + B; };
+    const auto y = [&](float p) { return Ht - (static_cast<double>(p) - s.main_base) * s.main_scale; };
+    std::vector<ui::Canvas::Segment> segments;
+    segments.reserve(2 * levels.size());
+    ui::Canvas::Segment step{X(e0), y(levels[0]), X(e0) + B / 2, y(levels[0]), colour};
+    segments.push_back(step);
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        const int b = e0 + static_cast<int>(k);
+        for (const double x : {X(b) - P, X(b)}) {
+            step = {step.x2, step.y2, x, y(levels[k]), colour};
+            segments.push_back(step);
+        }
+    }
+    return segments;
+}
 
 void reset_exit_prices(const ChartView& view, ChartWork& work) {
     work.long_exit_count = 0;

@@ -113,6 +113,11 @@ struct ExitPrcPaint {
     bool listed = false;
     float exit_price = 0;
 };
+// The line of a walk's levels from entry bar e0 on a pane of width W x
+// height Ht twips: the start segment at e0, then per walked bar a step from
+// the previous body edge to this one's, end to end (levels not empty).
+std::vector<ui::Canvas::Segment> exit_steps(double W, double Ht, const ChartView& s, const std::vector<float>& levels,
+                                            int e0, ui::Color colour);
 // The walk of calc_exit_prc on a pane of width x height twips; nothing on the
 // index or for a dir other than 1 and -1.
 ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
