@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStyle>
 #include <QLineEdit>
@@ -13,7 +14,12 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "ui/form_access.h"
 #include "ui/picture.h"
@@ -120,8 +126,6 @@ Control::Control(Container& container, std::string name, QWidget* widget)
     widget_->show();
 }
 
-Control::~Control() { delete widget_; }
-
 double Control::left() const { return container_->units_x(widget_->x()); }
 double Control::top() const { return container_->units_y(widget_->y()); }
 double Control::width() const { return container_->units_w(widget_->width()); }
@@ -197,30 +201,48 @@ void Control::apply_font() {
 
 namespace detail {
 
-bool text_fits_in(const QWidget* w, const QFont& f) {
+namespace {
+
+// How a label's text measures in a font: whether it shows whole and, when
+// it was laid out word-wrapped, the width it was wrapped at (0: it was not)
+// and the height of its lines.
+struct LabelMeasure {
+    bool fits = true;
+    int wrap_width = 0;
+    int wrapped_height = 0;
+};
+
+LabelMeasure measure_label(const QLabel* l, const QFont& f) {
     const QFontMetrics m(f);
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        if (l->text().isEmpty() || l->textFormat() == Qt::RichText) return true;
-        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-        // A label with a border and no indent of its own lays its text out half
-        // an "x" (of its font) in from the sides its alignment names.
-        int indent = l->indent();
-        if (indent < 0 && l->frameWidth() > 0) indent = m.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
-        if (indent > 0) {
-            const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-            if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
-            if (a & Qt::AlignRight) room.setRight(room.right() - indent);
-            if (a & Qt::AlignTop) room.setTop(room.top() + indent);
-            if (a & Qt::AlignBottom) room.setBottom(room.bottom() - indent);
-        }
-        if (!l->wordWrap()) return m.horizontalAdvance(l->text()) <= room.width();
-        // Wrapped lines must fit below each other; one line always may.
-        const QRect need = m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),
-                                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
-        return need.width() <= room.width() && need.height() <= std::max(room.height(), m.lineSpacing()) + 1;
+    if (l->text().isEmpty() || l->textFormat() == Qt::RichText) return {};
+    QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    // A label with a border and no indent of its own lays its text out half
+    // an "x" (of its font) in from the sides its alignment names.
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth() > 0) indent = m.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+    if (indent > 0) {
+        const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+        if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
+        if (a & Qt::AlignRight) room.setRight(room.right() - indent);
+        if (a & Qt::AlignTop) room.setTop(room.top() + indent);
+        if (a & Qt::AlignBottom) room.setBottom(room.bottom() - indent);
     }
+    if (!l->wordWrap()) return {m.horizontalAdvance(l->text()) <= room.width()};
+    // Wrapped lines must fit below each other; one line always may.
+    const int width = std::max(room.width(), 1);
+    const QRect need =
+        m.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
+    return {need.width() <= room.width() && need.height() <= std::max(room.height(), m.lineSpacing()) + 1, width,
+            need.height()};
+}
+
+}  // namespace
+
+bool text_fits_in(const QWidget* w, const QFont& f) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return measure_label(l, f).fits;
     auto* b = qobject_cast<const QAbstractButton*>(w);
     if (!b || b->text().isEmpty()) return true;
+    const QFontMetrics m(f);
     QString text = b->text();
     text.remove(QLatin1Char('&'));
     int room = w->width();
@@ -239,51 +261,203 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
 // The smallest type of a title.
 constexpr double kTitlePoints = 12;
 
-void place_line(QLabel* l) {
+namespace {
+
+// Where place_line puts a label's line: its vertical alignment, and the
+// height a title grows to.
+struct LinePlace {
     Qt::Alignment v = Qt::AlignTop;
+    std::optional<int> grow_to;
+};
+
+// `wrapped`, when given, is the label's text measured in the very type of
+// the label's font: its wrapped lines are not laid out again at the width
+// they were measured at.
+LinePlace line_place(const QLabel* l, const LabelMeasure* wrapped = nullptr) {
+    LinePlace p;
     const QFontMetrics m(l->font());
     const int margin = l->margin();
     const QRect room = l->contentsRect().adjusted(margin, margin, -margin, -margin);
     // Only a line box taller than the room can lose ink at the bottom.
     if (!l->text().isEmpty() && l->textFormat() != Qt::RichText && m.height() > room.height()) {
-        const bool one_line = l->wordWrap() ? m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),
-                                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text())
-                                                      .height() < m.height() + m.lineSpacing()
-                                            : !l->text().contains(QLatin1Char('\n'));
+        const auto wrapped_height = [&] {
+            const int width = std::max(room.width(), 1);
+            if (wrapped && wrapped->wrap_width == width) return wrapped->wrapped_height;
+            return m
+                .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text())
+                .height();
+        };
+        const bool one_line =
+            l->wordWrap() ? wrapped_height() < m.height() + m.lineSpacing() : !l->text().contains(QLatin1Char('\n'));
         if (one_line) {
             // At the bottom the line's baseline stands a descent above the
             // room's foot, which the feet of the glyphs do not pass.
             const QRect ink = m.tightBoundingRect(l->text());
             const bool fits_at_top = m.ascent() + ink.bottom() < room.height();
             const bool fits_at_bottom = room.height() - m.descent() + ink.top() >= 0;
-            if (!fits_at_top && fits_at_bottom) v = Qt::AlignBottom;
+            if (!fits_at_top && fits_at_bottom) p.v = Qt::AlignBottom;
             // A title (type of 12 points and more) whose glyphs are cut
             // either way, its ideographs reaching from near the ascent to
             // under the baseline: the label grows down to the line's full
             // ascent and descent, its text at the top.
             if (!fits_at_top && !fits_at_bottom && l->font().pointSizeF() >= kTitlePoints)
-                l->resize(l->width(), l->height() - room.height() + m.height());
+                p.grow_to = l->height() - room.height() + m.height();
         }
     }
-    if ((l->alignment() & Qt::AlignVertical_Mask) != v) l->setAlignment((l->alignment() & ~Qt::AlignVertical_Mask) | v);
+    return p;
 }
+
+// Growing the label raises its resize, and so a fit of its own, before the
+// alignment is set.
+void put_line(QLabel* l, const LinePlace& p) {
+    if (p.grow_to) l->resize(l->width(), *p.grow_to);
+    if ((l->alignment() & Qt::AlignVertical_Mask) != p.v)
+        l->setAlignment((l->alignment() & ~Qt::AlignVertical_Mask) | p.v);
+}
+
+}  // namespace
+
+void place_line(QLabel* l) { put_line(l, line_place(l)); }
 
 }  // namespace detail
 
 bool Control::text_fits() const { return detail::text_fits_in(widget_, widget_->font()); }
 
-void Control::fit_text() {
-    if (!qobject_cast<QLabel*>(widget_) && !qobject_cast<QAbstractButton*>(widget_)) return;
-    QFont f = detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout);
-    const double smallest = font_.size * 0.7;
-    for (double pt = font_.size; pt >= smallest; pt -= 0.5) {
+namespace {
+
+// Makes f the largest size from `size` down to 70% of it, in steps of half a
+// point, at which the widget's text fits (the smallest when none does), and
+// returns how a label's text measured at that size.
+detail::LabelMeasure fit_size(const QWidget* w, QFont& f, double size) {
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const double smallest = size * 0.7;
+    detail::LabelMeasure measured;
+    for (double pt = size; pt >= smallest; pt -= 0.5) {
         f.setPointSizeF(pt);
-        if (detail::text_fits_in(widget_, f)) break;
+        measured = label ? detail::measure_label(label, f) : detail::LabelMeasure{detail::text_fits_in(w, f)};
+        if (measured.fits) break;
     }
-    if (f.pointSizeF() < smallest) f.setPointSizeF(smallest);
-    if (f != widget_->font()) widget_->setFont(f);
-    if (auto* l = qobject_cast<QLabel*>(widget_)) detail::place_line(l);
+    if (f.pointSizeF() < smallest) {
+        f.setPointSizeF(smallest);
+        measured = {};
+    }
+    return measured;
 }
+
+// Whether f is measured at the resolution of the device (a font made for a
+// device at its own resolution is the font itself).
+bool measured_at(const QFont& f, const QPaintDevice* device) {
+    return QFontMetrics(QFont(f, device)) == QFontMetrics(f);
+}
+
+// The resolution fonts made without a device are measured at: the main
+// screen's.
+double font_dpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 0;
+}
+
+// All that measure_label reads of a label, and the font it measures in.
+struct LabelFitInputs {
+    QString text;
+    int format = 0;
+    bool word_wrap = false;
+    QRect contents;
+    int margin = 0;
+    int indent = 0;
+    int frame_width = 0;
+    int alignment = 0;
+    int direction = 0;
+    QFont font;
+    double font_dpi = 0;
+    bool operator==(const LabelFitInputs&) const = default;
+};
+
+LabelFitInputs fit_inputs(const QLabel* l, const QFont& f) {
+    return {l->text(),   int(l->textFormat()), l->wordWrap(),       l->contentsRect(),         l->margin(),
+            l->indent(), l->frameWidth(),      int(l->alignment()), int(l->layoutDirection()), f,
+            font_dpi()};
+}
+
+// What line_place reads besides the text, its format, word wrap and margin:
+// the label's font once fitted and its size. The font is kept as the label
+// holds it: one the label holds still is the same font at the same
+// resolution.
+struct LinePlaceInputs {
+    QFont font;
+    QSize size;
+    QRect contents;
+    bool operator==(const LinePlaceInputs& o) const {
+        return QFontMetrics(font) == QFontMetrics(o.font) && size == o.size && contents == o.contents;
+    }
+};
+
+LinePlaceInputs line_place_inputs(const QLabel* l) { return {l->font(), l->size(), l->contentsRect()}; }
+
+}  // namespace
+
+// A label's fits, the one shown last first: the size chosen for the label's
+// inputs, and where its line went in the font the label then had.
+struct Control::KeptFits {
+    static constexpr std::size_t kCount = 4;
+    struct Fit {
+        LabelFitInputs in;
+        double point_size = 0;
+        std::optional<LinePlaceInputs> placed_in;
+        detail::LinePlace place;
+    };
+    std::vector<Fit> fits;
+    // A fit raised while one is being kept is worked afresh and not kept.
+    bool busy = false;
+
+    // Fits and shows the text of l in f made smaller from `size`.
+    void fit(QLabel* l, QFont f, double size) {
+        busy = true;
+        LabelFitInputs in = fit_inputs(l, f);
+        std::optional<detail::LabelMeasure> measured;
+        const auto same = std::find_if(fits.begin(), fits.end(), [&in](const Fit& k) { return k.in == in; });
+        if (same != fits.end()) {
+            std::rotate(fits.begin(), same, same + 1);
+            f.setPointSizeF(fits.front().point_size);
+        } else {
+            measured = fit_size(l, f, size);
+            if (fits.size() == kCount) fits.pop_back();
+            fits.insert(fits.begin(), Fit{std::move(in), f.pointSizeF(), std::nullopt, {}});
+        }
+        if (f != l->font()) l->setFont(f);
+        Fit& k = fits.front();
+        LinePlaceInputs placed_in = line_place_inputs(l);
+        if (k.placed_in != placed_in) {
+            // The text was just measured in the label's very type when the
+            // fitted font and the label's are one request at one resolution.
+            const bool same_type = measured && f == l->font() && measured_at(f, l) && measured_at(l->font(), l);
+            k.place = detail::line_place(l, same_type ? &*measured : nullptr);
+            k.placed_in = std::move(placed_in);
+        }
+        const detail::LinePlace place = k.place;
+        busy = false;
+        detail::put_line(l, place);
+    }
+};
+
+Control::~Control() { delete widget_; }
+
+void Control::fit_text() {
+    auto* label = qobject_cast<QLabel*>(widget_);
+    if (!label && !qobject_cast<QAbstractButton*>(widget_)) return;
+    QFont f = detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout);
+    // A size of no points is drawn at the default one (Qt warns at every
+    // step of the fit): such fits are not kept.
+    if (label && font_.size > 0 && !(kept_fits_ && kept_fits_->busy)) {
+        if (!kept_fits_) kept_fits_ = std::make_unique<KeptFits>();
+        kept_fits_->fit(label, f, font_.size);
+        return;
+    }
+    fit_size(widget_, f, font_.size);
+    if (f != widget_->font()) widget_->setFont(f);
+    if (label) detail::place_line(label);
+}
+
 void Control::set_font_name(const std::string& n) {
     FontSpec f = font_;
     f.name = n;

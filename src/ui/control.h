@@ -22,6 +22,7 @@
 // own units (twips; a canvas reports its user scale).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ui/types.h"
@@ -171,13 +172,16 @@ protected:
     virtual void apply_colors();
     virtual void apply_font();
     // Shows the text in the largest font up to the control's own that fits
-    // (after a change of text, size or font).
+    // (after a change of text, size or font). A label keeps its last few
+    // fits by everything they read, and a fit it kept is shown again without
+    // measuring the text anew.
     void fit_text();
 
 private:
     friend class ControlEvents;
     void enter_handler();
     void leave_handler();
+    struct KeptFits;
 
     Form* form_ = nullptr;
     Container* container_ = nullptr;
@@ -189,6 +193,7 @@ private:
     FontSpec font_;
     bool generic_click_ = true;
     bool pressed_inside_ = false;
+    std::unique_ptr<KeptFits> kept_fits_;  // a label's, from its first fit
 };
 
 // Default font of every control and canvas.
