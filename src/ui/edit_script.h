@@ -15,10 +15,14 @@ namespace ui {
 // takes at most `most` edits; same(i, j) tells whether a[i] and b[j] are
 // alike. The items left unmarked pair off in order, each a[i] with a b[j]
 // it is alike. False (the marks left unspecified) when more edits are
-// needed, or when the search has made `budget` comparisons past the common
-// runs at the ends (which cost one per item). Sequences of items mostly
-// unlike each other take about n + m + d * d comparisons for d edits; many
-// items alike (runs of one item) can take up to (n + m) * d.
+// needed, when the search has made `budget` comparisons past the common
+// runs at the ends (which cost one per item), or when after each 32 edits
+// it has come through less than a quarter of its share of the sequences
+// (d edits of `most`: a script of at most `most` edits is then unlikely,
+// and the search stops early).
+// Sequences of items mostly unlike each other take about n + m + d * d
+// comparisons for d edits; many items alike (runs of one item) can take up
+// to (n + m) * d.
 template <class Same>
 bool mark_edits(int n, int m, Same same, int most, long long budget, std::vector<char>& a_edited,
                 std::vector<char>& b_edited) {
@@ -47,7 +51,9 @@ bool mark_edits(int n, int m, Same same, int most, long long budget, std::vector
     std::vector<int> v(static_cast<std::size_t>(2 * most + 3), 0);
     std::vector<std::vector<int>> trace;
     int found = -1;
+    long long through = 0;  // the most of a and b a path has come through
     for (int d = 0; d <= most && found < 0; ++d) {
+        if (d > 0 && d % 32 == 0 && 4 * through * most < static_cast<long long>(na + nb) * d) return false;
         trace.emplace_back(v.begin() + (off - d), v.begin() + (off + d + 1));
         for (int k = -d; k <= d; k += 2) {
             const bool down = k == -d || (k != d && v[static_cast<std::size_t>(off + k - 1)] <
@@ -57,6 +63,7 @@ bool mark_edits(int n, int m, Same same, int most, long long budget, std::vector
             while (x < na && y < nb && alike(x, y)) ++x, ++y;
             if (budget < 0) return false;
             v[static_cast<std::size_t>(off + k)] = x;
+            through = std::max(through, static_cast<long long>(x) + y);
             if (x >= na && y >= nb) {
                 found = d;
                 break;

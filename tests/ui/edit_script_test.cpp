@@ -81,6 +81,16 @@ TEST(EditScripts, GiveUpPastTheMostEditsOrComparisons) {
     EXPECT_TRUE(ui::mark_edits(8, 8, same, 14, 1000, da, db));
     EXPECT_FALSE(ui::mark_edits(8, 8, same, 13, 1000, da, db));
     EXPECT_FALSE(ui::mark_edits(8, 8, same, 14, 10, da, db));
+    // Long sequences unlike each other: the search stops after 32 edits
+    // (it has come through 32 of 2,000 items, not a twentieth of them).
+    std::string long_a(1000, 'a'), long_b(1000, 'b');
+    int compared = 0;
+    const auto counted = [&](int i, int j) {
+        ++compared;
+        return long_a[static_cast<std::size_t>(i)] == long_b[static_cast<std::size_t>(j)];
+    };
+    EXPECT_FALSE(ui::mark_edits(1000, 1000, counted, 160, 1 << 30, da, db));
+    EXPECT_LT(compared, 32 * 33);
     // Only insertions: as many edits as items.
     const auto none = [](int, int) { return false; };
     EXPECT_TRUE(ui::mark_edits(0, 5, none, 5, 0, da, db));
