@@ -19,22 +19,11 @@
 namespace {
 
 using overlay_test::Bar;
+using overlay_test::same_records;
 
 constexpr ui::Color kLongStop = 2015487;    // RGB(255, 192, 30)
 constexpr ui::Color kShortStop = 16750125;  // RGB(45, 150, 255)
 constexpr ui::Color kSilver = 12632256;
-
-bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector<ui::DrawRecord>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const ui::DrawRecord &x = a[k], &y = b[k];
-        if (x.op != y.op || !chart::same_bits(x.x1, y.x1) || !chart::same_bits(x.y1, y.y1) ||
-            !chart::same_bits(x.x2, y.x2) || !chart::same_bits(x.y2, y.y2) || x.px1 != y.px1 || x.py1 != y.py1 ||
-            x.px2 != y.px2 || x.py2 != y.py2 || x.color != y.color || x.mode != y.mode || x.text != y.text)
-            return false;
-    }
-    return true;
-}
 
 // Bars 1..79 - len cycle through three far-apart levels (no two of them
 // overlap), bars 80 - len .. 79 form the box 99..101 (close 100), bar 80 is

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/overlay/kept_marks.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/overlay/overlay_table.h"
 #include "chart/render/pane_paint.h"
@@ -19,6 +20,20 @@
 #include "ui_support/harness.h"
 
 namespace overlay_test {
+
+// Two records of draw calls alike bit for bit (user units, pixels, colour,
+// pen and text).
+inline bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector<ui::DrawRecord>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const ui::DrawRecord &x = a[k], &y = b[k];
+        if (x.op != y.op || !chart::same_bits(x.x1, y.x1) || !chart::same_bits(x.y1, y.y1) ||
+            !chart::same_bits(x.x2, y.x2) || !chart::same_bits(x.y2, y.y2) || x.px1 != y.px1 || x.py1 != y.py1 ||
+            x.px2 != y.px2 || x.py2 != y.py2 || x.color != y.color || x.mode != y.mode || x.text != y.text)
+            return false;
+    }
+    return true;
+}
 
 struct Bar {
     float o, h, l, c, v = 1000;

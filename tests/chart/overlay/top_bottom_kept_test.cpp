@@ -17,6 +17,7 @@ namespace {
 
 using chart::strategy_marks::SigRows;
 using overlay_test::Bar;
+using overlay_test::same_records;
 
 // n bars swinging on two periods, on volumes that vary from bar to bar.
 std::vector<Bar> swings(int n) {
@@ -35,18 +36,6 @@ struct Result {
     SigRows rows{};
     std::vector<ui::DrawRecord> records;
 };
-
-bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector<ui::DrawRecord>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const ui::DrawRecord &x = a[k], &y = b[k];
-        if (x.op != y.op || !chart::same_bits(x.x1, y.x1) || !chart::same_bits(x.y1, y.y1) ||
-            !chart::same_bits(x.x2, y.x2) || !chart::same_bits(x.y2, y.y2) || x.px1 != y.px1 || x.py1 != y.py1 ||
-            x.px2 != y.px2 || x.py2 != y.py2 || x.color != y.color || x.mode != y.mode || x.text != y.text)
-            return false;
-    }
-    return true;
-}
 
 bool same_result(const Result& a, const Result& b) {
     return a.paint.yellow == b.paint.yellow && std::memcmp(&a.rows, &b.rows, sizeof a.rows) == 0 &&
