@@ -111,6 +111,10 @@ bool glyphs_cached(const QFont& font, const QImage& image) {
     return px > 0 && px <= largest;
 }
 
+// A system colour's value as the palette has it now (0 for another colour,
+// which is its own value).
+QRgb resolved_colour(Color c) { return is_system_color(c) ? detail::to_qcolor(c).rgba() : 0; }
+
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e8, 1e8);
@@ -466,7 +470,7 @@ struct Canvas::Impl {
         op.a = a;
         op.b = b;
         op.colour = c;
-        op.resolved = is_system_color(c) ? detail::to_qcolor(c).rgba() : 0;
+        op.resolved = resolved_colour(c);
         return op;
     }
     // The pixels op of drawing d may change.
@@ -491,8 +495,11 @@ struct Canvas::Impl {
     bool same(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const {
         if (a.kind != b.kind || a.a != b.a || a.colour != b.colour || a.resolved != b.resolved || a.mode != b.mode)
             return false;
-        if (a.kind == OpKind::item) return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
+        if (a.kind == OpKind::item) return same_item(a, b);
         return same_rest(da, a, db, b);
+    }
+    static bool same_item(const Op& a, const Op& b) {
+        return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
     }
     bool same_rest(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const;
     static bool same_picture(const PictureOp& a, const PictureOp& b);
@@ -1096,8 +1103,6 @@ QRgb filled_pixel(const QColor& c) {
     return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
 }
 
-QRgb resolved_colour(Color c) { return is_system_color(c) ? detail::to_qcolor(c).rgba() : 0; }
-
 }  // namespace
 
 bool Canvas::Impl::same_picture(const PictureOp& a, const PictureOp& b) {
@@ -1165,7 +1170,7 @@ bool Canvas::Impl::same_rest(const Drawing& da, const Op& a, const Drawing& db, 
     case OpKind::cls:
         if ((a.extra == 0) != (b.extra == 0)) return false;
         return a.extra == 0 || same_picture(da.pictures[a.extra - 1], db.pictures[b.extra - 1]);
-    case OpKind::item: return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
+    case OpKind::item: return same_item(a, b);
     case OpKind::pset: return true;
     case OpKind::box:
         return a.b == b.b && a.width == b.width && a.style == b.style && a.fill_style == b.fill_style &&

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "indicators/bar_tests.h"
+#include "indicators/chart_math.h"
 #include "indicators/single.h"
 #include "ui/palette.h"
 
@@ -308,12 +308,10 @@ int first_changed_bar(const KeptSetupMarks& kept, const OverlayFrameKey& frame, 
     // A bar reads the rows up to three past it in each column.
     const std::size_t per_column = columns.size() / 6;
     for (std::size_t c = 0; c < 6; ++c) {
-        const float* now = columns.data() + c * per_column;
-        const float* before = kept.columns.data() + c * per_column;
-        if (per_column == 0 || std::memcmp(now, before, per_column * sizeof(float)) == 0) continue;
-        std::size_t r = 0;
-        while (std::memcmp(now + r, before + r, sizeof(float)) == 0) ++r;
-        from = std::min(from, static_cast<int>(r) - 3);
+        const int rows = static_cast<int>(per_column);
+        const int r = ind::first_differing_row(ind::SeriesColumn(columns.data() + c * per_column, rows),
+                                               kept.columns.data() + c * per_column, rows);
+        if (r < rows) from = std::min(from, r - 3);
     }
     // Bar i reads the level of place end_bar - i + 1 (1..100).
     for (int p = 100; p >= 1; --p)

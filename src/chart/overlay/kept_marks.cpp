@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "chart/overlay/kept_overlays.h"
 #include "indicators/chart_math.h"
@@ -38,14 +37,7 @@ bool same_columns(const std::vector<float>& kept, int rows, const ind::ChartBars
     const float* k = kept.data();
     const int shown = shown_rows(rows, bars.last_bar);
     for (const ind::SeriesColumn* c : columns_of(bars)) {
-        if (c->rows != rows) return false;
-        if (c->stride == 1) {
-            if (shown > 0 && std::memcmp(k, c->data, sizeof(float) * static_cast<std::size_t>(shown)) != 0)
-                return false;
-        } else {
-            for (int r = 0; r < shown; ++r)
-                if (!same_bits(k[r], (*c)[r])) return false;
-        }
+        if (c->rows != rows || ind::first_differing_row(*c, k, shown) < shown) return false;
         k += shown;
     }
     return true;
