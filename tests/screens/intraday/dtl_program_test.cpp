@@ -16,6 +16,7 @@
 #include "screens/intraday/fetch/trade_page.h"
 #include "screens/intraday/intraday_mailbox.h"
 #include "screens/intraday/tick_day.h"
+#include "screens/intraday/trade_page_fixture.h"
 #include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
@@ -25,6 +26,7 @@ namespace {
 
 using namespace screens::intraday;
 using namespace std::chrono_literals;
+using intraday_test::page_of_2330;
 
 // The viewer's wait in real time, the test clock kept in step with it.
 class RealTimeHost : public MailboxHost {
@@ -52,23 +54,6 @@ test_support::HttpReply reply(int status, std::string body) {
 
 void install_programs(const std::filesystem::path& data_dir) {
     sample::install_intraday_programs(data_dir, TOVEK_INTRADAY_PROGRAMS, [](const std::string&) {});
-}
-
-TradePage page_of_2330() {
-    TradePage p;
-    p.code = "2330";
-    p.date_key = "A41217";
-    p.open = "100";
-    p.high = "110";
-    p.low = "99.5";
-    p.close = "104";
-    p.change = "4";
-    p.volume = "1434";
-    p.ref_price = "100";
-    p.trades = {{"090030", "99.5", "100", "100", "10", "1"},
-                {"100000", "109.5", "110", "110", "600", "1"},
-                {"133000", "104", "104.5", "104", "824", "-1"}};
-    return p;
 }
 
 class DtlProgramTest : public ::testing::Test {

@@ -7,32 +7,18 @@
 
 #include "data/download/page_cells.h"
 #include "screens/intraday/fetch/trade_page.h"
+#include "screens/intraday/trade_page_fixture.h"
 
 namespace {
 
 using namespace screens::intraday;
-
-TradePage two_trades() {
-    TradePage p;
-    p.code = "2330";
-    p.date_key = "A41217";
-    p.open = "100";
-    p.high = "105";
-    p.low = "99";
-    p.close = "104";
-    p.change = "-0.5";
-    p.volume = "1234";
-    p.ref_price = "104.5";
-    p.trades = {{"090030", "99.5", "100", "100", "10", "1"}, {"133000", "104", "104.5", "104", "99", "-1"}};
-    return p;
-}
 
 std::vector<std::string> cells_of(const TradePage& p) {
     return data::parse_td_cells(data::decode_page_text(trade_page_text(p)), 1000);
 }
 
 TEST(TradePage, AWrittenPageReadsBackThroughTheDownloadsCellReader) {
-    const TradePage p = two_trades();
+    const TradePage p = intraday_test::page_of_2330();
     const auto cells = cells_of(p);
     EXPECT_EQ(cells[1], "1041217") << "the date goes as ROC digits";
     std::string why;
@@ -40,12 +26,12 @@ TEST(TradePage, AWrittenPageReadsBackThroughTheDownloadsCellReader) {
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->code, "2330");
     EXPECT_EQ(back->date_key, "A41217");
-    EXPECT_EQ(back->change, "-0.5");
-    EXPECT_EQ(back->ref_price, "104.5");
-    ASSERT_EQ(back->trades.size(), 2u);
-    EXPECT_EQ(back->trades[1].time, "133000");
-    EXPECT_EQ(back->trades[1].ask, "104.5");
-    EXPECT_EQ(back->trades[1].side, "-1");
+    EXPECT_EQ(back->low, "99.5");
+    EXPECT_EQ(back->volume, "1434");
+    ASSERT_EQ(back->trades.size(), 3u);
+    EXPECT_EQ(back->trades[2].time, "133000");
+    EXPECT_EQ(back->trades[2].ask, "104.5");
+    EXPECT_EQ(back->trades[2].side, "-1");
 
     TradePage none = p;
     none.trades.clear();
@@ -56,7 +42,7 @@ TEST(TradePage, AWrittenPageReadsBackThroughTheDownloadsCellReader) {
 }
 
 TEST(TradePage, APageThatDoesNotCheckOutIsRefusedWhole) {
-    const auto good = cells_of(two_trades());
+    const auto good = cells_of(intraday_test::page_of_2330());
     struct Case {
         std::size_t cell;  // from 0
         std::string text;
