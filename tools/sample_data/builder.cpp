@@ -8,6 +8,7 @@
 
 #include "data/db/schema.h"
 #include "platform/paths.h"
+#include "sample_data/intraday_site.h"
 #include "sample_data/settings_files.h"
 #include "sample_data/writers.h"
 
@@ -86,6 +87,8 @@ BuildReport build_data_folder(const fs::path& out_dir, const Options& o, const P
     write_byprice(work, s, log);
     write_mio(work, s, log);
     write_temp(work, s, log);
+    write_intraday_site(work, s, log);
+    if (!o.intraday_programs.empty()) install_intraday_programs(work, o.intraday_programs, log);
     write_folder_files(work);
     write_stock_lists(work, s);
     log("settings files, stock lists, lamps, sounds and wallpaper written");

@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::cerr << "tovek_sample_data: " << e.what() << "\n\n" << sample::usage_text();
         return 2;
     }
+#ifdef TOVEK_INTRADAY_PROGRAMS
+    // The intraday programs of this build.
+    cl.options.intraday_programs = TOVEK_INTRADAY_PROGRAMS;
+#endif
     if (cl.mode == sample::Mode::help) {
         std::cout << sample::usage_text();
         return 0;

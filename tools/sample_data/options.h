@@ -25,6 +25,9 @@ struct Options {
     int derivative_days = 20;       // newest days with option and futures quotes
     int byprice_days = 60;          // newest days with volume by price
     bool quiet = false;
+    // The folder holding the built intraday programs dtl_3 and dtl_4, which
+    // go into prg; empty: none are installed.
+    std::string intraday_programs;
 };
 
 enum class Mode { out_dir, if_missing, help };
