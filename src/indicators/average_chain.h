@@ -48,7 +48,8 @@ public:
 
     // The guess, a (n - 1) / n + x / n (fused: one rounding), checked on the
     // way by integer tests of its bits. Where a and x have the same sign the
-    // guess lies within 11 steps of the double from the rule's quotient, so
+    // guess lies within 11 steps of the double from the rule's quotient (the
+    // bound is derived beside the fused DMI chains in dmi.cpp, "Why 11"), so
     // one 16 steps or more from a tie between two floats rounds as the rule
     // does. Next to a tie: the rule's quotient is the tie exactly where the
     // numerator is the tie times n (prices have few digits: common), and the

@@ -12,7 +12,6 @@ namespace {
 constexpr FieldSpec kGoto[]{field::goto_target, field::goto_shown};
 constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::show_mark, field::show_colour, field::params};
 constexpr FieldSpec kNumber[]{field::number};
-constexpr FieldSpec kVariable[]{field::variable};
 constexpr FieldSpec kRound[]{field::variable, field::decimals, field::round_name, field::round_name_shown};
 constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
 constexpr FieldSpec kVariableList[]{field::variable_list};

@@ -265,7 +265,7 @@ std::vector<StopStep> box_stop_line(const OverlayBars& b, const BolBox& box, boo
         const double older = ind::mean_of_whole_sums(volume, k - 4, 10);
         const double recent = ind::mean_of_whole_sums(volume, k, 10);
         const double v_min = std::min(older, recent);
-        float hi10 = 0, lo10 = 99999999;
+        float hi10 = 0, lo10 = 1.0e8F;  // 99999999 as a single holds 1.0E+8
         for (int t = k - 9; t <= k; ++t) {
             hi10 = std::max(hi10, b.high(t));
             lo10 = std::min(lo10, b.low(t));

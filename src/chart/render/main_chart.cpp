@@ -121,6 +121,9 @@ private:
     std::vector<ui::Canvas::Figure> run_;
 };
 
+// The candlestick of one bar, batched into the pane's figures: body width P
+// at x, open and close heights y_o and y_c, wick from y_h to y_l. Shadows
+// only when bw is above 0.25; a bar with open = close is white.
 void add_candle(PaneFigures& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
                 double y_l, float open, float close, double bw) {
     if (bw > 0.25 && c.shadows) {
@@ -586,12 +589,6 @@ CandleColors candle_colors(const ChartSettings& s) {
     c.shadows = s.desk_setup[desk::shadows] == "1";
     c.shadow = desk_color(s.desk_setup, desk::shadow_color).value_or(ui::colors::dark_gray);
     return c;
-}
-
-void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
-                 double y_l, float open, float close, double bw) {
-    PaneFigures figures(pane);
-    add_candle(figures, c, x, P, y_o, y_c, y_h, y_l, open, close, bw);
 }
 
 void draw_main_chart(f_pan& w, ChartState& s, double& bw) {

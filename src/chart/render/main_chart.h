@@ -65,16 +65,13 @@ bool take_main_chart_request();
 // and with "bar_loop" when the bar loop begins and "done" at the end.
 void set_main_chart_trace(std::function<void(const std::string&)> trace);
 
-// The candlestick of one bar, as the drawer draws it: body width P at x,
-// open and close heights y_o and y_c, wick from y_h to y_l. Shadows (desk
-// item 29 "1") only when bw is above 0.25. Colours from desk items 21-26 and
-// 30; a bar with open = close is white.
+// The colours the bar loop draws each bar's candlestick with: desk items
+// 21-26 (bodies, lines, outlines) and 30 (the shadow), and whether shadows
+// are drawn (desk item 29 "1").
 struct CandleColors {
     int rise_body, rise_line, fall_body, fall_line, shadow;
     bool rise_outline, fall_outline, shadows;
 };
 CandleColors candle_colors(const ChartSettings& s);
-void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
-                 double y_l, float open, float close, double bw);
 
 }  // namespace chart

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kDatePrefix = "日\u3000期: ";
 
-constexpr int kMaRows = 852;
 constexpr int kMaCountRow = 850;
 constexpr int kMaLastBarRow = 849;
 constexpr int kBolRows = 851;

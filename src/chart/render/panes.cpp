@@ -251,8 +251,12 @@ ui::Picture pane_background(const std::filesystem::path& file) {
         return {};
     }
     if (auto it = kept.find(key); it != kept.end() && it->second.version == *version) return it->second.picture;
+    const std::int64_t read_at = common::file_clock_now();
     ui::Picture picture = ui::Picture::load(key);
-    if (picture.empty()) kept.erase(key);
+    // A picture read from a file changed within a clock step of the read, or
+    // changed during it, may not be the file's version: it is shown, not kept.
+    if (picture.empty() || !common::settled_at(*version, read_at) || common::file_version(key) != version)
+        kept.erase(key);
     else kept[key] = KeptBackground{*version, picture};
     return picture;
 }

@@ -7,11 +7,13 @@
 //
 // Codes built here: 000-098 (operators, statements, numbers, Int, Round,
 // Print, data items, averages, position levels, KD, MACD, MTM, RSI to CCI,
-// flows, SAR, Max, Min, Abs), 100-149 except 112 and 113 (variables, ^, Xor,
-// Sqr, Sgn, arrays), 150-209 except 184, 187 and 204 (ranges, bands, waves,
-// divergences, candles, array operations, trend functions), 210 (DX), 252
-// and 327. The include-list buttons 112 and 113 insert nothing; the window
+// flows, SAR, Max, Min, Abs), 100-111 (variables), 120 and 121 (^, Xor),
+// 130 and 131 (Sqr, Sgn), 140-149 (arrays), 150-209 except 184, 187, 189
+// and 204 (ranges, bands, waves, divergences, candles, array operations,
+// trend functions), 210 (DX), 252 and 327; the codes between are not the
+// radar's. The include-list buttons 112 and 113 insert nothing; the window
 // handles them. Codes 184, 187 and 204 have no button and are only shown.
+// A test holds this list to catalogue_builds().
 //
 // The parameter dialogs are shown modally by name through the dialog
 // variables (common::dialog_vars()); a dialog that is not registered counts

@@ -64,4 +64,25 @@ TEST(RadarCodeCoverage, EveryCodeTheLanguageKnowsOrTheCatalogueBuildsHasACaption
     EXPECT_EQ(codes_text(unknown), "") << "buttons of codes the table does not know";
 }
 
+// The catalogue's header says which codes it builds; the builder must build
+// exactly those, so that the header stays a true account of it.
+TEST(RadarCodeCoverage, TheCatalogueBuildsExactlyTheCodesItsHeaderLists) {
+    const auto listed = [](int code) {
+        if (code >= 0 && code <= 98) return true;
+        if (code >= 100 && code <= 111) return true;
+        if (code >= 140 && code <= 149) return true;
+        if (code >= 150 && code <= 209) return code != 184 && code != 187 && code != 189 && code != 204;
+        for (const int c : {120, 121, 130, 131, 210, 252, 327})
+            if (code == c) return true;
+        return false;
+    };
+    std::vector<int> unlisted, missing;
+    for (int code = 0; code <= 999; ++code) {
+        if (catalogue_builds(code) && !listed(code)) unlisted.push_back(code);
+        if (!catalogue_builds(code) && listed(code)) missing.push_back(code);
+    }
+    EXPECT_EQ(codes_text(unlisted), "") << "codes built but not in the header's list";
+    EXPECT_EQ(codes_text(missing), "") << "codes in the header's list that are not built";
+}
+
 }  // namespace
