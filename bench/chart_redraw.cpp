@@ -61,7 +61,7 @@
 #include "chart_bars.h"
 #include "four_sub_panes.h"
 #include "offscreen_main.h"
-#include "overlay_settings.h"
+#include "support/overlay_settings.h"
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -391,14 +391,21 @@ BENCHMARK(BM_RedrawFourPanes)->Unit(benchmark::kMillisecond);
 
 // A row of every overlay on after one change, in the wide and the opening
 // view, with the goals of the two (none: 0).
+// TOVEK_BENCH_ITERATIONS fixes the number of timed redraws of each row (as
+// for a run under callgrind, which then counts the same redraws each time).
 void change_rows(const char* name, Change change, double wide_goal_ms, double opening_goal_ms) {
     const std::string row(name);
-    benchmark::RegisterBenchmark((row + "/wide").c_str(), [=](benchmark::State& state) {
+    const char* iterations = std::getenv("TOVEK_BENCH_ITERATIONS");
+    const auto fixed = [&](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond);
+        if (iterations != nullptr) b->Iterations(std::max(2, std::atoi(iterations)));
+    };
+    fixed(benchmark::RegisterBenchmark((row + "/wide").c_str(), [=](benchmark::State& state) {
         redraw_full(state, true, kWideView, change, row.substr(3) + "_wide", wide_goal_ms);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((row + "/opening").c_str(), [=](benchmark::State& state) {
+    }));
+    fixed(benchmark::RegisterBenchmark((row + "/opening").c_str(), [=](benchmark::State& state) {
         redraw_full(state, true, kOpeningView, change, row.substr(3) + "_opening", opening_goal_ms);
-    })->Unit(benchmark::kMillisecond);
+    }));
 }
 
 const bool registered = [] {
