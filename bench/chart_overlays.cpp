@@ -9,7 +9,7 @@
 
 #include "chart_bars.h"
 #include "offscreen_main.h"
-#include "overlay_settings.h"
+#include "support/overlay_settings.h"
 
 #include "chart/chart_state.h"
 #include "chart/render/main_chart.h"

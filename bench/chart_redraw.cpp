@@ -5,36 +5,43 @@
 // file stays the same) and paint_all (sixteen painters, fifteen pictures),
 // with empty sub-panes and no overlay.
 //
-// BM_RedrawEverything is what a user sees: the same redraw with the KD,
-// volume, MACD and RSI panes in the four sub-panes and every main-pane
-// overlay that works from the bars alone on (moving averages, Bollinger
-// channel and boxes, volume-price and average-price divergences, the bali
-// marks, the week trend, the strategy 3, 4 and 7 overlays and the traffic
-// light); BM_RedrawFourPanes the same panes with no overlay. Both show the
-// newest 699 bars of a 1,250-bar stock whose day table is in user.fan, so
-// that the view starts some 550 bars in, well past every overlay's
-// look-back, and within what every engine draws (the volume pane draws up to
-// 830 bars, the Bollinger channel 846 points, the average-price divergence
-// 830 bars from its work start 72 bars before the view).
-// BM_RedrawEverythingDefaultView shows the newest bars at the zoom a chart
-// opens with.
-// Goal: under 4.5 ms with everything on (under 2 ms at the opening zoom),
-// on a quiet machine. The timed redraws are of an unchanged chart (what the
-// window kept from the drawing before may serve);
-// BM_RedrawEverythingLastBarChanged is the online refresh's (goal under
-// 5 ms): the newest bar's close differs from the drawing before;
-// BM_RedrawEverythingMovedOneBar scrolls the view one bar back and forth.
+// The rows of a user's changes redraw the KD, volume, MACD and RSI panes in
+// the four sub-panes with every main-pane overlay that works from the bars
+// alone on (moving averages, Bollinger channel and boxes, volume-price and
+// average-price divergences, the bali marks, the week trend, the strategy 3,
+// 4 and 7 overlays and the traffic light), each timed redraw after one
+// change as the user makes it:
+//   BM_Scroll       the view one bar back and forth (keypad 2 and 1 held);
+//   BM_Zoom         one zoom step in and out (keypad + and - held);
+//   BM_SwitchStock  the load of the other of two stocks and its drawings, as
+//                   the change-stock command has them after its entry;
+//   BM_Resize       the frame a few pixels taller and back: the pane tops,
+//                   the panes painted, their backgrounds built, painted again;
+//   BM_Quote        the newest bar's close differs from the drawing before,
+//                   as the online refresh has it;
+//   BM_Toggle       the traffic light's mode switched (F12).
+// Each comes in two views: /wide shows the newest 699 bars of a 1,250-bar
+// stock whose day table is in user.fan, so that the view starts some 550
+// bars in, well past every overlay's look-back, and within what every engine
+// draws (the volume pane draws up to 830 bars, the Bollinger channel 846
+// points, the average-price divergence 830 bars from its work start 72 bars
+// before the view); /opening the newest bars at the zoom a chart opens with.
+// Goal (the goal_ms counter): under 4.5 ms in the wide view, under 2 ms in
+// the opening one, on a quiet machine; the quote's wide row under 5 ms.
+// BM_Expose draws the unchanged chart again, as a window shown again does
+// (what the window kept from the drawing before may serve; no goal);
+// BM_RedrawFourPanes the same unchanged panes with no overlay.
 //
 // A failure any painter or overlay reports fails its benchmark (and the
 // program's exit status), and so does a pane or an overlay that leaves no
 // pixel: before the timed redraws every sub-pane must show its lines' red and
 // green, and switching any one overlay off must change the main pane.
 //
-// With TOVEK_BENCH_PICTURES set to a folder, BM_RedrawEverything saves the
-// main pane and the four sub-panes as PNG files there after its first
-// drawing (main.png, sub1.png ...) and again after the timed ones
-// (main_again.png ...), so that two builds' pictures can be compared pixel
-// for pixel. TOVEK_BENCH_LANES=avx2 runs the kernels on AVX2 lanes.
+// With TOVEK_BENCH_PICTURES set to a folder, every row of the overlays saves
+// the main pane and the four sub-panes as PNG files there after its first
+// drawing (Scroll_wide_main.png, Scroll_wide_sub1.png ...) and again after
+// the timed ones (Scroll_wide_main_again.png ...), so that two builds'
+// pictures can be compared pixel for pixel. TOVEK_BENCH_LANES=avx2 runs the kernels on AVX2 lanes.
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +61,7 @@
 #include "chart_bars.h"
 #include "four_sub_panes.h"
 #include "offscreen_main.h"
-#include "overlay_settings.h"
+#include "support/overlay_settings.h"
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -65,6 +72,7 @@
 #include "chart/shell/pane_layout.h"
 #include "chart/trend/stock_rows.h"
 #include "common/dates.h"
+#include "common/stock_list.h"
 #include "data/db/databases.h"
 #include "data/db/schema.h"
 #include "indicators/simd_lanes.h"
@@ -122,7 +130,14 @@ void overlays_on(test_support::DataFolder& folder, chart::ChartState& s) {
 }
 
 constexpr int kLongBars = kBars + 400;
-const char* const kStock = "2330";
+
+// The two stocks the switch row goes between, the first shown at the start.
+struct LongStock {
+    const char* code;
+    const char* name;
+    double phase;  // of the swing around the walk
+};
+constexpr LongStock kStocks[] = {{"2330", "台積電", 0}, {"2317", "鴻海", 2.5}};
 
 // The reported failures of the benchmark that runs.
 std::vector<std::string>& failures() {
@@ -131,34 +146,40 @@ std::vector<std::string>& failures() {
 }
 bool g_failed = false;
 
-// The stock of kLongBars bars on weekdays from 2011 on, in the chart and as
-// its day table in user.fan, the view at the newest bar. The bars swing
-// around the walk of chart_bars.h (some 44 bars a cycle), so that no bar's
-// range spans the 50 bars before it, which strategy 4 would not take.
+// The stocks of kLongBars bars on weekdays from 2011 on, as their day tables
+// in user.fan, the first in the chart with the view at the newest bar. The
+// bars swing around the walk of chart_bars.h (some 44 bars a cycle), so that
+// no bar's range spans the 50 bars before it, which strategy 4 would not
+// take.
 void long_stock(test_support::DataFolder& folder, chart::ChartState& s, float bar_width) {
-    auto bars = std::make_unique<chart::ChartState>();
-    fill_chart_bars(*bars, kLongBars);
+    auto walk = std::make_unique<chart::ChartState>();
+    fill_chart_bars(*walk, kLongBars);
     const std::vector<std::string> keys = test_support::weekday_keys({2011, 1, 3}, kLongBars);
     db::create_databases(folder.data());
-    folder.add_stock(kStock, "台積電");
-    std::vector<test_support::day_bar> rows;
-    for (int i = 1; i <= kLongBars; ++i) {
-        bars->disp_series(i, chart::col::date) =
-            static_cast<float>(*common::date_number_from_key(keys[static_cast<std::size_t>(i - 1)]));
-        for (int c = chart::col::date; c <= chart::col::volume; ++c) s.disp_series(i, c) = bars->disp_series(i, c);
-        const auto swing = static_cast<float>(5 * std::sin(i / 7.0));
-        for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close})
-            s.disp_series(i, c) += swing;
-        const auto v = [&](int c) { return static_cast<double>(s.disp_series(i, c)); };
-        rows.push_back({keys[static_cast<std::size_t>(i - 1)], v(chart::col::open), v(chart::col::high),
-                        v(chart::col::low), v(chart::col::close), v(chart::col::volume), v(chart::col::change)});
+    auto bars = std::make_unique<chart::ChartState>();
+    for (const LongStock& stock : kStocks) {
+        chart::ChartState& b = stock.phase == 0 ? s : *bars;
+        folder.add_stock(stock.code, stock.name);
+        std::vector<test_support::day_bar> rows;
+        for (int i = 1; i <= kLongBars; ++i) {
+            walk->disp_series(i, chart::col::date) =
+                static_cast<float>(*common::date_number_from_key(keys[static_cast<std::size_t>(i - 1)]));
+            for (int c = chart::col::date; c <= chart::col::volume; ++c) b.disp_series(i, c) = walk->disp_series(i, c);
+            const auto swing = static_cast<float>(5 * std::sin(i / 7.0 + stock.phase));
+            for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close})
+                b.disp_series(i, c) += swing;
+            const auto v = [&](int c) { return static_cast<double>(b.disp_series(i, c)); };
+            rows.push_back({keys[static_cast<std::size_t>(i - 1)], v(chart::col::open), v(chart::col::high),
+                            v(chart::col::low), v(chart::col::close), v(chart::col::volume), v(chart::col::change)});
+        }
+        folder.add_day_bars(stock.code, rows);
     }
-    folder.add_day_bars(kStock, rows);
     auto user = db::open_db(db::Database::user);
-    s.stock_rows = chart::read_stock_rows(user, kStock);  // as the stock's load reads them
+    s.stock_rows = chart::read_stock_rows(user, kStocks[0].code);  // as the stock's load reads them
     s.day_count = s.last_bar = s.end_bar = kLongBars;
     s.bar_width = bar_width;
-    s.cur_stk = std::string(kStock) + "  台積電";
+    s.period_mode = 1;
+    s.cur_stk = std::string(kStocks[0].code) + "  " + kStocks[0].name;
     s.last_bar_date = keys.back();
 }
 
@@ -175,12 +196,12 @@ struct FullWindow : FourSubPaneWindow {
     }
 };
 
-void save_pictures(const chart::f_pan& w, const std::string& suffix) {
+void save_pictures(const chart::f_pan& w, const std::string& row, const std::string& suffix) {
     const char* dir = std::getenv("TOVEK_BENCH_PICTURES");
     if (dir == nullptr) return;
     const std::string d(dir);
     const auto save = [&](const ui::Canvas& c, const char* name) {
-        c.backing_image().save(QString::fromStdString(d + "/" + name + suffix + ".png"));
+        c.backing_image().save(QString::fromStdString(d + "/" + row + "_" + name + suffix + ".png"));
     };
     save(w.P_main_m, "main");
     save(w.P_d1_m, "sub1");
@@ -189,23 +210,10 @@ void save_pictures(const chart::f_pan& w, const std::string& suffix) {
     save(w.P_d4_m, "sub4");
 }
 
-// Every timed redraw of the online row changes the newest bar's close (and
-// its range with it), as a quote refresh does.
-void change_last_bar(chart::ChartState& s, int n) {
-    const int i = s.last_bar;
-    const float c = s.disp_series(i - 1, chart::col::close) * (n % 2 ? 1.012f : 0.991f);
-    s.disp_series(i, chart::col::close) = c;
-    s.disp_series(i, chart::col::high) = std::max(s.disp_series(i, chart::col::open), c) + 0.1f;
-    s.disp_series(i, chart::col::low) = std::min(s.disp_series(i, chart::col::open), c) - 0.1f;
-    s.disp_series(i, chart::col::change) = c - s.disp_series(i - 1, chart::col::close);
-}
-
 // Zoom factors: 699 bars fit (every engine draws them all), and the zoom a
 // chart opens with.
 constexpr float kWideView = 0.14f;
 constexpr float kOpeningView = 1.25f;
-
-enum class Change { none, last_bar, one_bar_moved };
 
 bool has_colour(const QImage& image, QRgb rgb) {
     for (int y = 0; y < image.height(); ++y)
@@ -262,9 +270,67 @@ std::string missing_drawing(chart::f_pan& w, chart::ChartState& s) {
     return missing;
 }
 
-// The newest bar's date moves one bar back and forth: the view ends one bar
-// earlier at every other redraw.
-void move_one_bar(chart::ChartState& s, int n) { s.end_bar = s.last_bar - (n % 2); }
+// A change a user makes and the drawing that follows it, the n-th of the
+// timed ones (an even count of them leaves the chart as it was).
+using Change = void (*)(chart::f_pan& w, chart::ChartState& s, int n);
+
+// An unchanged chart drawn again.
+void expose(chart::f_pan& w, chart::ChartState& s, int) { chart::redraw_all(w, s); }
+
+// Keypad 2 and 1: the view ends one bar earlier at every other redraw.
+void scroll(chart::f_pan& w, chart::ChartState& s, int n) {
+    s.end_bar = s.last_bar - (n % 2);
+    s.recalc_flag = -1;
+    chart::redraw_all(w, s);
+}
+
+// Keypad + and -: one zoom step in at every other redraw, out at the others.
+void zoom(chart::f_pan& w, chart::ChartState& s, int n) {
+    static float base = 0;
+    if (n == 1) base = s.bar_width;
+    s.bar_width = n % 2 ? base * 1.25f : base;
+    const int margin = static_cast<int>(std::floor(50.0 / s.bar_width));
+    if (margin < s.right_blank) s.right_blank = margin;
+    s.recalc_flag = -1;
+    chart::redraw_all(w, s);
+}
+
+// The change-stock command after its entry: the other stock of the two.
+void switch_stock(chart::f_pan& w, chart::ChartState&, int n) {
+    const LongStock& stock = kStocks[n % 2];
+    common::stock_list().stk_list[0] = std::string(stock.code) + "  " + stock.name;
+    w.C_chgstk_Click();
+}
+
+// The frame's resize, as the main window tells the chart: the panes' area a
+// few pixels taller at every other redraw.
+void resize(chart::f_pan& w, chart::ChartState& s, int n) {
+    app::shell().pan_area_h = static_cast<std::int16_t>(n % 2 ? 8150 : 8000);
+    w.compute_pane_tops();
+    s.cross_x = -80;
+    s.cross_y.fill(-80);
+    chart::paint_all(w, s);
+    for (const std::string& p : chart::build_window_backgrounds(w, s)) failures().push_back(p);
+    chart::paint_all(w, s);
+}
+
+// The online refresh: the newest bar's close (and its range with it) differs
+// from the drawing before.
+void quote(chart::f_pan& w, chart::ChartState& s, int n) {
+    const int i = s.last_bar;
+    const float c = s.disp_series(i - 1, chart::col::close) * (n % 2 ? 1.012f : 0.991f);
+    s.disp_series(i, chart::col::close) = c;
+    s.disp_series(i, chart::col::high) = std::max(s.disp_series(i, chart::col::open), c) + 0.1f;
+    s.disp_series(i, chart::col::low) = std::min(s.disp_series(i, chart::col::open), c) - 0.1f;
+    s.disp_series(i, chart::col::change) = c - s.disp_series(i - 1, chart::col::close);
+    chart::redraw_all(w, s);
+}
+
+// F12: the traffic light's mode.
+void toggle_light(chart::f_pan& w, chart::ChartState& s, int) {
+    s.light_mode = s.light_mode == -1 ? 0 : -1;
+    chart::redraw_all(w, s);
+}
 
 // The timed redraws, apart from the set-up's: callgrind counts them alone
 // with --toggle-collect='*timed_redraw*'. A redraw ends with every pane's
@@ -277,12 +343,13 @@ void read_panes(chart::f_pan& w) {
         benchmark::DoNotOptimize(c->backing_image().constBits());
 }
 
-[[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s) {
-    chart::redraw_all(w, s);
+[[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s, Change change, int n) {
+    change(w, s, n);
     read_panes(w);
 }
 
-void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change = Change::none) {
+void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change, const std::string& row,
+                 double goal_ms) {
     static FullWindow* win = nullptr;
     delete win;
     failures().clear();
@@ -293,25 +360,18 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     chart::ChartState& s = chart::chart_state();
     chart::redraw_all(win->w, s);
-    const bool pictures = overlays && change == Change::none && bar_width == kWideView;
-    if (pictures) save_pictures(win->w, "");
+    if (overlays) save_pictures(win->w, row, "");
     const std::string missing = overlays ? missing_drawing(win->w, s) : std::string();
     // The drawing before the timed ones, on the screen.
     read_panes(win->w);
     const int shown = s.end_bar - s.first_bar + 1;
     int n = 0;
-    for (auto _ : state) {
-        if (change == Change::last_bar) change_last_bar(s, ++n);
-        if (change == Change::one_bar_moved) move_one_bar(s, ++n);
-        timed_redraw(win->w, s);
-    }
-    if (change == Change::one_bar_moved && n % 2) {
-        move_one_bar(s, 0);
-        chart::redraw_all(win->w, s);
-    }
-    if (pictures) save_pictures(win->w, "_again");
+    for (auto _ : state) timed_redraw(win->w, s, change, ++n);
+    if (n % 2) change(win->w, s, ++n);
+    if (overlays) save_pictures(win->w, row, "_again");
     chart::set_paint_failure_sink(nullptr);
     state.counters["bars"] = shown;
+    if (goal_ms > 0) state.counters["goal_ms"] = goal_ms;
     if (!failures().empty()) {
         g_failed = true;
         state.SkipWithError(("reported: " + failures().front()).c_str());
@@ -326,24 +386,38 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     }
 }
 
-void BM_RedrawFourPanes(benchmark::State& state) { redraw_full(state, false, kWideView); }
+void BM_RedrawFourPanes(benchmark::State& state) { redraw_full(state, false, kWideView, expose, "FourPanes", 0); }
 BENCHMARK(BM_RedrawFourPanes)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawEverything(benchmark::State& state) { redraw_full(state, true, kWideView); }
-BENCHMARK(BM_RedrawEverything)->Unit(benchmark::kMillisecond);
-
-void BM_RedrawEverythingLastBarChanged(benchmark::State& state) {
-    redraw_full(state, true, kWideView, Change::last_bar);
+// A row of every overlay on after one change, in the wide and the opening
+// view, with the goals of the two (none: 0).
+// TOVEK_BENCH_ITERATIONS fixes the number of timed redraws of each row (as
+// for a run under callgrind, which then counts the same redraws each time).
+void change_rows(const char* name, Change change, double wide_goal_ms, double opening_goal_ms) {
+    const std::string row(name);
+    const char* iterations = std::getenv("TOVEK_BENCH_ITERATIONS");
+    const auto fixed = [&](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond);
+        if (iterations != nullptr) b->Iterations(std::max(2, std::atoi(iterations)));
+    };
+    fixed(benchmark::RegisterBenchmark((row + "/wide").c_str(), [=](benchmark::State& state) {
+        redraw_full(state, true, kWideView, change, row.substr(3) + "_wide", wide_goal_ms);
+    }));
+    fixed(benchmark::RegisterBenchmark((row + "/opening").c_str(), [=](benchmark::State& state) {
+        redraw_full(state, true, kOpeningView, change, row.substr(3) + "_opening", opening_goal_ms);
+    }));
 }
-BENCHMARK(BM_RedrawEverythingLastBarChanged)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawEverythingMovedOneBar(benchmark::State& state) {
-    redraw_full(state, true, kWideView, Change::one_bar_moved);
-}
-BENCHMARK(BM_RedrawEverythingMovedOneBar)->Unit(benchmark::kMillisecond);
-
-void BM_RedrawEverythingDefaultView(benchmark::State& state) { redraw_full(state, true, kOpeningView); }
-BENCHMARK(BM_RedrawEverythingDefaultView)->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+    change_rows("BM_Expose", expose, 0, 0);
+    change_rows("BM_Scroll", scroll, 4.5, 2);
+    change_rows("BM_Zoom", zoom, 4.5, 2);
+    change_rows("BM_SwitchStock", switch_stock, 4.5, 2);
+    change_rows("BM_Resize", resize, 4.5, 2);
+    change_rows("BM_Quote", quote, 5, 2);
+    change_rows("BM_Toggle", toggle_light, 4.5, 2);
+    return true;
+}();
 
 }  // namespace
 

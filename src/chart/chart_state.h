@@ -397,8 +397,8 @@ struct ChartView {
 // lists, the cursor and the tools, the online side and the strategy
 // program's result block.
 struct ChartWork {
-    // ---- the weekly trend arrows' bars (trend/week_arrows.h), read for the
-    // stock, period and newest day of trend_week_key (empty before the first
+    // ---- the weekly trend arrows' bars (trend/week_arrows.h), those of the
+    // stock and newest day of trend_week_key (empty before the first load or
     // read)
     Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
     int trend_week_count = 0;

@@ -1,5 +1,7 @@
 #include "chart/render/panes.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -236,8 +238,21 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
             problems.push_back(name + ": 無法寫入背景檔");
             continue;
         }
-        kept_backgrounds().erase((data_dir / name).string());
-        if (!canvas->save_picture((data_dir / name).string())) problems.push_back(name + ": 無法寫入背景檔");
+        const std::string file = (data_dir / name).string();
+        const ui::Picture picture = canvas->image();
+        auto& kept = kept_backgrounds();
+        // A file that holds these pixels already stays as it is.
+        if (const auto it = kept.find(file); it != kept.end() && it->second.picture.image() == picture.image() &&
+                                             common::file_version(file) == it->second.version)
+            continue;
+        kept.erase(file);
+        if (!picture.save_bmp(file)) {
+            problems.push_back(name + ": 無法寫入背景檔");
+            continue;
+        }
+        // The picture just written is the file's picture as it would be read.
+        if (const std::optional<common::FileVersion> version = common::file_version(file))
+            kept[file] = KeptBackground{*version, picture};
     }
     return problems;
 }

@@ -119,17 +119,18 @@ bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const
 // The whole pass over the 15 panes (given in kBackgroundPanes order; a null
 // pointer skips that pane): each painted at its current size (a right-axis
 // pane with the height of the middle pane of its row) and saved to its file
-// in data_dir. A pane that cannot be painted or saved keeps its old file and
-// the pass goes on; the returned lines say what went wrong.
+// in data_dir, unless its file holds those pixels already (as the pass
+// wrote or read it last). A pane that cannot be painted or saved keeps its
+// old file and the pass goes on; the returned lines say what went wrong.
 std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes, const ui::Picture& wallpaper,
                                                 const std::array<std::string, 51>& desk,
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir);
 
 // The picture in a saved background file, or an empty picture when it cannot
-// be read. The picture read last from each file is kept and handed out again
-// while the file keeps its size and modification time (the pass above forgets
-// what it writes), so the painters do not decode the same file at every paint.
+// be read. The picture read or written last for each file is kept and handed
+// out again while the file keeps its version (size, times, inode), so the
+// painters do not decode the same file at every paint.
 ui::Picture pane_background(const std::filesystem::path& file);
 
 // The chart window's panes in kBackgroundPanes order, and the pass over them

@@ -176,9 +176,10 @@ int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out) {
         weeks.add(ind::calendar_week_key(day_no), day_no, {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
     }
     weeks.finish();
+    return newest_trend_weeks(weeks.bars(), out);
+}
 
-    // The newest weeks the table holds.
-    const ind::Bars& bars = weeks.bars();
+int newest_trend_weeks(const ind::Bars& bars, Series& out) {
     const int n = std::min(bars.size(), out.rows() - 1);
     const int from = bars.size() - n;
     for (int c = 0; c < kTrendWeekCols; ++c) out(0, c) = 0;

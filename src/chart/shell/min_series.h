@@ -20,6 +20,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ind {
+struct Bars;
+}
+
 namespace chart {
 
 class f_pan;
@@ -75,6 +79,9 @@ struct TrendDayRow {
 // the table holds keeps the newest. Throws MinSeriesError without rows or for
 // a row whose date is not a date_key.
 int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out);
+// The newest of the weekly bars built by build_week_bars's rules (as far as
+// `out` holds them) into `out`; returns their number.
+int newest_trend_weeks(const ind::Bars& bars, Series& out);
 
 // Reads the whole day table of cur_stk in user.fan and builds
 // trend_week_bars and trend_week_count from it. Throws MinSeriesError (a

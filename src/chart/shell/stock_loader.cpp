@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
+#include "chart/shell/min_series.h"
 #include "chart/trend/day_table.h"
 #include "chart/trend/stock_rows.h"
+#include "chart/trend/week_arrows.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -138,6 +140,8 @@ struct SeriesBuilder::Impl {
     std::vector<DayBar> days;
     ind::PeriodBarsByKeyChange weeks;
     ind::PeriodBarsByKeyChange months;
+    // The weekly trend arrows' weeks: highs and lows from the rows' own.
+    ind::PeriodBarsByKeyChange trend_weeks{ind::NoTradeDay::as_stored};
     bool started = false;
     int last_day = 0;
     char last_key[6] = {};  // the last row's date key (a valid key has six characters)
@@ -181,6 +185,7 @@ void SeriesBuilder::add(const DayRow& r) {
     s.months.add(day.month, day.month, prices, taken);
     r.stk_date.copy(s.last_key, sizeof s.last_key);
     if (s.columns == DayColumns::chips) return;
+    s.trend_weeks.add(day.week, day_no, prices);
 
     const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);
     DayBar b{};
@@ -245,7 +250,11 @@ void SeriesBuilder::finish(StockLoad& out) {
         copy_column(prices, col::volume, bars.volume, keep);
         copy_column(prices, col::trades, built.extra(kTradesExtra), keep);
     };
-    if (s.columns != DayColumns::chips) copy_days();
+    if (s.columns != DayColumns::chips) {
+        copy_days();
+        s.trend_weeks.finish();
+        out.trend_week_count = newest_trend_weeks(s.trend_weeks.bars(), out.trend_week_bars);
+    }
     copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
     copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
     out.last_bar_date.assign(s.last_key, sizeof s.last_key);
@@ -686,6 +695,11 @@ bool same_bars(const Series& built, const Series& shown, int count) {
 void apply_stock_load(ChartState& state, StockLoad& load) {
     std::swap(static_cast<StockTables&>(state), static_cast<StockTables&>(load));
     state.last_bar_date = load.last_bar_date;
+    if (load.trend_week_count > 0) {
+        state.trend_week_bars.swap(load.trend_week_bars);
+        state.trend_week_count = load.trend_week_count;
+        state.trend_week_key = week_bars_key(load.code, load.last_bar_date);
+    }
     state.rev_gap = 0;
     state.rev_hold = 0;
     state.rev_applied = 0;

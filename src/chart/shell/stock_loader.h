@@ -80,6 +80,10 @@ struct StockLoad : StockTables {
     std::string net_val;                  // L_net_val
     std::string ips;                      // L_ips
     std::optional<std::string> mon_incm;  // L_mon_incm; nothing: keep its caption
+
+    // The weekly trend arrows' bars (trend/week_arrows.h) from the rows read.
+    Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
+    int trend_week_count = 0;
 };
 
 // Which columns of the day rows a SeriesBuilder takes and which tables it

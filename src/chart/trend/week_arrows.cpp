@@ -13,6 +13,7 @@
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/min_series.h"
+#include "common/stock.h"
 #include "indicators/week_trend.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
@@ -165,8 +166,12 @@ void draw(f_pan& w, ChartState& s) {
 
 }  // namespace
 
+std::string week_bars_key(std::string_view code, std::string_view last_bar_date) {
+    return std::string(code) + "|" + std::string(last_bar_date);
+}
+
 void ensure_week_bars(ChartState& s) {
-    const std::string key = s.cur_stk + "|" + std::to_string(s.period_mode) + "|" + s.last_bar_date;
+    const std::string key = week_bars_key(common::stock_code_of(s.cur_stk), s.last_bar_date);
     if (key == s.trend_week_key) return;
     s.trend_week_key = key;
     s.trend_week_count = 0;

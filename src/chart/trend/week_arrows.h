@@ -14,19 +14,27 @@
 // by a tenth, centred on the pane. A view of more than 851 bars draws
 // nothing; a flat view draws the bands only.
 //
-// The weekly bars are read from the database once per stock, period and
-// newest day (trend_week_key), not at every repaint. What the display drew is
+// The weekly bars come with the stock's load (shell/stock_loader.h), built
+// from the day rows it read; a chart whose stock and newest day
+// (trend_week_key) are not those of its load reads them from the database
+// once, not at every repaint. What the display drew is
 // kept in the window's work values (overlay/kept_overlays.h) with the pane,
 // the view and every row it read, and drawn again from there, without
 // working it out, while those stay the same.
+
+#include <string>
+#include <string_view>
 
 #include "chart/chart_state.h"
 
 namespace chart {
 
+// The key of the weekly bars of a stock's day table up to its newest day.
+std::string week_bars_key(std::string_view code, std::string_view last_bar_date);
+
 // Reads trend_week_bars for cur_stk unless they are those of the current
-// stock, period and newest day. A failed read leaves no weeks (and is not
-// retried until the key changes) and throws.
+// stock and newest day. A failed read leaves no weeks (and is not retried
+// until the key changes) and throws.
 void ensure_week_bars(ChartState& s);
 
 }  // namespace chart

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +18,11 @@
 #include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "common/file_version.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui/canvas.h"
+#include "ui/picture.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -267,6 +273,51 @@ TEST_F(PanePaint, ARewrittenBackgroundFileShowsAtTheNextPaint) {
     ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
     chart::P_main_m_Paint(w, chart::chart_state());
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kOther);
+}
+
+// The pass keeps each picture it wrote as its file's picture, and leaves a
+// file that holds the pane's pixels already as it is: only a pane whose
+// pixels changed, or a file something else wrote, is written again.
+TEST_F(PanePaint, TheBackgroundPassWritesOnlyChangedPixelsAndKeepsWhatItWrote) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    chart::ChartState& s = chart::chart_state();
+    s.desk_setup[17] = "1";
+    s.desk_setup[18] = std::to_string(ui::RGB(10, 20, 200));
+    const auto versions = [&] {
+        std::vector<std::optional<common::FileVersion>> v;
+        for (chart::Pane p : chart::kBackgroundPanes)
+            v.push_back(common::file_version(folder.file(chart::background_file_name(p)).string()));
+        return v;
+    };
+    const auto kept_is_read = [&] {
+        for (chart::Pane p : chart::kBackgroundPanes) {
+            const std::filesystem::path file = folder.file(chart::background_file_name(p));
+            EXPECT_EQ(chart::pane_background(file).image(), ui::Picture::load(file.string()).image()) << file;
+        }
+    };
+    ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    const auto first = versions();
+    kept_is_read();
+    ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    EXPECT_EQ(versions(), first);  // nothing written again
+
+    s.desk_setup[18] = std::to_string(ui::RGB(200, 20, 10));
+    ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    const auto second = versions();
+    const std::size_t mm = 1;  // the main pane's file
+    ASSERT_EQ(chart::background_file_name(chart::kBackgroundPanes[mm]), "mm.jpg");
+    for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(second[k] != first[k], k == mm) << k;
+    kept_is_read();
+
+    // A file written by something else is written again.
+    ui::Canvas& scratch = w.P_d4_r;
+    scratch.move(0, 0, 1200, 1000);
+    scratch.set_back_color(ui::RGB(0, 160, 0));
+    ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
+    ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    EXPECT_EQ(ui::Picture::load(folder.file("mm.jpg").string()).image(), w.P_main_m.image().image());
+    kept_is_read();
 }
 
 }  // namespace

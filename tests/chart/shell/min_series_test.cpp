@@ -8,7 +8,9 @@
 
 #include "chart/chart_state.h"
 #include "chart/shell/min_series.h"
+#include "chart/shell/stock_loader.h"
 #include "chart/shell/time_tables.h"
+#include "chart/trend/week_arrows.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -201,6 +203,37 @@ TEST(TrendWeekBars, WeeksFromTheRowsOwnHighsAndLows) {
     // Week 43 of 2013 and week 43 of 2014, a year apart, stay two bars.
     ASSERT_EQ(chart::build_week_bars({{"A21025", 10, 11, 9, 10.5, 100}, {"A31024", 20, 21, 19, 20.5, 200}}, out), 2);
     EXPECT_FLOAT_EQ(out(2, col::low), 19);
+}
+
+// The stock's load builds the weeks the table's own read builds: a day
+// without trade (stored prices 0) keeps its stored high and low, and the
+// weeks at New Year split.
+TEST(TrendWeekBars, TheLoadBuildsTheWeeksOfTheDayTable) {
+    test_support::DataFolder folder;
+    folder.add_stock("1101", "台泥");
+    folder.add_day_bars("1101", {{"A21227", 14, 14.5, 13.8, 14.1, 800},
+                                 {"A21230", 14.1, 15, 14, 14.8, 900},
+                                 {"A21231", 0, 0, 0, 0, 0},
+                                 {"A30102", 14.8, 15.2, 14.6, 15, 700},
+                                 {"A30103", 0, 16, 0, 0, 10},
+                                 {"A30107", 15, 15.5, 13.1, 13.3, 1200}});
+    chart::ChartState loaded, read;
+    loaded.cur_stk = read.cur_stk = "1101  台泥";
+    chart::StockLoad load = chart::load_stock({loaded.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(loaded, load);
+    chart::load_week_bars(read);
+    ASSERT_EQ(loaded.trend_week_count, 4);
+    EXPECT_EQ(loaded.trend_week_count, read.trend_week_count);
+    for (int k = 0; k <= read.trend_week_count; ++k)
+        for (int c = 0; c < chart::kTrendWeekCols; ++c)
+            EXPECT_EQ(loaded.trend_week_bars(k, c), read.trend_week_bars(k, c)) << k << " " << c;
+    EXPECT_EQ(loaded.trend_week_bars(3, col::high), 16);  // the day without trade's stored high
+    // The drawing takes them without reading the table.
+    const std::string key = loaded.trend_week_key;
+    folder.add_day_bars("1101", {{"A30108", 13, 13.5, 12, 12.5, 100}});
+    chart::ensure_week_bars(loaded);
+    EXPECT_EQ(loaded.trend_week_key, key);
+    EXPECT_EQ(loaded.trend_week_count, 4);
 }
 
 TEST(TrendWeekBars, LoadedFromTheStocksDayTable) {

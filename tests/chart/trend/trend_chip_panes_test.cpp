@@ -24,6 +24,8 @@
 #include "chart/osc/tec_pane.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/redraw.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/stock_loader.h"
 #include "chart/trend/ao_pane.h"
@@ -36,6 +38,7 @@
 #include "indicators/ao.h"
 #include "indicators/inout_flow.h"
 #include "support/data_folder.h"
+#include "support/overlay_settings.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
 
@@ -351,53 +354,65 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
     }
 }
 
-// The in/out-flow pane, the chip pane and the main chart's in/out-flow
-// values come from the rows the stock's load read: with user.fan moved away
-// after the load, a redraw draws the same and reports nothing.
+// The in/out-flow pane, the chip pane, the main chart's in/out-flow values
+// and every main-pane overlay (the weekly trend's weeks among them) come from
+// what the stock's load read: with user.fan moved away after the load, the
+// first redraw of every pane reports nothing and draws what it draws with
+// the database there.
 TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
     chart::ChartState& s = chart::chart_state();
-    set_days("2330", 150, [](int b, test_support::day_bar& r) {
-        r.c = 100.0 + (b % 3 ? -4 : 4);
+    set_days("2330", 400, [](int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
+        r.o = r.c - 1;
+        r.h = r.c + 2;
+        r.l = r.c - 3;
         r.diff = b % 3 ? -4.0 : 4.0;
-        r.qty = 1000.0 + 10 * b;
+        r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
         r.extra = {{"in_qty", 1.0 + b % 7},
                    {"out_qty", 2.0 + b % 5},
                    {"f_diff", b % 4 ? 200.0 : -300.0},
                    {"f_baln", 1000.0 + b}};
     });
     folder.add_stock("2330", "測試");
+    write_overlay_settings(folder);
+    s.ma_on = s.bol_on = s.qty_prc_on = s.bali_on = s.cci_bali_on = s.trd_on = -1;
+    s.pan3_on = s.pan4_on = s.pan7_on = s.light_on = -1;
+    s.bol_mode_a = s.bol_mode_b = s.cci_mode_a = s.cci_mode_b = s.light_mode = s.pan5_mode = -1;
     chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
     chart::apply_stock_load(s, load);
     s.inout_days = 20;
-    s.first_bar = 101;
-    s.end_bar = 140;
+    s.end_bar = 396;
     show({chart::tec::inout, chart::tec::chip}, {0, 0});
     std::vector<std::string> failures;
     chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
     const auto draw = [&] {
         s.recalc_flag = -1;  // the chip pane takes its rows again
-        for (ui::Canvas* c : {&w.P_d1_m, &w.P_d2_m}) c->cls();
+        chart::redraw_all(w, s);
         chart::draw_tec_pane(w, s, 1);
         chart::draw_tec_pane(w, s, 2);
         chart::draw_inout_marks(s, s, s, w.frame_marks);
-        return std::tuple{w.P_d1_m.backing_image().copy(), w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals,
-                          w.frame_marks.inout_count};
+        return std::tuple{w.P_main_m.backing_image().copy(), w.P_d1_m.backing_image().copy(),
+                          w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals, w.frame_marks.inout_count};
     };
-    const auto loaded = draw();
-    EXPECT_EQ(std::get<3>(loaded), 120);  // the values were found
-    EXPECT_EQ(s.chip_row_count, 41);
-
     const std::filesystem::path user = folder.data() / "user.fan", away = folder.data() / "user.fan.away";
     std::filesystem::rename(user, away);
-    const auto again = draw();
+    const auto loaded = draw();
     std::filesystem::rename(away, user);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_GT(s.first_bar, 300);         // the newest bars, past every overlay's look-back
+    EXPECT_GT(std::get<4>(loaded), 80);  // the values were found
+    EXPECT_GT(s.chip_row_count, 0);
+    EXPECT_GT(s.trend_week_count, 70);  // the weekly trend's weeks
+    // The same drawing with the database there.
+    s.kept_overlays.get() = {};
+    const auto again = draw();
     chart::set_paint_failure_sink(nullptr);
     EXPECT_TRUE(failures.empty()) << failures.front();
     EXPECT_EQ(std::get<0>(again), std::get<0>(loaded));
     EXPECT_EQ(std::get<1>(again), std::get<1>(loaded));
     EXPECT_EQ(std::get<2>(again), std::get<2>(loaded));
     EXPECT_EQ(std::get<3>(again), std::get<3>(loaded));
-    EXPECT_EQ(s.chip_row_count, 41);
+    EXPECT_EQ(std::get<4>(again), std::get<4>(loaded));
 }
 
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {

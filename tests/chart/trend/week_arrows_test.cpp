@@ -19,6 +19,7 @@
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "chart/trend/week_arrows.h"
+#include "common/stock.h"
 #include "indicators/week_trend.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
@@ -110,7 +111,7 @@ protected:
             s.trend_week_bars(n, close) = s.disp_series(b, close);
         }
         s.trend_week_count = n;
-        s.trend_week_key = s.cur_stk + "|1|" + s.last_bar_date;
+        s.trend_week_key = chart::week_bars_key(common::stock_code_of(s.cur_stk), s.last_bar_date);
     }
 
     chart::f_pan w;
