@@ -53,8 +53,10 @@ int find_swing(SeriesColumn col, int bar, Beats beats) {
 
 float SeriesColumn::at(int row) const {
     if (!has(row)) {
-        throw std::out_of_range("row " + std::to_string(row) + " outside the series (0.." + std::to_string(rows - 1) +
-                                ")");
+        const std::string what =
+            "row " + std::to_string(row) + " outside the series (0.." + std::to_string(rows - 1) + ")";
+        if (row < 0) throw RowBeforeSeries(what);
+        throw std::out_of_range(what);
     }
     return (*this)[row];
 }

@@ -15,10 +15,16 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 #include "indicators/bars.h"
 
 namespace ind {
+
+// A read of a row before row 0: a window that reaches before the first bar.
+struct RowBeforeSeries : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
 
 // One column of a bar table, whatever its layout: row r is data[r * stride].
 // A table stored column by column has stride 1; a table stored row by row,
@@ -34,7 +40,7 @@ struct SeriesColumn {
 
     bool has(int row) const { return row >= 0 && row < rows; }
     float operator[](int row) const { return data[static_cast<std::ptrdiff_t>(row) * stride]; }
-    // Throws std::out_of_range outside 0..rows-1.
+    // Throws std::out_of_range outside 0..rows-1 (RowBeforeSeries below 0).
     float at(int row) const;
 };
 

@@ -94,6 +94,8 @@ std::pair<float, float> ema_pair(const RunState& s, const TermFrame& f, int n) {
     return {calc_ema_price(s, f.period, f.ago, n), calc_ema_price(s, f.period, f.ago + 1, n)};
 }
 
+constexpr float kNoTangle = -1;
+
 float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
     const bool simple = read_field(token, F::ema_flag) == "0";
     const Lengths l = letter_fields(s, token, F::tangle_lengths);
@@ -103,9 +105,12 @@ float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
         if (l[i] > 0)
             v.push_back(simple ? calc_avg_price(s, f.period, f.ago, l[i]) : calc_ema_price(s, f.period, f.ago, l[i]));
     }
-    if (v.size() < 2) return 0;
+    // No average, or one the bars cannot give (0): -1, as the strategy
+    // language answers. A spread is never below 0, while 0 is the tightest
+    // tangle, so a missing average must not read as one.
+    if (v.empty()) return kNoTangle;
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    if (!(*lo > 0)) return 0;
+    if (!(*lo > 0)) return kNoTangle;
     return ind::single((double(*hi) - *lo) / *lo * 100);
 }
 

@@ -167,7 +167,7 @@ TEST(RadarIndicatorTerms, MovingAverageTrendSlopeMfiAndTangle) {
     d.bind(s);
     const float a5 = radar::calc_avg_price(s, 1, 0, 5), a20 = radar::calc_avg_price(s, 1, 0, 20);
     EXPECT_NEAR(eval_term(s, "3270A   0  5 10 20  0"), (a5 - a20) / a20 * 100, 1e-4);
-    EXPECT_EQ(eval_term(s, "3270A   0 80  5  0  0"), 0) << "an average of 0 (too few bars)";
+    EXPECT_EQ(eval_term(s, "3270A   0 80  5  0  0"), -1) << "an average of 0 (too few bars)";
 }
 
 // Against a missing earlier average (too few bars for the EMA one bar

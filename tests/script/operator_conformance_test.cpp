@@ -212,6 +212,39 @@ TEST(OperatorConformance, ABarOffsetFromAVariableOutsideItsRangeReadsNoBar) {
     }
 }
 
+// 均線糾結% (327) answers -1 when an average it names is missing (too few
+// bars) or it names none: in both languages, as 0 is the tightest tangle.
+TEST(OperatorConformance, ATangleWithAMissingAverageIsMinusOneInBothLanguages) {
+    const std::vector<float> closes = {10, 20, 30, 40, 50};
+    eval_test::Run strategy_run;
+    strategy_run.load(eval_test::day_rows(closes));
+    radar_test::Days days(static_cast<int>(closes.size()));
+    days.set(2, closes);
+    days.set(3, closes);
+    days.set(4, closes);
+    radar::RunState radar_state;
+    days.bind(radar_state);
+    struct Case {
+        const char* lengths;  // four fields of three characters
+        bool ema;
+        float want;
+    };
+    const Case cases[] = {
+        {"002003000000", false, 12.5f},  // averages 45 and 40
+        {"002000000000", false, 0},      // one average
+        {"002010000000", false, -1},     // 10 bars of 5
+        {"000000000000", false, -1},     // no average
+        {"002003000000", true, -1},      // an EMA needs 20 bars more
+    };
+    for (const Case& k : cases) {
+        const std::string lengths = k.lengths;
+        EXPECT_FLOAT_EQ(strategy_run.value("3270L" + lengths + (k.ema ? "E" : "")), k.want)
+            << "strategy: " << lengths << (k.ema ? " EMA" : "");
+        EXPECT_FLOAT_EQ(radar::eval_term(radar_state, "3270A000" + std::string(k.ema ? "1" : "0") + lengths), k.want)
+            << "radar: " << lengths << (k.ema ? " EMA" : "");
+    }
+}
+
 TEST(OperatorConformance, OperatorLevelsComeFromTheCodeTable) {
     // The levels both evaluators apply, first to last.
     const std::vector<std::vector<int>> levels = {

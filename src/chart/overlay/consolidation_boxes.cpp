@@ -42,10 +42,16 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     int c = 0;
     int places = 0;
     for (int p = 2;; ++p) {
-        if (p > kPlaces) throw std::out_of_range("strategy 4 look-back without an end");
+        // A run of more places than the look-back holds is no box.
+        if (p > kPlaces) return std::nullopt;
+        // Before the first bar (row 0 holds none) no bar is inside: the
+        // series' start ends a run as two outside bars do.
         const int k = i - p + 1;
-        const float h = b.high(k), l = b.low(k);
-        if ((h < hi || l < hi) && (h > lo || l > lo)) continue;
+        const bool inside = k >= 1 && [&] {
+            const float h = b.high(k), l = b.low(k);
+            return (h < hi || l < hi) && (h > lo || l > lo);
+        }();
+        if (inside) continue;
         outside.at(static_cast<std::size_t>(++c)) = p;
         if (outside[static_cast<std::size_t>(c - 1)] == p - 1) {
             places = p - 2;
@@ -116,10 +122,9 @@ public:
           pitch_(common::round_even(v.bar_width * 112.0)) {}
 
     // The walk from the newest worked bar down to 8 bars before the first
-    // worked one, each box drawn as it is met.
+    // worked one, or to the first bar, each box drawn as it is met.
     void run() {
-        for (int i = last_; i >= f_.start - 8;) {
-            if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
+        for (int i = last_; i >= std::max(f_.start - 8, 1);) {
             KeptBoxBar& k = kept_.bars[static_cast<std::size_t>(i)];
             if (k.state == KeptBoxBar::unknown) {
                 const std::optional<ConsolidationBox> box = consolidation_box(b_, i);

@@ -3,7 +3,7 @@
 // consolidation boxes and their breakouts.
 //
 // The reference bar i walks down from the newest bar to max(first_bar - 3,
-// 1) - 8 (no 850-bar limit). Its look-back takes the older bars one by one;
+// 1) - 8, at most to bar 1 (no 850-bar limit). Its look-back takes the older bars one by one;
 // a bar whose range does not overlap bar i's (touching counts as outside) is
 // an outside bar, and two outside bars in a row end the look-back: the bars
 // before them, back to bar i, are the box candidate. With eight or more
@@ -17,9 +17,10 @@
 // box within 5 %, else at 0.95 x top (1.05 x bottom). After a box the walk
 // goes on at its second-oldest bar, else at i - 1.
 //
-// A look-back that finds no two outside bars in a row within 49 bars, or
-// that reaches before bar 0, ends the overlay there (std::out_of_range),
-// keeping the boxes drawn to its right.
+// The first bar of the series ends a look-back as two outside bars do (a
+// box may start at bar 1). A look-back that finds no two outside bars in a
+// row within 49 bars gives no box at its reference bar, and the walk goes on
+// with the bar before it.
 
 #include "chart/overlay/overlay_frame.h"
 
@@ -34,8 +35,8 @@ struct ConsolidationBox {
     float top = 0;
     float bottom = 0;
 };
-// The box of reference bar i, or nothing (fewer than eight inside bars, or a
-// band too wide).
+// The box of reference bar i, or nothing (fewer than eight inside bars, a
+// band too wide, or a look-back without an end).
 std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i);
 
 // The overlay on w's main pane for the view `v` with the scale the drawer

@@ -394,6 +394,9 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
             run.work(i);
         } catch (const std::domain_error&) {
             // A zero divisor or a window without volume: the bar is skipped.
+        } catch (const ind::RowBeforeSeries&) {
+            // A window reaching before the first bar: the bar lacks the bars
+            // its setup reads, and is skipped.
         }
         if (run.take_rows_worked()) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
     }

@@ -18,8 +18,9 @@
 // each solid mark opens an exit walk (calc_exit_prc), and one on the bar
 // before end_bar is handed to the AI selection.
 //
-// A bar whose ratios would divide by zero, or whose ten-bar volume window is
-// all spikes (ten zero volumes), is skipped; the pass goes on. Rows after
+// A bar whose ratios would divide by zero, whose ten-bar volume window is
+// all spikes (ten zero volumes), or whose windows reach before the first bar
+// (a bar near the series' start), is skipped; the pass goes on. Rows after
 // last_bar read as 0 and confirm nothing.
 
 #include "chart/overlay/overlay_frame.h"

@@ -62,7 +62,8 @@ void fill_row(StockRow& r, std::string_view key, int date, const db::NumberRows&
     r.chips_empty = chips_empty;
     // Whole counts, halves to even as a read of an integer cell gives them.
     r.breadth.reset();
-    if (cells.index && !empty(kBreadth) && !empty(kBreadth + 1))
+    r.breadth_empty = cells.index && (empty(kBreadth) || empty(kBreadth + 1));
+    if (cells.index && !r.breadth_empty)
         r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth]])),
                                                 static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth + 1]]))};
 }

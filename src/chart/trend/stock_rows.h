@@ -41,6 +41,7 @@ struct StockRow {
     bool chips_empty = false;  // one of the 18 is empty
     // h1_u and h1_d of "000"; nothing when either is empty (or another table)
     std::optional<std::array<std::int64_t, 2>> breadth;
+    bool breadth_empty = false;  // "000": h1_u or h1_d is empty
 };
 
 struct StockRows {

@@ -3,6 +3,7 @@
 // 均價 with its EMA marks) or fixed fields of three characters
 // (multi-parameter codes, 均線交叉 with its EMA flag).
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -27,22 +28,24 @@ constexpr const char* kBars60 = "K線數不可大於60!!";
 
 constexpr const char* kMtmSpec = "a15mtm   10avg";
 
-// An EMA of n bars, `ago` bars back, reads n + ago + 20 bars of a series
-// (calc_ema_price), which holds at most kMaxBars: a longer term reads 0 on
-// every stock. The cross (061), the trend (207) and the slope (208) compare
-// the EMA with the one a bar earlier, which reads one bar more.
+// An average of n bars, `ago` bars back, reads n + ago bars of a series, an
+// EMA 20 more (calc_avg_price, calc_ema_price): a longer term reads 0 on
+// every stock. A series holds kMaxBars bars, the five-minute one (D) one
+// less. The cross (061), the trend (207) and the slope (208) compare the
+// average with the one a bar earlier, which reads one bar more.
 constexpr int kEmaWarmUpBars = 20;
-
-int ema_bars_before(int code) { return code == 61 || code == 207 || code == 208 ? 1 : 0; }
 
 }  // namespace
 
-int longest_ema_term(int code, const std::string& bar_char) {
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit) {
+    if (code != 59 && code != 60 && code != 61 && code != 207 && code != 208 && code != 327) return limit;
+    const int held = letter == "D" ? kMaxBars - 1 : kMaxBars;
+    const int earlier = code == 61 || code == 207 || code == 208 ? 1 : 0;
     const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
-    return kMaxBars - kEmaWarmUpBars - ema_bars_before(code) - ago;
+    return std::min(limit, held - (ema ? kEmaWarmUpBars : 0) - earlier - ago);
 }
 
-std::string ema_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
+std::string bars_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
 
 namespace {
 
@@ -110,8 +113,8 @@ std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, 
     case Param::number: break;
     }
     if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
-    if (const int longest = longest_ema_term(ind.code, bp.bar_char); ema && p.value > longest)
-        return refuse(ema_limit_message(longest));
+    if (const int longest = longest_term(ind.code, bp.bar_char, bp.letter, ema, ind.limits[0]); p.value > longest)
+        return refuse(bars_limit_message(longest));
     return TokenBuild{token.put(count, (ema ? "-" : "") + whole_text(p.value)).take(),
                       bp.prefix + name + whole_text(p.value) + " )"};
 }
@@ -134,9 +137,10 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
             if (!p.in_range) return refuse(kWholeRangeMessage);
         for (int i = 0; i < k; ++i)
             if (ind.limits[i] > 0 && ps[i].value > ind.limits[i]) return refuse(ind.limit_message);
-        if (const int longest = longest_ema_term(ind.code, bp.bar_char); ema)
-            for (const Param& p : ps)
-                if (p.value > longest) return refuse(ema_limit_message(longest));
+        for (int i = 0; i < k; ++i)
+            if (const int longest = longest_term(ind.code, bp.bar_char, bp.letter, ema, ind.limits[i]);
+                ind.limits[i] > 0 && ps[i].value > longest)
+                return refuse(bars_limit_message(longest));
     } else if (any_empty) {
         return std::nullopt;
     }

@@ -67,12 +67,13 @@ inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 // Refuses with a message (OK only, title "錯誤"); nothing was built.
 std::optional<TokenBuild> refuse(const std::string& message);
 
-// The longest EMA that a term of `code` (060, 061, 207, 208, 327) can give at
-// the bar-offset character `bar_char` (a digit: that many bars back; a
-// variable: none back) from the bars a series holds; and the refusal of a
-// longer one.
-int longest_ema_term(int code, const std::string& bar_char);
-std::string ema_limit_message(int longest);
+// The longest length that an average term of `code` (059, 060, 061, 207,
+// 208, 327) can take at the bar-offset character `bar_char` (a digit: that
+// many bars back; a variable: none back) in the period `letter`, from the
+// bars that period's series holds, at most `limit` (any other code: `limit`);
+// and the refusal of a longer one.
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
+std::string bars_limit_message(int longest);
 
 // A code whose dialog is the indicator dialog (F_input7): one free field
 // (single; average, whose EMA tick stores minus the count or the variable

@@ -144,8 +144,8 @@ std::optional<TokenBuild> build_tangle() {
         if (!p.in_range) return refuse(kWholeRangeMessage);
         if (p.value > 240) return refuse(kBars240);
         if (p.value < 0) return refuse(script::editor::kSlotRangeMessage);
-        if (const int longest = longest_ema_term(kTangle, bp->bar_char); ema == "1" && p.value > longest)
-            return refuse(ema_limit_message(longest));
+        if (const int longest = longest_term(kTangle, bp->bar_char, bp->letter, ema == "1", 240); p.value > longest)
+            return refuse(bars_limit_message(longest));
         token.put(F::tangle_lengths[i], common::format_number(p.value, "000"));
         if (i == 0 || p.value > 0 || (all_numbers && i == 1))
             shown += (shown.empty() ? "" : " , ") + std::to_string(p.value);

@@ -79,9 +79,12 @@ float average_spread(const BarStore& bars, int p, int k, const int (&lengths)[4]
     for (int n : lengths) {
         if (n >= 1) averages.push_back(exponential ? calc_ema(bars, p, k, n) : calc_sma(bars, p, k, n));
     }
+    // No average, or one the bars cannot give (0): -1, never a spread (a
+    // spread is at least 0, and 0 is the tightest tangle). The screening
+    // language answers the same.
     if (averages.empty()) return -1.0f;
     const auto [lo, hi] = std::minmax_element(averages.begin(), averages.end());
-    if (*lo == 0) return -1.0f;
+    if (!(*lo > 0)) return -1.0f;
     return static_cast<float>(common::single((double(*hi) - *lo) / *lo * 100));
 }
 

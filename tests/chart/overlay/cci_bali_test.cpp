@@ -293,12 +293,12 @@ TEST_F(CciBali, IndexBreadthMarksFromTheIndexTable) {
         r.key = *common::date_key_from_number(date_of(i));
         r.date = date_of(i);
         r.breadth = counts;
+        r.breadth_empty = !counts;
         s.stock_rows.rows.push_back(r);
     };
     row(80, {{60, 10}});  // "△", repeated on bar 81 (no row)
     row(82, {{60, 15}});  // nothing
-    row(85, {{5, 55}});   // "▽", repeated on bar 86 (an empty count)
-    row(86, std::nullopt);
+    row(85, {{5, 55}});   // "▽", repeated on bar 86 (no row)
     row(87, {{0, 0}});
     // Display mode 5: no zone or divergence marks of their own.
     s.cci_bali_on = -1;
@@ -316,6 +316,18 @@ TEST_F(CciBali, IndexBreadthMarksFromTheIndexTable) {
     };
     EXPECT_EQ(bars_of("△"), (std::vector<int>{80, 81}));
     EXPECT_EQ(bars_of("▽"), (std::vector<int>{85, 86}));
+
+    // An empty count is reported, as an empty in/out-flow cell is: the marks
+    // before its bar stay, no counts are carried over it.
+    s.stock_rows.rows.insert(s.stock_rows.rows.end() - 1, s.stock_rows.rows.back());
+    s.stock_rows.rows.end()[-2].key = *common::date_key_from_number(date_of(86));
+    s.stock_rows.rows.end()[-2].breadth.reset();
+    s.stock_rows.rows.end()[-2].breadth_empty = true;
+    draw();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(*common::date_key_from_number(date_of(86))), std::string::npos) << failures[0];
+    EXPECT_EQ(bars_of("▽"), (std::vector<int>{85}));
+    failures.clear();
 
     // Another stock: no lookups, no marks.
     w.L_stkno.set_caption("2330");

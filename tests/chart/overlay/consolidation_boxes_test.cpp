@@ -124,6 +124,36 @@ TEST_F(ConsolidationBoxes, TouchingBarsAreOutside) {
     EXPECT_FALSE(box.has_value());
 }
 
+// Neither the series' first bar nor a look-back longer than the lists ends
+// the walk: a box may start at bar 1, and a reference bar whose look-back
+// finds no end has no box while the boxes before it are still drawn.
+TEST_F(ConsolidationBoxes, TheWalkGoesOnAtTheFirstBarAndPastALongLookBack) {
+    const Bar up{104, 106, 104, 105};
+    std::vector<Bar> oldest(10, Bar{100, 101, 99, 100});
+    oldest.push_back(up);
+    while (oldest.size() < 30) oldest.push_back({105, 106, 104, 105});
+    std::vector<Bar> wide = boxed(10, up);
+    wide[89] = {100, 1000, 1, 100};  // bar 90 overlaps every bar before it
+    struct Case {
+        const char* name;
+        std::vector<Bar> bars;
+        int first_bar, breakout;
+    };
+    for (const Case& c :
+         {Case{"a box from bar 1", oldest, 1, 11}, Case{"a reference bar without an end", wide, 60, 80}}) {
+        SCOPED_TRACE(c.name);
+        chart::ChartState& s = set_bars(c.bars);
+        s.first_bar = c.first_bar;
+        s.pan4_mode = -1;
+        s.cur_stk = "2330  台積電";
+        w.P_main_m.clear_records();
+        EXPECT_NO_THROW(chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base));
+        ASSERT_EQ(printed("▲").size(), 1u);
+        EXPECT_NEAR(printed("▲")[0].x1, std::nearbyint(frame().calc_bar_x(c.breakout) - 80), 1);
+        EXPECT_FALSE(lines_in(kLongStop).empty());
+    }
+}
+
 // The stop lines are those calc_exit_prc4 draws for the box's last bar, its
 // direction and its stop.
 TEST_F(ConsolidationBoxes, StopLinesAreTheStrategyExitWalks) {
@@ -244,7 +274,7 @@ TEST_F(KeptBoxes, KeptDecisionsAreTheBoxesWorkedAfresh) {
              const float c = s.disp_series(150, chart::col::close);
              bar(s, 150, c * 1.1f, c * 1.09f, c * 1.095f);
          }},
-        {"a bar in the middle that ends the walk",  // it overlaps more than 49 bars before it
+        {"a bar in the middle that overlaps more than 49 bars before it",
          [&](chart::ChartState& s) {
              const float c = s.disp_series(150, chart::col::close);
              bar(s, 150, c * 1.3f, c * 0.8f, c);
@@ -276,7 +306,7 @@ TEST_F(KeptBoxes, KeptDecisionsAreTheBoxesWorkedAfresh) {
         c.change(s);
         const Drawn afresh = work(nullptr);
         EXPECT_FALSE(same(afresh, before));
-        EXPECT_EQ(afresh.failed, std::string(c.name).ends_with("ends the walk"));
+        EXPECT_FALSE(afresh.failed);
         EXPECT_TRUE(same(work(&kept), afresh));
         EXPECT_TRUE(same(work(&kept), afresh)) << "again";
     }

@@ -141,4 +141,32 @@ TEST_F(DivergenceSetups, LongSignalBeforeTheEdgeIsHandedOver) {
     EXPECT_FALSE(above);
 }
 
+// Bars near the first one lack the bars their windows read (eight bars of
+// highs, ten of volume, the averages and J lines of a signal): they get no
+// mark, and the bars after them are worked as ever.
+TEST_F(DivergenceSetups, BarsWhoseWindowsReachBeforeTheFirstBarAreSkipped) {
+    std::vector<Bar> bars = sideways();
+    bars[38] = {100, 100.5f, 97.5f, 99};
+    bars[39] = {99.5f, 104, 99.5f, 103.8f};
+    struct Case {
+        int mode;
+        std::vector<std::pair<int, int>> codes;
+        const char* glyph;
+        int bar;  // the one mark
+    };
+    const Case cases[] = {
+        {0, {{3, 3}, {6, 30}, {20, 3}}, "△", 20},
+        {-1, {{5, 3}, {39, 3}}, "▲", 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        w.frame_marks.bar_div_code.assign(w.frame_marks.bar_div_code.size(), 0);
+        EXPECT_NO_THROW(draw(bars, c.mode, c.codes));
+        ASSERT_EQ(printed(c.glyph).size(), 1u);
+        EXPECT_NEAR(printed(c.glyph)[0].x1, std::nearbyint(frame().calc_bar_x(c.bar)) - 90, 1);
+    }
+    chart::ai_signals().queue.clear();
+    chart::chart_state().ai_trd = 0;
+}
+
 }  // namespace

@@ -329,6 +329,7 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
             EXPECT_EQ(g.balances, w.balances);
             EXPECT_EQ(g.chips_empty, w.chips_empty);
             EXPECT_EQ(g.breadth, w.breadth);
+            EXPECT_EQ(g.breadth_empty, w.breadth_empty);
         }
     };
     const auto own_read = [&](const std::string& code) {
@@ -359,6 +360,9 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
         ASSERT_EQ(breadth.rows.size(), 12u);
         EXPECT_EQ(breadth.rows[2].breadth, (std::array<std::int64_t, 2>{100, 0}));
         EXPECT_FALSE(breadth.rows[4].breadth);
+        EXPECT_TRUE(breadth.rows[4].breadth_empty);
+        EXPECT_FALSE(breadth.rows[3].breadth_empty);
+        EXPECT_FALSE(rows.rows[4].breadth_empty);  // no breadth columns
     }
     check("in date order");
     // Rows written out of date order: the pass goes through the date index.

@@ -157,6 +157,9 @@ TEST_F(CatalogueTest, RefusalsShowTheirMessageAndBuildNothing) {
         {60, kIndicatorDialog, {" ", "日", P{"231", "", "", "", "", "", "", "", "", "1"}}, "K線數不可大於230!!"},
         {60, kIndicatorDialog, {"前9", "日", P{"222", "", "", "", "", "", "", "", "", "1"}}, "K線數不可大於221!!"},
         {60, kIndicatorDialog, {" ", "日", P{"241", "", "", "", "", "", "", "", "", "1"}}, "K線數不可大於240!!"},
+        // The five-minute series holds 249 bars, the others 250.
+        {60, kIndicatorDialog, {" ", "5分", P{"230", "", "", "", "", "", "", "", "", "1"}}, "K線數不可大於229!!"},
+        {61, kIndicatorDialog, {"前9", "5分", P{"10", "240"}}, "K線數不可大於239!!"},
         {64, kIndicatorDialog, {" ", "日", P{"61"}}, "K線數不可大於60!!"},
         {62, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {62, kIndicatorDialog, {" ", "日", P{"Vm"}}, "Vm不是數字!!"},

@@ -210,7 +210,7 @@ BuilderResult build_wave(const BuildContext& cx) {
 }
 
 // 327: four bar counts in slots of three characters. All numbers: each at
-// most 240 (with the EMA, at most what the bars give: longest_ema_term), and
+// most 240 and at most what the period's bars give (longest_term), and
 // the EMA mark "E" alone ends the token. Otherwise each count
 // is a number, a variable or a custom name (listed after "["), and the EMA
 // mark is "[E" after the names.
@@ -236,7 +236,7 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
         return cancelled();
 
     const bool ema = d.dlg_params[4] == "1";
-    const int longest_ema = longest_ema_term(327, b.bar_char);
+    const int longest = longest_term(327, b.bar_char, b.letter, ema, 240);
     script::TokenWriter token(327);
     token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -246,7 +246,7 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
             if (!c.in_range) return refused(kWholeRangeMessage);
             if (all_numbers && c.value > 240) return refused(k240);
             if (!fits_slot(c)) return refused(kSlotRangeMessage);
-            if (all_numbers && ema && c.value > longest_ema) return refused(ema_limit_message(longest_ema));
+            if (all_numbers && c.value > longest) return refused(bars_limit_message(longest));
             break;
         case ParamAnswer::custom:
             if (const auto m = check_custom_answer(c.text)) return refused(*m);

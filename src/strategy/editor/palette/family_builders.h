@@ -46,12 +46,13 @@ std::optional<std::string> bar_name_list(const BarPeriod& b);
 inline constexpr const char* k240 = "K線數不可大於240!!";
 inline constexpr const char* k180 = "參數不可大於180!!";
 inline constexpr const char* kKd180 = "KD不可大於180!!";
-// The longest EMA that a term of `code` (060, 061, 207, 208, 251, 327) can
-// give at the bar-offset character `bar_char` (a digit: that many bars back;
-// a variable or a name: none back) from the bars a period holds; and the
+// The longest length that a term of `code` can take at the bar-offset
+// character `bar_char` (a digit: that many bars back; a variable or a name:
+// none back) in the period `letter`, from the bars that period holds, at
+// most `limit`; 0 for a code whose value does not need all its bars. The
 // refusal of a longer one.
-int longest_ema_term(int code, const std::string& bar_char);
-std::string ema_limit_message(int longest);
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
+std::string bars_limit_message(int longest);
 // The dialog texts of the indicators with the MACD and MTM parameters.
 inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 inline constexpr const char* kMtmSpec = "a15mtm   10avg";

@@ -190,6 +190,7 @@ TEST_F(BuildBarSignalsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {248, kIndicatorDialog, {" ", "日", P{"181", "6", "9"}}, "參數不可大於180!!"},
         {253, kIndicatorDialog, {" ", "日", P{"12", "abc", "9"}}, "K線數必須是數字!!"},
         {251, kIndicatorDialog, {" ", "日", P{"241"}}, "K線數不可大於240!!"},
+        {251, kIndicatorDialog, {" ", "週", P{"80", "", "", "", "1"}}, "K線數不可大於79!!"},  // 100 weeks
         // The KD token ends with its unpadded period: no room for the name
         // of a custom bar offset unless the period is a custom name too.
         {247, kIndicatorDialog, {"up#", "日", P{"9"}}, "K線位置使用自訂變數時，參數也必須是自訂變數!!"},

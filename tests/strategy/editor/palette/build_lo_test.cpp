@@ -184,6 +184,37 @@ TEST_F(BuildLoTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
     expect_refusals(cases, [this](int code) { return build(code); });
 }
 
+// An average reads n + k bars of its period (an EMA 20 more, a cross one
+// more): the longest length is what the period holds, 250 days, 100 weeks,
+// 62 months, less those; at that length the term is built.
+TEST_F(BuildLoTest, AveragesAreLimitedToTheBarsOfTheirPeriod) {
+    const Built built[] = {
+        {60, kIndicatorDialog, {" ", "週", P{"80", "", "", "", "1"}}, "0600M0801", "週_EMA( 80 )"},
+        {60, kIndicatorDialog, {" ", "月", P{"42", "", "", "", "1"}}, "0600N0421", "月_EMA( 42 )"},
+        {60, kIndicatorDialog, {" ", "週", P{"100"}}, "0600M100", "週_均價( 100 )"},
+        {60, kIndicatorDialog, {" ", "日", P{"240"}}, "0600L240", "日_均價( 240 )"},
+        {61, kIndicatorDialog, {" ", "月", P{"10", "61"}}, "0610N010061", "月_均線交叉( 10 , 61 )"},
+        {59, kIndicatorDialog, {" ", "月", P{"62"}}, "0590N62", "月_均量( 62 )"},
+        // Indicators and ranks take what the bars give and keep their limits.
+        {69, kIndicatorDialog, {" ", "月", P{"180"}}, "0690N180", "月_KD_k( 180 )"},
+        {65, kIndicatorDialog, {" ", "月", P{"240"}}, "0650N240", "月_股價位階( 240 )"},
+    };
+    expect_built(
+        built, [this](int code) { return build(code); }, &names);
+    const Refusal refused[] = {
+        {60, kIndicatorDialog, {" ", "週", P{"81", "", "", "", "1"}}, "K線數不可大於80!!"},
+        {60, kIndicatorDialog, {" ", "月", P{"43", "", "", "", "1"}}, "K線數不可大於42!!"},
+        {60, kIndicatorDialog, {"前2", "月", P{"41", "", "", "", "1"}}, "K線數不可大於40!!"},
+        {60, kIndicatorDialog, {" ", "週", P{"101"}}, "K線數不可大於100!!"},
+        {60, kIndicatorDialog, {"前9", "月", P{"54"}}, "K線數不可大於53!!"},
+        {60, kIndicatorDialog, {" ", "日", P{"231", "", "", "", "1"}}, "K線數不可大於230!!"},
+        {61, kIndicatorDialog, {" ", "週", P{"10", "80", "", "", "1"}}, "K線數不可大於79!!"},
+        {61, kIndicatorDialog, {"前1", "月", P{"61", "10"}}, "K線數不可大於60!!"},
+        {59, kIndicatorDialog, {" ", "月", P{"63"}}, "K線數不可大於62!!"},
+    };
+    expect_refusals(refused, [this](int code) { return build(code); });
+}
+
 TEST_F(BuildLoTest, CancelledDialogsAndEmptyAnswersBuildNothingSilently) {
     const struct {
         int code;

@@ -248,6 +248,7 @@ TEST_F(BuildMidTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {93, kSarDialog, {" ", "日", P{"1000", "Va", "0.2"}}, kSlotRangeMessage},
         // counts
         {150, kIndicatorDialog, {" ", "日", P{"241"}}, "K線數不可大於240!!"},
+        {150, kIndicatorDialog, {"前2", "月", P{"61"}}, "K線數不可大於60!!"},  // 62 months
         {150, kIndicatorDialog, {" ", "日", P{"40000"}}, "K線數不可大於240!!"},
         {152, kIndicatorDialog, {" ", "日", P{"181"}}, "均線不可大於180!!"},
         {185, kIndicatorDialog, {" ", "日", P{"181"}}, "W%R不可大於180!!"},

@@ -182,6 +182,8 @@ TEST_F(BuildOutputsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {262, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {262, kIndicatorDialog, {"x#", "日", P{"14"}}, "K線位置使用自訂變數時，參數也必須是自訂變數!!"},
         {327, kTangleDialog, {" ", "日", P{"10", "241", "0", "0"}}, "K線數不可大於240!!"},
+        {327, kTangleDialog, {" ", "週", P{"10", "81", "0", "0", "1"}}, "K線數不可大於80!!"},  // 100 weeks
+        {327, kTangleDialog, {" ", "月", P{"10", "63", "0", "0"}}, "K線數不可大於62!!"},
         {327, kTangleDialog, {" ", "日", P{"Va", "abc", "0", "0"}}, "K線數必須是數字!!"},
         {327, kTangleDialog, {" ", "日", P{"Va", "20", "", "0"}}, "K線數必須是數字!!"},
         {327, kTangleDialog, {" ", "日", P{"Va", "1000", "0", "0"}}, "參數必須介於0到999之間!!"},

@@ -144,6 +144,8 @@ TEST_F(BuildStatementsTest, DialogsGetTheirPresets) {
 TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
     const Refusal cases[] = {
         {207, kIndicatorDialog, {" ", "日", P{"241"}}, "K線數不可大於240!!"},
+        {207, kIndicatorDialog, {" ", "月", P{"42", "", "", "", "1"}}, "K線數不可大於41!!"},  // 62 months
+        {208, kIndicatorDialog, {"前1", "週", P{"100"}}, "K線數不可大於98!!"},
         {208, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "241"}}, "K線數不可大於240!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "x"}}, "x不是數字!!"},
