@@ -22,6 +22,7 @@
 #include "data/compact/compact_db.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "settings_files/desk_style.h"
 #include "settings_files/indicator_files.h"
@@ -158,7 +159,7 @@ AutoDownload read_autodl(const std::filesystem::path& file) {
         return parse_autodl(common::read_text_file(file.string()));
     } catch (const std::exception& e) {
         AutoDownload out;
-        out.problem = std::string(kAutodlName) + "無法讀取（" + e.what() + "），自動下載已關閉。";
+        out.problem = std::string(kAutodlName) + "無法讀取（" + db::logged_message(e) + "），自動下載已關閉。";
         return out;
     }
 }
@@ -180,7 +181,7 @@ std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std:
     try {
         write_repdesk(repdesk.string(), desk);
     } catch (const std::exception& e) {
-        return std::string(kRepdeskName) + "無法寫入（" + e.what() + "），桌布路徑未更新。";
+        return std::string(kRepdeskName) + "無法寫入（" + db::logged_message(e) + "），桌布路徑未更新。";
     }
     return {};
 }
@@ -209,7 +210,7 @@ std::vector<std::string> unopenable_databases() {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
         const DatabaseFile state = database_file_state(file);
-        const std::string shown = "資料庫 " + f.data_dir + "\\" + name + "（" + file.string() + "）";
+        const std::string shown = "資料庫 " + f.data_file(name) + " ";
         const std::string advice = "請結束程式，以備份的 " + name + " 取代此檔，或重新安裝股票資料檔，再啟動本程式。";
         if (state == DatabaseFile::not_database)
             out.push_back(shown + "無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。" + advice);
@@ -235,8 +236,8 @@ StartupLoad run_startup_load() {
     std::string root_dir = *probed;
     const std::string where = common::to_upper_ascii(disk_inf);
     auto disk_inf_problem = [&](const std::exception& e) {
-        out.problems.push_back("資料磁碟設定檔 " + where + " 無法讀寫（" + e.what() + "），改用找到的資料磁碟 " +
-                               *probed + "。");
+        out.problems.push_back("資料磁碟設定檔 " + where + " 無法讀寫（" + db::logged_message(e) +
+                               "），改用找到的資料磁碟 " + *probed + "。");
     };
     bool write_disk_inf = false;
     try {

@@ -1,5 +1,6 @@
 #include "common/errors.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -39,7 +40,7 @@ std::optional<char32_t> code_point(std::string_view c) {
 }  // namespace
 
 FileError::FileError(std::string path, const std::string& what)
-    : std::runtime_error(what + ": " + path), path_(std::move(path)) {}
+    : std::runtime_error(what + ": " + path), path_(std::move(path)), reason_(what) {}
 
 EncodingError::EncodingError(std::string source, std::size_t offset, const std::string& what)
     : std::runtime_error(encoding_message(source, offset, what)),
@@ -58,6 +59,24 @@ EncodingError EncodingError::with_source(const std::string& source) const {
     e.character_ = character_;
     e.line_ = line_;
     return e;
+}
+
+std::string system_reason_text(int err) {
+    switch (err) {
+    case ENOSPC: return "磁碟已滿";
+    case EDQUOT: return "超過磁碟配額";
+    case EROFS: return "磁碟或資料夾為唯讀";
+    case EACCES:
+    case EPERM: return "沒有權限";
+    case ENOENT: return "檔案或資料夾不存在";
+    case ENOTDIR: return "路徑中有不是資料夾的部分";
+    case EISDIR: return "同名的資料夾已存在";
+    case EIO: return "磁碟讀寫錯誤";
+    case ENAMETOOLONG: return "檔名太長";
+    case EMFILE:
+    case ENFILE: return "開啟的檔案太多";
+    default: return "系統錯誤碼 " + std::to_string(err);
+    }
 }
 
 std::string code_point_text(std::string_view character) {
@@ -84,6 +103,8 @@ std::string unsavable_text_message(const EncodingError& e, const std::string& sh
 
 std::string save_error_text(const std::exception& e, const std::string& shown_file) {
     if (const auto* enc = dynamic_cast<const EncodingError*>(&e)) return unsavable_text_message(*enc, shown_file);
+    if (const auto* file = dynamic_cast<const FileError*>(&e); file != nullptr && !shown_file.empty())
+        return file->reason() + ": " + shown_file;
     return e.what();
 }
 

@@ -9,14 +9,18 @@
 
 namespace common {
 
-// A file could not be opened, read, written or replaced.
+// A file could not be opened, read, written or replaced. what() is
+// "<reason>: <path>" with the native path, for the log; a window names the
+// file as the user knows it (save_error_text()).
 class FileError : public std::runtime_error {
 public:
     FileError(std::string path, const std::string& what);
     const std::string& path() const noexcept { return path_; }
+    const std::string& reason() const noexcept { return reason_; }  // what() without the path
 
 private:
     std::string path_;
+    std::string reason_;
 };
 
 // Text that cannot be converted between code page 950 and UTF-8.
@@ -49,6 +53,10 @@ private:
     int line_ = 0;
 };
 
+// Why a file operation failed (an errno), in words a user can act on:
+// "磁碟已滿", "沒有權限", ...; "系統錯誤碼 <n>" for one without such words.
+std::string system_reason_text(int err);
+
 // "U+1F600" for the UTF-8 of one character; "" for anything else.
 std::string code_point_text(std::string_view character);
 
@@ -59,8 +67,9 @@ std::string code_point_text(std::string_view character);
 std::string unsavable_text_message(const EncodingError& e, const std::string& shown_file = {});
 
 // The text a window shows for a failed save of a file the user named
-// (`shown_file`): unsavable_text_message() for an EncodingError, what() for
-// anything else (common's file errors name the file and the reason).
+// (`shown_file`): unsavable_text_message() for an EncodingError, the reason
+// and `shown_file` for a FileError ("無法寫入檔案（磁碟已滿）: C:\tovek\intable.fng";
+// its own path when `shown_file` is empty), what() for anything else.
 std::string save_error_text(const std::exception& e, const std::string& shown_file = {});
 
 // A settings-style record file ended early or held a field of the wrong kind.

@@ -16,26 +16,7 @@ namespace common {
 
 namespace {
 
-// Why a file operation failed, in words a user can act on.
-std::string reason_text(int err) {
-    switch (err) {
-    case ENOSPC: return "磁碟已滿";
-    case EDQUOT: return "超過磁碟配額";
-    case EROFS: return "磁碟或資料夾為唯讀";
-    case EACCES:
-    case EPERM: return "沒有權限";
-    case ENOENT: return "檔案或資料夾不存在";
-    case ENOTDIR: return "路徑中有不是資料夾的部分";
-    case EISDIR: return "同名的資料夾已存在";
-    case EIO: return "磁碟讀寫錯誤";
-    case ENAMETOOLONG: return "檔名太長";
-    case EMFILE:
-    case ENFILE: return "開啟的檔案太多";
-    default: return std::strerror(err);
-    }
-}
-
-std::string sys_error(const char* what) { return std::string(what) + "（" + reason_text(errno) + "）"; }
+std::string sys_error(const char* what) { return std::string(what) + "（" + system_reason_text(errno) + "）"; }
 
 class Fd {
 public:

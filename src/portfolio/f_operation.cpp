@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "platform/spreadsheet.h"
 #include "portfolio/book_queries.h"
@@ -345,7 +346,7 @@ void F_operation::Form_Load() {
     try {
         rates = read_rates(db::folders().native_data_file("rates.inf").string());
     } catch (const std::exception& e) {
-        warn(std::string("rates.inf 無法讀取，費率使用預設值：") + e.what());
+        warn("rates.inf 無法讀取，費率使用預設值：" + db::logged_message(e));
         rates_unread_ = true;
     }
     loading_rates_ = true;
@@ -390,7 +391,7 @@ void F_operation::Form_Load() {
             C_dte32.set_caption(span->second);
         }
     } catch (const std::exception& e) {
-        warn(std::string("交易資料無法讀取：") + e.what(), "錯誤");
+        warn("交易資料無法讀取：" + db::logged_message(e), "錯誤");
     }
     SSTab1.set_tab(0);
     show_holdings();
@@ -474,7 +475,7 @@ void F_operation::T_stk_KeyPress(int& key_ascii) {
     try {
         found = app::find_stk(T_stk.text(), db::Database::comb);
     } catch (const std::exception& e) {
-        warn(std::string("股票資料無法讀取：") + e.what(), "錯誤");
+        warn("股票資料無法讀取：" + db::logged_message(e), "錯誤");
         T_stk.set_focus();
         return;
     }
@@ -526,7 +527,7 @@ void F_operation::C_ok_Click() {
         db::Connection comb = db::open_db(db::Database::comb);
         if (const auto v = db::stock_name(comb, code)) name = common::trim(*v);
     } catch (const std::exception& e) {
-        warn(std::string("股票資料無法讀取：") + e.what(), "錯誤");
+        warn("股票資料無法讀取：" + db::logged_message(e), "錯誤");
         return;
     }
     if (!name) {
@@ -580,7 +581,7 @@ void F_operation::C_ok_Click() {
         db::Connection comb = db::open_db(db::Database::comb);
         result = enter_trade(comb, t);
     } catch (const std::exception& e) {
-        warn(std::string("交易未存入：") + e.what(), "錯誤");
+        warn("交易未存入：" + db::logged_message(e), "錯誤");
         return;
     }
     if (result.end != Dispatch::written && (result.refused_date != t.trd_date || result.refused_seq != result.seq))
@@ -642,7 +643,7 @@ void F_operation::show_holdings() {
         db::Connection user = db::open_db(db::Database::user);
         h = read_holdings(comb, user);
     } catch (const std::exception& e) {
-        warn(std::string("庫存資料無法讀取：") + e.what(), "錯誤");
+        warn("庫存資料無法讀取：" + db::logged_message(e), "錯誤");
     }
     const int n = static_cast<int>(h.lots.size());
     MSF1.set_redraw(false);
@@ -681,7 +682,7 @@ void F_operation::C_delete_Click() {
         db::Connection comb = db::open_db(db::Database::comb);
         if (!delete_whole_lot(comb, row.lot)) warn(row.key + " 已有沖抵記錄或已不存在，未刪除!!", "錯誤");
     } catch (const std::exception& e) {
-        warn(std::string("資料未刪除：") + e.what(), "錯誤");
+        warn("資料未刪除：" + db::logged_message(e), "錯誤");
     }
     show_holdings();
 }
@@ -709,7 +710,7 @@ void F_operation::rebuild_book() {
         if (const auto refused = rebuild_trades(comb)) warn(refusal_text(*refused), "錯誤");
         else rebuilt = true;
     } catch (const std::exception& e) {
-        warn(std::string("資料重整時發生錯誤：") + e.what(), "錯誤");
+        warn("資料重整時發生錯誤：" + db::logged_message(e), "錯誤");
     }
     if (rebuilt) {
         clear_entry();
@@ -741,7 +742,7 @@ void F_operation::show_trade_hist() {
         db::Connection user = db::open_db(db::Database::user);
         rows = read_history(comb, user, q);
     } catch (const std::exception& e) {
-        warn(std::string("交易資料無法讀取：") + e.what(), "錯誤");
+        warn("交易資料無法讀取：" + db::logged_message(e), "錯誤");
     }
     const int n = static_cast<int>(rows.size());
     MSF2.set_redraw(false);
@@ -786,7 +787,7 @@ void F_operation::show_cls_profit() {
         db::Connection comb = db::open_db(db::Database::comb);
         report = read_closed_report(comb, q);
     } catch (const std::exception& e) {
-        warn(std::string("交易資料無法讀取：") + e.what(), "錯誤");
+        warn("交易資料無法讀取：" + db::logged_message(e), "錯誤");
     }
     const int n = static_cast<int>(report.rows.size());
     MSF3.set_redraw(false);

@@ -113,6 +113,16 @@ TEST_F(DriveProbe, UnwritableDiskInfFallsBackToTheProbedDriveAndSaysSo) {
     EXPECT_EQ(db::folders().data_dir, "D:\\tovek");
     ASSERT_EQ(load.problems.size(), 1u);
     EXPECT_NE(load.problems[0].find("D:\\DISK.INF"), std::string::npos) << load.problems[0];
+    EXPECT_EQ(load.problems[0].find(dir.path().string()), std::string::npos) << load.problems[0];
+}
+
+TEST_F(DriveProbe, ADamagedDatabaseIsToldByItsDriveFormOnly) {
+    mark("C");
+    dir.write("c/tovek/user.fan", "這不是資料庫\r\n" + std::string(4096, 'x'));
+    const app::StartupLoad load = app::run_startup_load();
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_EQ(load.problems[0].rfind("資料庫 C:\\tovek\\user.fan 無法開啟：檔案不是資料庫", 0), 0u) << load.problems[0];
+    EXPECT_EQ(load.problems[0].find(dir.path().string()), std::string::npos) << load.problems[0];
 }
 
 // A lock of the data folder held by another copy of the program: the start

@@ -40,8 +40,22 @@ TEST(UnsavableText, TheMessageNamesTheFileTheCharacterAndItsLine) {
             EXPECT_NE(std::string(e.what()).find("no code page 950 character"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(UnsavableText, AFileThatCannotBeWrittenIsNamedAsTheUserKnowsIt) {
+    common_test::TempDir dir;
+    const std::string path = dir.file("gone/a.rda");  // its folder is not there
+    try {
+        common::write_text_file(path, "1");
+        ADD_FAILURE() << "saved";
+    } catch (const common::FileError& e) {
+        EXPECT_EQ(common::save_error_text(e, "C:\\tovek\\gone\\a.rda"),
+                  "無法建立暫存檔（檔案或資料夾不存在）: C:\\tovek\\gone\\a.rda");
+        EXPECT_EQ(common::save_error_text(e), e.what());                             // no other name: its own path
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();  // the log's
+    }
     // Any other failure keeps its own text.
-    const common::FileError other(path, "cannot write");
+    const std::runtime_error other("股票代號錯誤!!");
     EXPECT_EQ(common::save_error_text(other, "C:\\tovek\\a.rda"), other.what());
 }
 

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -25,6 +28,7 @@
 #include "portfolio/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace portfolio {
@@ -179,6 +183,8 @@ TEST_F(OperationWindowTest, AnUnreadableRatesFileIsReportedAndKeptUntilARateChan
     F_operation& w = open();
     ASSERT_EQ(ui::test::messages().size(), 1u);
     EXPECT_EQ(ui::test::messages()[0].text.rfind("rates.inf 無法讀取", 0), 0u);
+    EXPECT_EQ(test_support::foreign_words_in(ui::test::messages()[0].text, folder.root()), "")
+        << ui::test::messages()[0].text;
     EXPECT_EQ(w.rate_box(com_rate).text(), "0.1425");
     w.unload();
     EXPECT_EQ(common::read_file_bytes(folder.file("rates.inf").string()), broken);
@@ -649,6 +655,76 @@ TEST_F(OperationWindowTest, ARateTextCodePage950LacksIsNamedWithTheFile) {
     EXPECT_EQ(ui::test::messages()[1].text,
               "費率無法存入 rates.inf：C:\\tovek\\rates.inf 中有無法存檔的字元「😀」（U+1F600，第 11 行）!!\n"
               "請刪除或改用其他字元後再存檔。");
+}
+
+// Each failure of the book's database is told in the program's words, the
+// file named in drive form; SQLite's own text goes to the log only. Each step
+// gives the answers of the boxes it shows.
+struct FailingStep {
+    const char* name;
+    std::vector<ui::Button> answers;
+    std::function<void()> act;
+};
+
+void expect_told_in_own_words(const std::vector<FailingStep>& steps, const std::filesystem::path& root) {
+    for (const FailingStep& step : steps) {
+        const std::size_t from = ui::test::messages().size();
+        for (ui::Button b : step.answers) ui::test::answer_next_message(b);
+        step.act();
+        const auto& shown = ui::test::messages();
+        EXPECT_EQ(shown.size(), from + step.answers.size()) << step.name;
+        bool named = false;
+        for (std::size_t i = from; i < shown.size(); ++i) {
+            EXPECT_EQ(test_support::foreign_words_in(shown[i].text, root), "") << step.name << ": " << shown[i].text;
+            named = named || shown[i].text.find("資料庫 C:\\tovek\\comb.fan") != std::string::npos;
+        }
+        EXPECT_TRUE(named) << step.name;
+    }
+}
+
+TEST_F(OperationWindowTest, AFailingBookIsToldInTheProgramsWords) {
+    using ui::Button;
+    add_trade("A70601", 1, "2330", "一般", "B", 48, 2, 2);
+    F_operation& w = open();
+    ui::test::click_cell(w.MSF1, 1, 2);
+    ASSERT_TRUE(w.C_delete.enabled());
+    folder.exec(db::Database::comb, "drop table trade1");
+    folder.exec(db::Database::comb, "drop table trade_detail");
+    expect_told_in_own_words(
+        {
+            {"entry", {Button::yes, Button::ok}, [&] { enter(w, "1070625", "2330", "1", "50"); }},
+            {"delete", {Button::yes, Button::ok, Button::ok}, [&] { ui::test::click(w.C_delete); }},
+            {"rebuild", {Button::yes, Button::ok, Button::ok, Button::ok}, [&] { ui::test::click(w.C_re_cucl); }},
+            {"history", {Button::ok}, [&] { ui::test::click(w.C_sql); }},
+            {"report", {Button::ok}, [&] { ui::test::click(w.C_sql3); }},
+            {"opening",
+             {Button::ok, Button::ok},
+             [&] {
+                 w.unload();
+                 open();
+             }},
+        },
+        folder.root());
+}
+
+TEST_F(OperationWindowTest, ABookThatIsNoDatabaseIsToldInTheProgramsWords) {
+    using ui::Button;
+    F_operation& w = open();
+    db::close_connections_to(folder.file("comb.fan"));
+    folder.write_file("comb.fan", "這不是資料庫\r\n" + std::string(4096, 'x'));
+    expect_told_in_own_words(
+        {
+            {"code box", {Button::ok}, [&] { ui::test::type(w.T_stk, "2330\r"); }},
+            {"entry", {Button::ok}, [&] { enter(w, "1070625", "2330", "1", "50"); }},
+            {"opening",
+             {Button::ok, Button::ok, Button::ok},
+             [&] {
+                 w.unload();
+                 folder.write_file("rates.inf", "\"0.3\"\r\n\"\xff\"\r\n");  // nor a rates file to read
+                 open();
+             }},
+        },
+        folder.root());
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <string>
 #include <system_error>
 
+#include "common/errors.h"
 #include "data/db/connection.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 
 namespace data {
 
@@ -51,6 +53,14 @@ bool sound(const fs::path& file) {
     }
 }
 
+// A file as the user is told it; why a step on it failed.
+std::string shown(const fs::path& p) { return db::shown_database(p); }
+std::string reason(const std::error_code& ec) { return common::system_reason_text(ec.value()); }
+std::string reason(const std::exception& e) {
+    if (const auto* f = dynamic_cast<const fs::filesystem_error*>(&e)) return reason(f->code());
+    return db::logged_message(e);
+}
+
 bool file_there(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);
@@ -68,7 +78,7 @@ void remove_work_file() {
          {work, with_suffix(work, "-wal"), with_suffix(work, "-shm"), with_suffix(work, "-journal")}) {
         std::error_code ec;
         fs::remove(p, ec);
-        if (ec) throw CompactError("cannot delete the work file " + p.string() + ": " + ec.message());
+        if (ec) throw CompactError("無法刪除重整用的暫存檔 " + shown(p) + "（" + reason(ec) + "）。");
     }
 }
 
@@ -81,17 +91,18 @@ void recover_database(db::Database d, const RenameStep& rename) {
         try {
             do_rename(rename, backup, file);
         } catch (const std::exception& e) {
-            throw CompactError("cannot put " + backup.string() + " back as " + name_of(d) + ": " + e.what());
+            throw CompactError("無法將備份 " + shown(backup) + " 改回資料庫 " + shown(file) + "（" + reason(e) +
+                               "）。請結束程式，將此檔改名為 " + name_of(d) + " 後再啟動本程式。");
         }
         return;
     }
     // The replacement stopped after the copy was in place.
     if (!sound(file))
-        throw CompactError(name_of(d) + " fails its check and an earlier copy is kept as " + backup.string() +
-                           "; neither file was changed");
+        throw CompactError("資料庫 " + shown(file) + " 檢查有誤，較早的版本保留為 " + shown(backup) +
+                           "，兩個檔案都未變更。");
     std::error_code ec;
     fs::remove(backup, ec);
-    if (ec) throw CompactError("cannot delete " + backup.string() + ": " + ec.message());
+    if (ec) throw CompactError("無法刪除備份 " + shown(backup) + "（" + reason(ec) + "）。");
 }
 
 std::vector<std::string> recover_databases() {
@@ -108,11 +119,11 @@ std::vector<std::string> recover_databases() {
 
 void compact_database(db::Database d) {
     recover_database(d);
-    const std::string name = name_of(d);
     const fs::path file = database_file(d);
-    if (!file_there(file)) throw CompactError(name + " is missing");
+    if (!file_there(file)) throw CompactError("找不到資料庫 " + shown(file) + "，無法重整。");
     remove_work_file();
-    const std::string in_use = name + " is in use by another window or program";
+    const std::string in_use =
+        "資料庫 " + shown(file) + " 正由另一個視窗或程式使用中，無法重整。請關閉使用此檔的視窗或程式後再試一次。";
     if (!db::close_connections_to(file)) throw CompactError(in_use);
     auto c = db::Connection::open_file(file);
     if (!c.lock_exclusive(kLockWaitMs)) throw CompactError(in_use);

@@ -6,6 +6,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "data/db/user_errors.h"
 
 namespace data {
 
@@ -88,7 +89,7 @@ void F_fix::C_start_Click() {
         }
     } catch (const std::exception& e) {
         C_start.set_enabled(true);
-        ui::message_box(std::string("資料庫重整失敗！\n") + e.what(), ui::Buttons::ok);
+        ui::message_box("資料庫重整失敗！\n" + db::logged_message(e), ui::Buttons::ok);
         return;
     }
     C_start.set_enabled(true);

@@ -11,8 +11,8 @@ std::string sqlite_error_text(int extended_code, int system_errno, const std::st
     const bool file_failure = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
     if (primary == SQLITE_FULL || (file_failure && (system_errno == ENOSPC || system_errno == EDQUOT)))
         return disk_full_text;
-    if (primary == SQLITE_READONLY ||
-        (file_failure && (system_errno == EROFS || system_errno == EACCES || system_errno == EPERM)))
+    if (file_failure && system_errno == EROFS) return read_only_medium_text;
+    if (primary == SQLITE_READONLY || (file_failure && (system_errno == EACCES || system_errno == EPERM)))
         return read_only_folder_text;
     return sqlite_text;
 }

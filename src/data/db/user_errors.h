@@ -16,9 +16,28 @@
 
 namespace db {
 
+class Error;
+
 // The sentence for `e`: a db::Error from SQLite as above, a
-// common::EncodingError as common says it, anything else as its what().
+// common::EncodingError of a text being saved as common says it, one of a
+// file being read, a common::FileError or a common::RecordError naming the
+// file in drive form, anything else as its what().
 std::string user_message(const std::exception& e);
+
+// What the file system says of the file a database failure names; SQLite's
+// code alone cannot tell a missing file from one on a read-only disc (both
+// can fail with ENOENT: the latter on the shared-memory file beside it).
+struct DatabaseFileState {
+    bool exists = true;             // the file is there (or cannot be looked for)
+    bool medium_read_only = false;  // its folder is on a read-only mount
+    bool file_writable = true;      // the file takes writes
+    bool folder_writable = true;    // its folder takes new files
+};
+DatabaseFileState database_file_state_of(const std::filesystem::path& file);
+
+// The sentence for a failure SQLite reported on a file, the file being as
+// `state` says.
+std::string database_message(const Error& e, const DatabaseFileState& state);
 
 // The same, after writing e.what() to the program's log (standard error).
 std::string logged_message(const std::exception& e);

@@ -5,6 +5,7 @@
 
 #include "data/download/download_state.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace data {
 
@@ -51,7 +52,7 @@ void F_download_opt::confirm() {
     try {
         write_ndown(unchecked);
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
         return;
     }
     DownloadShared& s = download_shared();

@@ -4,6 +4,7 @@
 #include "data/download/import_handover.h"
 #include "data/maintain/db_maintain.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace data {
 
@@ -42,7 +43,7 @@ void F_db_maintain::Form_Load() {
     try {
         days = read_db_maintain();
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     for (int i = 0; i < 8; ++i) T_day[i]->set_text(days[i] ? std::to_string(*days[i]) : std::string());
 }
@@ -92,7 +93,7 @@ void F_db_maintain::C_ok_Click() {
         write_db_maintain(texts);
         hand_over_maintenance(maint_today);
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
         return;
     }
     unload();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/errors.h"
 #include "common/records.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -76,7 +77,22 @@ std::string rda_text(const std::vector<std::string>& lines) {
 }
 
 void write_rda_file(const std::string& path, const std::vector<std::string>& lines) {
-    common::write_text_file(path, rda_text(lines));
+    try {
+        common::write_text_file(path, rda_text(lines));
+    } catch (const common::EncodingError& e) {
+        if (e.line() <= 0) throw;
+        // The file's line of the character is told as the program's line
+        // that holds it: each program line is its count and then its tokens.
+        int file_line = 1;
+        int program_line = 0;
+        for (const std::string& line : lines) {
+            const int next = file_line + 1 + static_cast<int>(script::split_line_tokens(line).size());
+            ++program_line;
+            if (e.line() < next) break;
+            file_line = next;
+        }
+        throw common::EncodingError(e.offset(), e.detail(), e.character(), program_line).with_source(e.source());
+    }
 }
 
 std::string listing_text(const std::vector<LineRows>& rows) {

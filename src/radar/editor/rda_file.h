@@ -48,7 +48,8 @@ RdaProgram read_rda_file(const std::string& path);
 // the file reads back as the lines with those characters replaced.
 std::string rda_text(const std::vector<std::string>& lines);
 // Replaces the file with that text (temporary file + rename). Throws
-// common::FileError or common::EncodingError; the old file then stays.
+// common::FileError or common::EncodingError (its line() the program's line
+// of the character); the old file then stays.
 void write_rda_file(const std::string& path, const std::vector<std::string>& lines);
 
 // The stored form of a hidden token and back: each digit of the first three

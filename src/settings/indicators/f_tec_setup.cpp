@@ -16,6 +16,7 @@
 #include "app/shell_state.h"
 #include "app/startup.h"
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/text_file.h"
 #include "chart/chart_access.h"
 #include "common/numbers.h"
@@ -30,6 +31,7 @@
 #include "settings_files/tec_set.h"
 #include "settings/indicators/tec_pages.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace settings {
 
@@ -449,7 +451,7 @@ void F_tec_setup::C_ok_Click() {
     try {
         failed = save_settings_files(dir, files);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("設定檔無法寫入，原有設定未變更：\n") + e.what(), ui::Buttons::ok,
+        ui::message_box("設定檔無法寫入，原有設定未變更：\n" + db::logged_message(e), ui::Buttons::ok,
                         ui::Icon::critical, "錯誤");
         return;
     }
@@ -458,7 +460,7 @@ void F_tec_setup::C_ok_Click() {
         common::write_text_file(platform::native_path(app::disk_inf_path()).string(),
                                 settings_file_text(*find_system_file("disk.inf"), v));
     } catch (const std::exception& e) {
-        failed.push_back(std::string("disk.inf（") + e.what() + "）");
+        failed.push_back("disk.inf（" + common::save_error_text(e, app::disk_inf_path()) + "）");
     }
     app::set_auto_download(v.at("Chk_autodown") == "1", static_cast<std::int16_t>(common::val(v.at("Cb_auto")) * 60));
     chart::apply_settings({.ma_deduct_on = v.at("Ch_ma1") == "1"});
@@ -509,7 +511,8 @@ void F_tec_setup::save_tec_file(const std::string& path) {
     } catch (const SettingsError& e) {
         ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     } catch (const std::exception& e) {
-        ui::message_box("參數檔無法寫入：" + path + "\n" + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box("參數檔無法寫入：" + common::save_error_text(e, path), ui::Buttons::ok, ui::Icon::critical,
+                        "錯誤");
     }
 }
 
@@ -699,7 +702,7 @@ void F_tec_setup::C_redown_Click() {
     try {
         data::mark_for_redownload(redown_date_, kind);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("下載記錄無法更新：") + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box("下載記錄無法更新：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
         return;
     }
     ui::message_box("處理完成!");

@@ -103,7 +103,7 @@ TEST_F(CompactDbTest, AnOriginalLeftAsBackupIsPutBack) {
     folder.write_file("comb.fan", "not a database");
     const auto problems = data::recover_databases();
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find(backup.string()), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("C:\\tovek\\comb.fan.bak"), std::string::npos) << problems[0];
     EXPECT_TRUE(fs::exists(backup));
     EXPECT_EQ(test_support::read_file(comb), "not a database");
     fs::remove(comb);
@@ -131,7 +131,7 @@ TEST_F(CompactDbTest, ADatabaseInUseIsNotTouched) {
             data::compact_database(db::Database::comb);
             ADD_FAILURE() << "compacted while open elsewhere";
         } catch (const data::CompactError& e) {
-            EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("使用中"), std::string::npos) << e.what();
         }
     }
     EXPECT_EQ(inode(comb), id);
@@ -170,7 +170,7 @@ TEST_F(CompactDbTest, AWriterBesideTheCompactionLosesNoCommittedRow) {
             try {
                 data::compact_database(db::Database::comb);
             } catch (const data::CompactError& e) {
-                EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << c.name << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find("使用中"), std::string::npos) << c.name << ": " << e.what();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }

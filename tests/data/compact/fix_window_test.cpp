@@ -7,6 +7,7 @@
 
 #include "compact_fixture.h"
 #include "data/compact/f_fix.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -89,7 +90,9 @@ TEST_F(FixWindowTest, AFailedRunKeepsTheDatabaseAndTheNextPressFinishes) {
 
     ASSERT_EQ(ui::test::messages().size(), 1u);
     EXPECT_EQ(ui::test::messages()[0].text.rfind("資料庫重整失敗！", 0), 0u) << ui::test::messages()[0].text;
-    EXPECT_NE(ui::test::messages()[0].text.find("comb.fan is in use"), std::string::npos);
+    EXPECT_NE(ui::test::messages()[0].text.find("C:\\tovek\\comb.fan 正由另一個視窗或程式使用中"), std::string::npos)
+        << ui::test::messages()[0].text;
+    EXPECT_EQ(test_support::foreign_words_in(ui::test::messages()[0].text, folder.root()), "");
     ASSERT_TRUE(ui::is_form_loaded("F_fix"));
     EXPECT_TRUE(f.C_start.enabled());
     EXPECT_EQ(f.fix_done, (std::array<bool, 6>{true, false, false, false, false, false}));

@@ -18,7 +18,7 @@ TEST(SqliteErrors, ReadOnlyFolderAndFullDiskSayWhatToDo) {
     };
     const Case cases[] = {
         {SQLITE_CANTOPEN, EACCES, "unable to open database file", db::read_only_folder_text},
-        {SQLITE_CANTOPEN, EROFS, "unable to open database file", db::read_only_folder_text},
+        {SQLITE_CANTOPEN, EROFS, "unable to open database file", db::read_only_medium_text},
         {SQLITE_READONLY, 0, "attempt to write a readonly database", db::read_only_folder_text},
         {SQLITE_IOERR_WRITE, ENOSPC, "disk I/O error", db::disk_full_text},
         {SQLITE_FULL, 0, "database or disk is full", db::disk_full_text},

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -11,6 +15,7 @@
 #include "common/errors.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/sqlite_errors.h"
 #include "data/db/user_errors.h"
 #include "support/data_folder.h"
 
@@ -110,6 +115,68 @@ TEST(UserErrors, EachDatabaseFailureSaysWhichFileWhatIsWrongAndWhatToDo) {
             EXPECT_TRUE(has_english(e.what(), "")) << e.what();
         }
     }
+}
+
+TEST(UserErrors, AFileThatCannotBeWrittenIsNotCalledMissing) {
+    test_support::DataFolder folder;
+    const std::filesystem::path comb = folder.file("comb.fan");
+    const std::filesystem::path gone = folder.file("gone.fan");
+    // What SQLite reports on each: a read-only disc fails to make the
+    // shared-memory file beside a database with ENOENT, an immutable file
+    // (its folder writable) refuses the write as a read-only database.
+    const db::Error cantopen_noent("comb.fan: unable to open database file", comb, SQLITE_CANTOPEN, ENOENT);
+    const db::Error cantopen_erofs("comb.fan: unable to open database file", comb, SQLITE_CANTOPEN, EROFS);
+    const db::Error readonly("comb.fan: attempt to write a readonly database", comb, SQLITE_READONLY, 0);
+    const db::Error missing("gone.fan: unable to open database file", gone, SQLITE_CANTOPEN, ENOENT);
+    using State = db::DatabaseFileState;
+    const State writable{};
+    const State disc{.medium_read_only = true, .file_writable = false, .folder_writable = false};
+    const State locked_file{.file_writable = false};
+    const State locked_folder{.file_writable = false, .folder_writable = false};
+    const State not_there{.exists = false};
+    struct Case {
+        const char* name;
+        const db::Error& error;
+        State state;
+        const char* shown;  // a part of what the user is told
+    };
+    const Case cases[] = {
+        {"read-only disc", cantopen_noent, disc, "C:\\tovek\\comb.fan 無法開啟：磁碟為唯讀（例如光碟或防寫的隨身碟）"},
+        {"read-only disc, told by the system", cantopen_erofs, writable, "磁碟為唯讀"},
+        {"read-only disc, on writing", readonly, disc, "磁碟為唯讀"},
+        {"immutable file", readonly, locked_file, "C:\\tovek\\comb.fan 無法寫入：檔案為唯讀或已鎖定"},
+        {"read-only folder", readonly, locked_folder, db::read_only_folder_text},
+        {"read-only folder, on opening", cantopen_noent, locked_folder, db::read_only_folder_text},
+        {"written by a read-only connection", readonly, writable, db::read_only_folder_text},
+        {"missing", missing, not_there, "找不到資料庫 C:\\tovek\\gone.fan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = db::database_message(c.error, c.state);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("找不到") == std::string::npos, c.state.exists) << shown;
+        if (c.state.exists) {  // an existing file is never to be replaced by a backup
+            EXPECT_EQ(shown.find("備份"), std::string::npos) << shown;
+        }
+    }
+    // The file system is asked: the file is there, so it is not missing.
+    EXPECT_EQ(db::user_message(cantopen_noent).find("找不到"), std::string::npos) << db::user_message(cantopen_noent);
+    EXPECT_NE(db::user_message(missing).find("找不到資料庫 C:\\tovek\\gone.fan"), std::string::npos);
+    const db::DatabaseFileState here = db::database_file_state_of(comb);
+    EXPECT_TRUE(here.exists);
+    EXPECT_FALSE(here.medium_read_only);
+    EXPECT_FALSE(db::database_file_state_of(gone).exists);
+}
+
+TEST(UserErrors, AFileFailureNamesTheFileInDriveForm) {
+    test_support::DataFolder folder;
+    const common::FileError full(folder.file("rates.inf").string(), "無法寫入檔案（磁碟已滿）");
+    EXPECT_EQ(db::user_message(full), "無法寫入檔案（磁碟已滿）: C:\\tovek\\rates.inf");
+    const common::RecordError short_file(folder.file("rates.inf").string(), 3, "read past the end of the records");
+    EXPECT_EQ(db::user_message(short_file), "檔案 C:\\tovek\\rates.inf 內容不完整或有誤（第 3 項），無法讀取。");
+    const common::EncodingError unreadable(folder.file("rates.inf").string(), 7, "no code page 950 text");
+    EXPECT_EQ(db::user_message(unreadable),
+              "檔案 C:\\tovek\\rates.inf 中有無法讀取的文字（第 8 個位元組起），無法讀取。");
 }
 
 TEST(UserErrors, OtherFailuresKeepTheirText) {

@@ -351,6 +351,21 @@ TEST_F(DownloadWindowTest, OptionsDialogShowsTheLastConfirmedChoice) {
     EXPECT_EQ(test_support::read_file(folder.data() / "ndown.inf"), "");
 }
 
+TEST_F(DownloadWindowTest, AChoiceThatCannotBeSavedIsToldWithTheFileInDriveForm) {
+    std::filesystem::create_directories(folder.data() / "ndown.inf");  // a folder where the file goes
+    ui::test::on_modal("F_download_opt", [](ui::Form& form) {
+        auto& o = static_cast<data::F_download_opt&>(form);
+        ui::test::click(*o.Chk_dl[1]);
+        ui::test::answer_next_message(ui::Button::ok);
+        ui::test::click(o.C_ok);
+        o.unload();
+    });
+    ui::show_form_modal("F_download_opt");
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "無法取代檔案（同名的資料夾已存在）: C:\\tovek\\ndown.inf");
+    EXPECT_FALSE(data::download_shared().dl_opt_ok);
+}
+
 class BoardTest : public DownloadWindowTest {
 protected:
     data::F_board& open_board() {

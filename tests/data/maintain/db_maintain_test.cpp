@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "data/download/import_handover.h"
@@ -9,6 +10,7 @@
 #include "data/maintain/f_db_maintain.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -86,6 +88,44 @@ TEST_F(DbMaintainTest, ConfirmHandsOverAndStartsTheProgramOncePerDay) {
     EXPECT_EQ(maintenance_rows(), (std::vector<std::string>{"1141214/9999/null"}));
     for (int i = 0; i < 500 && test_support::read_file(ran).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// A day-count file that cannot be written or a book that is no database is
+// told in the program's words, the file in drive form.
+TEST_F(DbMaintainTest, AFailedConfirmIsToldInTheProgramsWords) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no database",
+         [&] {
+             db::close_connections_to(folder.file("comb.fan"));
+             folder.write_file("comb.fan", "這不是資料庫\r\n" + std::string(4096, 'x'));
+         },
+         "資料庫 C:\\tovek\\comb.fan 無法開啟：檔案不是資料庫"},
+        {"settings file taken by a folder",
+         [&] {
+             fs::remove(folder.file("db_maintain.inf"));
+             fs::create_directories(folder.file("db_maintain.inf"));
+         },
+         "無法取代檔案（同名的資料夾已存在）: C:\\tovek\\db_maintain.inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& f = open();
+        f.T_day[7]->set_text("15");
+        c.damage();
+        ui::test::answer_next_message(ui::Button::yes);
+        ui::test::answer_next_message(ui::Button::ok);
+        ui::test::click(f.C_ok);
+        const std::string& text = ui::test::messages().back().text;
+        EXPECT_EQ(text.rfind(c.told, 0), 0u) << text;
+        EXPECT_EQ(test_support::foreign_words_in(text, folder.root()), "") << text;
+        EXPECT_TRUE(ui::is_form_loaded("F_db_maintain"));
+        f.unload();
+    }
 }
 
 TEST_F(DbMaintainTest, EmptyOrNonNumericBoxesAreRefused) {

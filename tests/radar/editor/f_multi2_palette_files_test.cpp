@@ -556,9 +556,10 @@ TEST_F(ResultsTest, TextsCodePage950LacksAreNamedWithTheirFileWhenSaved) {
         const char* file;
         const char* dialog;
         ui::CommandButton& button;
+        const char* line;  // a program is told by its own line, not the file's
     } cases[] = {
-        {"p.rda", kProgramFileDialog, w.C_file},
-        {"r.txt", kTextSaveDialog, w.C_savetxt},
+        {"p.rda", kProgramFileDialog, w.C_file, "，第 2 行）"},
+        {"r.txt", kTextSaveDialog, w.C_savetxt, "行）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -567,7 +568,7 @@ TEST_F(ResultsTest, TextsCodePage950LacksAreNamedWithTheirFileWhenSaved) {
         t::click(c.button);
         const std::string& text = t::messages().back().text;
         EXPECT_EQ(text.rfind("存檔失敗!!\n" + win(c.file) + " 中有無法存檔的字元「😀」（U+1F600，第 ", 0), 0u) << text;
-        EXPECT_NE(text.find("行）!!\n請刪除或改用其他字元後再存檔。"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string(c.line) + "!!\n請刪除或改用其他字元後再存檔。"), std::string::npos) << text;
         EXPECT_FALSE(std::filesystem::exists(native(c.file)));
     }
 }

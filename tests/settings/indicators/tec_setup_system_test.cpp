@@ -21,6 +21,7 @@
 #include "settings/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace settings {
@@ -187,6 +188,41 @@ TEST_F(TecSetupSystemTest, RedownloadMarksTheDaysRowsOfTheChosenKind) {
     ui::test::answer_next_message(ui::Button::ok);
     ui::test::click(d.button("C_redown"));
     EXPECT_EQ(marked(), (V{"A70625:400", "A70625:1000", "A70625:1200", "A70625:1300"}));
+}
+
+// What cannot be saved is told in the program's words, each file in drive
+// form.
+TEST_F(TecSetupSystemTest, FailedSavesAreToldInTheProgramsWords) {
+    put(file("autodl.inf"), {"1", "30"});                     // OK needs a download interval
+    std::filesystem::create_directories(file("kd.inf.new"));  // a folder where the new kd.inf goes
+    F_tec_setup& d = open();
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_ok);
+    ui::test::on_modal("F_dir_save", [](ui::Form& f) {
+        common::dialog_vars().file_dlg_path = "C:\\tovek\\gone\\mine.tec";
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_save);
+    db::close_connections_to(folder.file("comb.fan"));
+    folder.write_file("comb.fan", "這不是資料庫\r\n" + std::string(4096, 'x'));
+    d.combo("Cb_redown").set_list_index(1);
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.button("C_redown"));
+
+    const auto& shown = ui::test::messages();
+    ASSERT_EQ(shown.size(), 4u);
+    const std::string told[] = {
+        "設定檔無法寫入，原有設定未變更：\n無法取代檔案（同名的資料夾已存在）: C:\\tovek\\kd.inf.new",
+        "參數檔無法寫入：無法建立暫存檔（檔案或資料夾不存在）: C:\\tovek\\gone\\mine.tec",
+        "確定刪除",
+        "下載記錄無法更新：資料庫 C:\\tovek\\comb.fan 無法開啟：檔案不是資料庫",
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].text.rfind(told[i], 0), 0u) << shown[i].text;
+        EXPECT_EQ(test_support::foreign_words_in(shown[i].text, folder.root()), "") << shown[i].text;
+    }
 }
 
 TEST_F(TecSetupSystemTest, TheRedownloadDayIsTheClocksDayAcrossTheNewYear) {
