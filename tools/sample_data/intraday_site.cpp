@@ -1,7 +1,7 @@
 #include "sample_data/intraday_site.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "common/records.h"
@@ -19,13 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // "612.5", "45.05", "1000": the price as few digits as it needs.
+// Written from the whole cents, so that the user's locale (a decimal comma)
+// never reaches the page.
 std::string price_text(Cents c) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(c) / 100.0);
-    std::string t = buf;
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    return t;
+    const long long whole = std::llabs(static_cast<long long>(c));
+    std::string t = std::to_string(whole / 100);
+    if (const long long cents = whole % 100; cents != 0) {
+        t += '.';
+        t += static_cast<char>('0' + cents / 10);
+        if (cents % 10 != 0) t += static_cast<char>('0' + cents % 10);
+    }
+    return c < 0 ? "-" + t : t;
 }
 
 std::string lots_text(double lots) { return std::to_string(std::llround(lots)); }
