@@ -1259,6 +1259,13 @@ void Connection::overwrite_with(Connection& source) {
     const int rc = sqlite3_backup_finish(b);
     if (step != SQLITE_DONE || rc != SQLITE_OK)
         throw failure(to.db, to.file, "backup from " + from.file.filename().string());
+    // The pages are in the log now, as after a commit (SQLite's backup calls
+    // no hook).
+    std::lock_guard lock(g_left_mutex);
+    if (to.id.exists && to.current(true)) {
+        to.written = true;
+        left_states()[to.file.string()].log = file_id(log_of(to.file));
+    }
 }
 
 void Connection::empty_log() {

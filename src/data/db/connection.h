@@ -8,9 +8,9 @@
 // operation pays for no schema read. A kept connection is handed out again
 // only when it has no transaction open (an operation inside another one's
 // transaction gets a connection of its own, as before), and never after its
-// file was replaced or removed, or written since the connection opened it (a
-// copy over it in place, a cut, the log copied back into it): the next
-// operation opens the file as it is now, without the pages cached before.
+// file was replaced, removed or changed in place by another program (a copy
+// over it in place, a cut): the next operation opens the file as it is now,
+// without the pages cached before.
 // Whatever replaces or removes a database file first calls
 // close_connections_to().
 //
