@@ -396,6 +396,50 @@ TEST_F(OperationWindowTest, ADeleteAfterTheBookWasReplacedTakesOnlyTheLotTheRowS
     EXPECT_EQ(trade_count(), 0);
 }
 
+// A backup of the book copied over comb.fan in place (as cp and most file
+// managers copy) while the window has the book open: the entry after it is
+// refused, saying so, and the one after that goes into the book copied in;
+// after the program ends the file holds the backup's trades and that entry,
+// and checks sound.
+TEST_F(OperationWindowTest, ABookCopiedOverInPlaceKeepsItsTradesAndTheUserIsTold) {
+    const std::filesystem::path comb = folder.file("comb.fan"), backup = folder.data() / "backup.fan";
+    db::close_idle_connections();
+    std::filesystem::copy_file(comb, backup);
+    {
+        auto c = db::Connection::open_file(backup);
+        for (int seq = 1; seq <= 3; ++seq) {
+            c.exec(
+                "insert into trade_detail (trd_date, seq, stk_no, kind, bs, price, qty, now_qty)"
+                " values ('A70620', ?, '2303', '一般', 'B', 20, 1, 1)",
+                {seq});
+        }
+    }
+    F_operation& w = open();
+    for (const char* date : {"1070625", "1070626"}) {
+        ui::test::answer_next_message(ui::Button::yes);
+        enter(w, date, "2330", "1", "50");
+    }
+    ASSERT_EQ(trade_count(), 2);
+    ASSERT_EQ(std::system(("cd '" + folder.data().string() + "' && cp backup.fan comb.fan").c_str()), 0);
+
+    ui::test::answer_next_message(ui::Button::yes);
+    ok();
+    enter(w, "1070627", "2317", "1", "80");
+    EXPECT_NE(last_message().find("comb.fan 已被其他程式換成另一個檔案"), std::string::npos) << last_message();
+    EXPECT_EQ(w.T_stk.text(), "2317");
+    ui::test::answer_next_message(ui::Button::yes);
+    enter(w, "1070627", "2317", "1", "80");
+    EXPECT_EQ(w.T_stk.text(), "");
+
+    w.unload();
+    db::close_idle_connections();  // as the program ends
+    auto c = db::Connection::open_file(comb);
+    EXPECT_EQ(c.scalar("pragma integrity_check")->as_text(), "ok");
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail where stk_no = '2303'")->as_integer(), 3);
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail where stk_no = '2317'")->as_integer(), 1);
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail")->as_integer(), 4);
+}
+
 TEST_F(OperationWindowTest, MoreThanTwoHundredLotsAreAllListedAndEachRowDeletesItsOwnLot) {
     std::vector<db::Params> rows;
     for (int i = 1; i <= 210; ++i) rows.push_back({"A70625", i, "2330", "一般", "B", 50.0, 1.0, 1.0});

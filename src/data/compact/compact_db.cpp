@@ -117,7 +117,7 @@ std::vector<std::string> recover_databases() {
     return problems;
 }
 
-void compact_database(db::Database d) {
+void compact_database(db::Database d, const std::function<void()>& before_put_in_place) {
     recover_database(d);
     const fs::path file = database_file(d);
     if (!file_there(file)) throw CompactError("找不到資料庫 " + shown(file) + "，無法重整。");
@@ -125,15 +125,34 @@ void compact_database(db::Database d) {
     const std::string in_use =
         "資料庫 " + shown(file) + " 正由另一個視窗或程式使用中，無法重整。請關閉使用此檔的視窗或程式後再試一次。";
     if (!db::close_connections_to(file)) throw CompactError(in_use);
-    auto c = db::Connection::open_file(file);
-    if (!c.lock_exclusive(kLockWaitMs)) throw CompactError(in_use);
-    c.exec("vacuum");
-    c.scalar("pragma wal_checkpoint(truncate)");
-    // Another program may have moved another file over it, or removed it,
-    // during the rewrite (a commit of its own, which the connection's check
-    // of every commit does not see): the file rewritten is not the one under
-    // the name.
-    c.check_file();
+    const fs::path work = fix_work_file();
+    try {
+        auto c = db::Connection::open_file(file);
+        if (!c.lock_exclusive(kLockWaitMs)) throw CompactError(in_use);
+        // The compacted copy comes to lie beside this log: it must hold nothing.
+        c.empty_log();
+        c.exec("vacuum into ?", {work.string()});
+        if (before_put_in_place) before_put_in_place();
+        // Another program may have copied a file over it in place, cut it,
+        // moved another file over it or removed it meanwhile (no lock keeps
+        // it from that): the copy is not of the file under the name.
+        c.check_file();
+        // The copy goes into the file itself, through its log: a program
+        // that opened the file meanwhile and waits for the lock reads the
+        // compacted database (a file renamed over it would leave that one
+        // writing the earlier file's pages into the log of the new one).
+        {
+            auto copy = db::Connection::open_file(work);
+            c.overwrite_with(copy);
+        }
+        c.empty_log();
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(work, ec);
+        throw;
+    }
+    // The compacted copy's side files, when SQLite left them.
+    remove_work_file();
 }
 
 }  // namespace data

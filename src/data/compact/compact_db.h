@@ -1,24 +1,28 @@
 #pragma once
-// Database compaction: a database of the data folder is rewritten in place
-// (VACUUM) while this program's compaction holds it alone:
+// Database compaction: a database of the data folder is copied, compacted,
+// into the work file target.mdb, which is then written over it:
 //
 //   1. the connections this program keeps to it are closed; one still in use
 //      by a window means the database is in use;
 //   2. a connection takes SQLite's exclusive lock on it, which is refused
 //      while any other connection (another window, an outside program) has
 //      it open: the database is in use, and nothing is changed;
-//   3. under that lock, which lasts until the end, the database is rewritten
-//      in one transaction and its log written back.
-// The rewrite is SQLite's own transaction: a crash or a power cut at any
-// moment leaves either the old or the new database, and a program that tries
-// to write meanwhile waits for the lock (or is refused), so no write it
-// was told is committed can be lost.
+//   3. under that lock, which lasts until the end, the database's log is
+//      written back and emptied, the compacted copy is written (VACUUM INTO)
+//      and, when the file under the name is still the one copied, written
+//      over it in one transaction through its log, which is then written
+//      back.
+// A crash or a power cut at any moment leaves either the old or the new
+// database; a program that tries to write meanwhile waits for the lock (or
+// is refused), so no write it was told is committed can be lost. Another
+// program copying a file over the database in place, cutting it, moving
+// another file over it or removing it during the copy (which no lock keeps
+// it from) keeps its file: the compaction says so and leaves it.
 //
-// Earlier versions put a compacted copy, the work file target.mdb, in the
-// database's place with two renames, keeping the original as "<name>.bak"
-// in between. A run of those that stopped between the renames left the
-// backup: recover_database() settles it, at start-up and before every
-// compaction. The work file is deleted when found.
+// Earlier versions kept the original as "<name>.bak" between two renames.
+// A run of those that stopped between the renames left the backup:
+// recover_database() settles it, at start-up and before every compaction.
+// A work file left over is deleted.
 
 #include <array>
 #include <filesystem>
@@ -68,7 +72,10 @@ void recover_database(db::Database d, const RenameStep& rename = {});
 std::vector<std::string> recover_databases();
 
 // Compacts one database as described above. Throws CompactError (or
-// db::Error) for any failure; the database is then as it was.
-void compact_database(db::Database d);
+// db::Error; db::FileReplaced when the file under the name changed during
+// the copy) for any failure; the database is then as it was.
+// `before_put_in_place` runs just before the copy is checked and written
+// over the database (tests change the file there).
+void compact_database(db::Database d, const std::function<void()>& before_put_in_place = {});
 
 }  // namespace data

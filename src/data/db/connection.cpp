@@ -11,8 +11,10 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <set>
 #include <mutex>
+#include <set>
+#include <system_error>
+#include <tuple>
 #include <new>
 #include <thread>
 #include <unordered_set>
@@ -44,6 +46,11 @@ constexpr int kBusyWaitMs = 5000;
 // How long the closing of a connection to a replaced file waits for the
 // readers of its log.
 constexpr int kReplacedCheckpointWaitMs = 200;
+// How long the end of a write operation waits for the readers of the log
+// (another thread's) before it leaves the log to the next one.
+constexpr int kLogEmptyWaitMs = 200;
+// The log's size, in frames, at which a commit copies it back into the file.
+constexpr int kLogCopyBackFrames = 1000;
 
 // A file's identity on its disk and the state of its contents; `exists`
 // false when it could not be read. A database in write-ahead mode is written
@@ -72,36 +79,139 @@ FileId file_id(const std::filesystem::path& file) {
 // The same file on the disk, whatever was written into it since.
 bool same_file(const FileId& a, const FileId& b) { return a.exists == b.exists && a.dev == b.dev && a.ino == b.ino; }
 
+std::filesystem::path log_of(const std::filesystem::path& file) {
+    std::filesystem::path log = file;
+    log += "-wal";
+    return log;
+}
+
+// What this process last left of each database file it has open, by name.
+// The file is written only when the log is copied back into it, by this
+// process or by another one writing through SQLite (whose log then moves
+// too), so a file whose size or times moved while its log stayed as this
+// process left it was copied over in place or cut by another program. The
+// log's frames are then of the file that was there before: they are never
+// read with the file now under the name, nor copied back into it.
+struct LeftState {
+    FileId file;
+    FileId log;
+    // Moves at each change in place found: a connection that opened the
+    // file before holds pages of the earlier file and no longer writes.
+    std::uint64_t generation = 0;
+    bool tell = false;         // a change in place was found and no write refused for it yet
+    bool discard_log = false;  // the log holds this process's frames of the earlier file
+};
+// Taken before g_files_mutex when both are.
+std::mutex g_left_mutex;
+std::map<std::string, LeftState>& left_states() {
+    static auto* m = new std::map<std::string, LeftState>;  // outlives every handle
+    return *m;
+}
+
+// Under g_left_mutex.
+LeftState& note_left(const std::filesystem::path& file) {
+    LeftState& s = left_states()[file.string()];
+    s.file = file_id(file);
+    s.log = file_id(log_of(file));
+    return s;
+}
+
+// A log with frames as it was; an empty one as any other empty one (SQLite
+// makes it at the first read and removes it at the last close).
+bool same_log(const FileId& a, const FileId& b) {
+    const bool a_empty = !a.exists || a.size == 0, b_empty = !b.exists || b.size == 0;
+    return a_empty || b_empty ? a_empty == b_empty : a == b;
+}
+
+enum class Found { same, replaced, changed_in_place };
+
+// Under g_left_mutex: the file under the name against what this process
+// last left (taken as it is when the process has nothing of it yet).
+// `log_ours`: this process has just written the log, so its change tells
+// nothing of who wrote the file.
+Found look(const std::filesystem::path& file, bool log_ours = false) {
+    auto& m = left_states();
+    const auto it = m.find(file.string());
+    const FileId now = file_id(file);
+    if (it == m.end()) {
+        if (now.exists) note_left(file);
+        return now.exists ? Found::same : Found::replaced;
+    }
+    LeftState& s = it->second;
+    if (!now.exists || !same_file(now, s.file)) return Found::replaced;
+    const FileId log = file_id(log_of(file));
+    // A file just made is written without a log before it is switched to one.
+    if (now == s.file || s.file.size == 0) {
+        s.file = now;
+        if (s.file.size == 0) s.log = log;
+        return Found::same;
+    }
+    if (!log_ours && !same_log(log, s.log)) {
+        // Written through SQLite by another program.
+        s.file = now;
+        s.log = log;
+        return Found::same;
+    }
+    ++s.generation;
+    s.tell = true;
+    s.discard_log = log.exists && log.size > 0;
+    s.file = now;
+    s.log = log;
+    return Found::changed_in_place;
+}
+
 // Handles open per file name and the file each has open, all threads:
 // whether anything still has a file open before it is replaced, and whether
-// an earlier file of the name is still open.
-using FileKey = std::pair<dev_t, ino_t>;
-FileKey file_key(const FileId& id) { return {id.dev, id.ino}; }
+// an earlier file of the name (another one, or the same one before it was
+// changed in place) is still open.
+using FileKey = std::tuple<dev_t, ino_t, std::uint64_t>;
+FileKey file_key(const FileId& id, std::uint64_t generation) { return {id.dev, id.ino, generation}; }
 std::mutex g_files_mutex;
 std::map<std::string, std::map<FileKey, int>>& open_files() {
     static auto* m = new std::map<std::string, std::map<FileKey, int>>;  // outlives every handle
     return *m;
 }
 
-void add_open_file(const std::string& file, const FileId& id, int delta) {
+// Returns the handles then open under the name.
+int add_open_file(const std::string& file, const FileKey& key, int delta) {
     std::lock_guard lock(g_files_mutex);
     auto& m = open_files();
     auto& ids = m[file];
-    if ((ids[file_key(id)] += delta) <= 0) ids.erase(file_key(id));
+    if ((ids[key] += delta) <= 0) ids.erase(key);
+    int open = 0;
+    for (const auto& [k, count] : ids) open += count;
     if (ids.empty()) m.erase(file);
+    return open;
 }
 
 // Whether a handle of this process has a file under the name open that is
 // not `now`.
-bool other_file_open(const std::string& file, const FileId& now) {
+bool other_file_open(const std::string& file, const FileKey& now) {
     std::lock_guard lock(g_files_mutex);
     const auto& m = open_files();
     const auto it = m.find(file);
     if (it == m.end()) return false;
     for (const auto& [key, count] : it->second) {
-        if (key != file_key(now)) return true;
+        if (key != now) return true;
     }
     return false;
+}
+
+// Under g_left_mutex, with no handle of this process open under the name:
+// the frames of an earlier file are dropped from the log (SQLite starts its
+// index of the log anew at the next open), and nothing is kept of the name.
+void leave_name(const std::filesystem::path& file) {
+    const auto it = left_states().find(file.string());
+    if (it == left_states().end()) return;
+    LeftState& s = it->second;
+    if (s.discard_log) {
+        std::error_code ec;
+        std::filesystem::resize_file(log_of(file), 0, ec);
+        s.discard_log = false;
+        s.log = file_id(log_of(file));
+    }
+    // A change in place not told yet is told at the next write.
+    if (!s.tell) left_states().erase(it);
 }
 
 std::string sql_excerpt(std::string_view sql) {
@@ -172,6 +282,9 @@ constexpr const char* kNumberRunType = "tovek-number-run";
 
 }  // namespace
 
+// Closes the kept connection `h`, when it is one.
+void drop_kept(const detail::Handle* h);
+
 namespace detail {
 
 struct NumberRun {
@@ -236,12 +349,16 @@ void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
-    FileId id;  // the file this handle opened, to notice a replaced or changed one
+    FileId id;                     // the file this handle opened, to notice a replaced or changed one
+    std::uint64_t generation = 0;  // of the file's LeftState when opened
     // The last commit was refused: the file under the name was replaced
     // (`removed` false) or removed.
     bool refused = false;
     bool removed = false;
-    bool warmed = false;  // opened ahead of its first use (warm_kept_connection)
+    bool warmed = false;   // opened ahead of its first use (warm_kept_connection)
+    bool kept = false;     // among the kept connections (set once, under their lock)
+    bool written = false;  // the log holds frames this handle committed since it was last emptied
+    bool stale = false;    // a commit was refused: the file is no longer the one this handle opened
     // The names of the database's tables and views in lower case, read once
     // and read again only when the schema's version number moves (any
     // connection's create, drop or rename moves it) or a transaction of this
@@ -250,41 +367,132 @@ struct Handle {
     std::unordered_set<std::string> table_names;
     std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
-    Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
+    Handle(sqlite3* d, std::filesystem::path f, FileId i, std::uint64_t g)
+        : db(d), file(std::move(f)), id(i), generation(g) {
         ++g_open_handles;
         ++g_opened;
-        add_open_file(file.string(), id, 1);
+        add_open_file(file.string(), file_key(id, generation), 1);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        sqlite3_finalize(version_stmt);
+    ~Handle();
+
+    // Under g_left_mutex: whether the file under the name is the one this
+    // handle has open, as this process left it (or as another program wrote
+    // it through SQLite).
+    bool current(bool log_ours = false) const {
+        const Found found = look(file, log_ours);
+        return found == Found::same && left_states()[file.string()].generation == generation;
+    }
+    // Under g_left_mutex, with the file current: copies the log back into
+    // the file (`mode`: SQLite's checkpoint) and notes the file as left.
+    bool checkpoint(int mode) {
+        if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kLogEmptyWaitMs);
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+        if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kBusyWaitMs);
+        note_left(file);
+        return rc == SQLITE_OK;
+    }
+    // The end of a write operation: the log is copied back into the file and
+    // emptied, so that the file at rest is whole on its own, unless the file
+    // under the name is no longer the one written (its frames then stay out
+    // of it). Returns whether the file was current.
+    bool empty_log() {
+        std::lock_guard lock(g_left_mutex);
+        if (!current()) {
+            written = false;
+            return false;
+        }
+        // Another connection reading or writing it meanwhile keeps part of
+        // the log; the last of them to end a write empties it.
+        if (checkpoint(SQLITE_CHECKPOINT_TRUNCATE)) written = false;
+        return true;
+    }
+    // SQLite's close writes the log back into the file under the name and
+    // removes it; not when that file is not the one this handle wrote.
+    void keep_log_at_close() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+};
+
+Handle::~Handle() {
+    sqlite3_finalize(version_stmt);
+    std::lock_guard lock(g_left_mutex);
+    bool note = false;
+    if (id.exists && !same_file(file_id(file), id)) {
         // SQLite writes the log back and removes it when the last connection
         // to a file closes, but not once another file was moved over it or
         // it was removed: the frames would stay, to be read as the pages of
         // the file now under the name. They are written back into the file
-        // this handle has open, and the log emptied.
-        if (id.exists && !same_file(file_id(file), id)) {
-            sqlite3_busy_timeout(db, kReplacedCheckpointWaitMs);
-            sqlite3_exec(db, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close_v2(db);
-        --g_open_handles;
-        add_open_file(file.string(), id, -1);
+        // this handle has open, and the log emptied; the (empty) log is now
+        // the other file's.
+        sqlite3_busy_timeout(db, kReplacedCheckpointWaitMs);
+        sqlite3_exec(db, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
+        keep_log_at_close();
+    } else if (id.exists && !current()) {
+        keep_log_at_close();
+    } else if (id.exists) {
+        if (written) checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+        note = true;
     }
-};
+    sqlite3_close_v2(db);
+    --g_open_handles;
+    const int still_open = add_open_file(file.string(), file_key(id, generation), -1);
+    if (note) note_left(file);
+    if (still_open == 0) leave_name(file);
+}
 
 // SQLite's commit hook: a commit into a file that is no longer the one under
-// the handle's name is turned into a rollback.
+// the handle's name, or was changed in place since, is turned into a
+// rollback. The first write after a change in place was found is refused
+// too: the user is told that the file is another one now.
 int refuse_commit_to_replaced(void* handle) {
     auto* h = static_cast<Handle*>(handle);
     h->refused = false;
     if (!h->id.exists) return 0;
     const FileId now = file_id(h->file);
-    if (same_file(now, h->id)) return 0;
+    if (same_file(now, h->id)) {
+        std::lock_guard lock(g_left_mutex);
+        const bool current = h->current();
+        LeftState& s = left_states()[h->file.string()];
+        if (current && !s.tell) return 0;
+        s.tell = false;
+    }
     h->refused = true;
     h->removed = !now.exists;
+    h->stale = true;
     return 1;
+}
+
+// SQLite's hook after a commit was written into the log (in place of its
+// own, which copies the log back at 1,000 frames): notes the log as this
+// process left it, and copies it back only into the file it was written for.
+int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
+    auto* h = static_cast<Handle*>(handle);
+    if (!h->id.exists || std::strcmp(schema, "main") != 0) return SQLITE_OK;
+    std::lock_guard lock(g_left_mutex);
+    if (!h->current(true)) return SQLITE_OK;
+    h->written = true;
+    LeftState& s = left_states()[h->file.string()];
+    s.log = file_id(log_of(h->file));
+    if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    return SQLITE_OK;
+}
+
+// Lets go of a connection's, a row set's or a statement's share of `h`: the
+// last share an operation holds ends its writes (Handle::empty_log()).
+void release(std::shared_ptr<Handle>& h) noexcept {
+    try {
+        if (h && h->stale && h.use_count() <= (h->kept ? 2 : 1)) {
+            // Not handed out again: closed now, so that its frames leave the log.
+            const Handle* last = h.get();
+            h.reset();
+            drop_kept(last);
+            return;
+        }
+        if (h && h->written && h.use_count() <= (h->kept ? 2 : 1) && sqlite3_get_autocommit(h->db) != 0) h->empty_log();
+    } catch (...) {
+        // out of memory noting the file: the log stays until the handle closes
+    }
+    h.reset();
 }
 
 // The failure of a statement just stepped on `h`.
@@ -389,7 +597,7 @@ void Rows::close() {
         stmt_ = nullptr;
     }
     on_row_ = false;
-    h_.reset();
+    detail::release(h_);
 }
 
 bool Rows::next() {
@@ -514,6 +722,8 @@ Statement::Statement(Statement&& o) noexcept : h_(std::move(o.h_)), stmt_(o.stmt
 Statement& Statement::operator=(Statement&& o) noexcept {
     if (this != &o) {
         if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        detail::release(h_);
         h_ = std::move(o.h_);
         stmt_ = o.stmt_;
         o.stmt_ = nullptr;
@@ -523,6 +733,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
 
 Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
+    detail::release(h_);
 }
 
 int Statement::run(const Params& p) {
@@ -644,7 +855,7 @@ bool NumberRows::next() {
 // ---------------------------------------------------------------- connection
 
 namespace {
-void close_earlier_files(const std::filesystem::path& file, const FileId& now);
+void close_earlier_files(const std::filesystem::path& file, const FileKey& now);
 }  // namespace
 
 FileReplaced::FileReplaced(const std::filesystem::path& file, bool removed)
@@ -661,7 +872,16 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)statistics_off;
     const FileId before = file_id(file);
-    if (before.exists) close_earlier_files(file, before);
+    if (before.exists) {
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(g_left_mutex);
+            // A file moved over the name or made anew is taken as it is.
+            if (look(file) == Found::replaced) note_left(file).tell = false;
+            generation = left_states()[file.string()].generation;
+        }
+        close_earlier_files(file, file_key(before, generation));
+    }
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
@@ -674,10 +894,19 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
         throw Error("cannot open database " + file.string() + ": " + msg, file, code, sys);
     }
     // The identity of the file opened (the file made, when it was missing).
-    auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
+    // The earlier files' handles are closed by now (the last one dropped
+    // their frames from the log).
+    std::shared_ptr<detail::Handle> h;
+    {
+        std::lock_guard lock(g_left_mutex);
+        if (look(file) == Found::replaced) note_left(file).tell = false;
+        h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file),
+                                             left_states()[file.string()].generation);
+    }
     sqlite3_rollback_hook(
         raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
     sqlite3_commit_hook(raw, &detail::refuse_commit_to_replaced, h.get());
+    sqlite3_wal_hook(raw, &detail::on_log_written, h.get());
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
@@ -739,16 +968,24 @@ void close_kept_if(const Pick& drop) {
 // their log back into that file and empties the log). A connection or
 // row set still in use on one makes the open fail: the log would be read
 // with the new file's pages.
-void close_earlier_files(const std::filesystem::path& file, const FileId& now) {
+void close_earlier_files(const std::filesystem::path& file, const FileKey& now) {
     const std::string name = file.string();
     if (!other_file_open(name, now)) return;
     close_kept_if([&](const KeptKey& k, const std::shared_ptr<detail::Handle>& h) {
-        return k.second == name && !same_file(h->id, now);
+        return k.second == name && file_key(h->id, h->generation) != now;
     });
     if (other_file_open(name, now))
         throw Error(file.filename().string() +
                     " 已被其他程式換成另一個檔案，原來的檔案仍在使用中；請等目前的作業結束後再試一次");
 }
+
+}  // namespace
+
+void drop_kept(const detail::Handle* h) {
+    close_kept_if([&](const KeptKey&, const std::shared_ptr<detail::Handle>& kept_one) { return kept_one.get() == h; });
+}
+
+namespace {
 
 struct ThreadKept {
     ~ThreadKept() {
@@ -773,11 +1010,16 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
         auto& m = kept();
         if (auto it = m.find(key); it != m.end()) {
             const std::shared_ptr<detail::Handle>& h = it->second;
-            if (now.exists && h->id == now) {
+            bool current = false;
+            if (now.exists && same_file(h->id, now)) {
+                std::lock_guard left_lock(g_left_mutex);
+                current = h->current();
+            }
+            if (current) {
                 if (sqlite3_get_autocommit(h->db) != 0) return Connection(h);
                 in_transaction = true;
             } else {
-                stale = std::move(it->second);  // the file was replaced, written or removed
+                stale = std::move(it->second);  // the file was replaced, changed in place or removed
                 m.erase(it);
             }
         }
@@ -787,6 +1029,7 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
     stale.reset();
     Connection c = open_file(file);
     std::lock_guard lock(g_kept_mutex);
+    c.h_->kept = true;
     kept()[key] = c.h_;
     return c;
 }
@@ -825,6 +1068,7 @@ bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& fi
     std::shared_ptr<detail::Handle> unused;
     std::lock_guard lock(g_kept_mutex);
     c->h_->warmed = true;
+    c->h_->kept = true;
     if (generation != g_kept_generation || kept().count(key) > 0) unused = std::move(c->h_);
     else kept()[key] = std::move(c->h_);
     return true;
@@ -884,13 +1128,16 @@ int kept_connection_count() {
 Connection::Connection(Connection&& o) noexcept : h_(std::move(o.h_)) {}
 
 Connection& Connection::operator=(Connection&& o) noexcept {
-    if (this != &o) h_ = std::move(o.h_);
+    if (this != &o) {
+        detail::release(h_);
+        h_ = std::move(o.h_);
+    }
     return *this;
 }
 
-Connection::~Connection() = default;
+Connection::~Connection() { detail::release(h_); }
 
-void Connection::close() { h_.reset(); }
+void Connection::close() { detail::release(h_); }
 
 detail::Handle& Connection::live() const {
     if (!h_) throw Error("the connection is closed");
@@ -996,6 +1243,35 @@ void Connection::check_file() const {
     if (!h.id.exists) return;
     const FileId now = file_id(h.file);
     if (!same_file(now, h.id)) throw FileReplaced(h.file, !now.exists);
+    std::lock_guard lock(g_left_mutex);
+    if (!h.current()) {
+        left_states()[h.file.string()].tell = false;
+        throw FileReplaced(h.file, false);
+    }
+}
+
+void Connection::overwrite_with(Connection& source) {
+    auto& to = live();
+    auto& from = source.live();
+    sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
+    if (b == nullptr) throw failure(to.db, to.file, "backup from " + from.file.filename().string());
+    const int step = sqlite3_backup_step(b, -1);
+    const int rc = sqlite3_backup_finish(b);
+    if (step != SQLITE_DONE || rc != SQLITE_OK)
+        throw failure(to.db, to.file, "backup from " + from.file.filename().string());
+    // The pages are in the log now, as after a commit (SQLite's backup calls
+    // no hook).
+    std::lock_guard lock(g_left_mutex);
+    if (to.id.exists && to.current(true)) {
+        to.written = true;
+        left_states()[to.file.string()].log = file_id(log_of(to.file));
+    }
+}
+
+void Connection::empty_log() {
+    auto& h = live();
+    if (!h.id.exists || sqlite3_get_autocommit(h.db) == 0) return;
+    if (!h.empty_log()) throw FileReplaced(h.file, !file_id(h.file).exists);
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(live().db); }

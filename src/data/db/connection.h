@@ -8,22 +8,32 @@
 // operation pays for no schema read. A kept connection is handed out again
 // only when it has no transaction open (an operation inside another one's
 // transaction gets a connection of its own, as before), and never after its
-// file was replaced or removed, or written since the connection opened it (a
-// copy over it in place, a cut, the log copied back into it): the next
-// operation opens the file as it is now, without the pages cached before.
+// file was replaced, removed or changed in place by another program (a copy
+// over it in place, a cut): the next operation opens the file as it is now,
+// without the pages cached before.
 // Whatever replaces or removes a database file first calls
 // close_connections_to().
 //
 // A database's log is paired with the file by name only, so a connection
 // that goes on writing after another program moved another file over its
-// file (or removed it) would leave frames that are read, and written back,
-// as the new file's pages. Every commit therefore first checks that the
-// file under the connection's name is still the one it opened, and a
-// commit into a replaced file is refused (FileReplaced). A file is opened
-// only when no connection of this process has an earlier file of that name
-// open: idle kept ones are closed first (a connection closing on a replaced
-// file writes its log back into the file it had and empties the log), and
-// one still in use makes the open fail.
+// file, copied one over it in place, cut it or removed it would leave
+// frames that are read, and written back, as the new file's pages. So:
+//  - the end of every write operation (the last connection, row set or
+//    statement of it let go) copies the log back into the file and empties
+//    it: a file at rest is whole on its own;
+//  - every commit first checks that the file under the connection's name is
+//    still the one it opened, as this process last left it (its size and
+//    times; a file written through SQLite by another program moves its log
+//    too), and a commit into a replaced or changed file is refused
+//    (FileReplaced), as is the first one after a change in place was found;
+//  - the log is copied back only into the file it was written for; frames
+//    of a file changed in place are dropped once this process has nothing
+//    of that file open;
+//  - a file is opened only when no connection of this process has an
+//    earlier file of that name open (another one, or the same one before a
+//    change in place): idle kept ones are closed first (a connection closing
+//    on a replaced file writes its log back into the file it had and empties
+//    the log), and one still in use makes the open fail.
 //
 // Values from the user, from files and from downloads always go in as
 // parameters ("?" marks). The only text spliced into SQL at run time is a
@@ -69,8 +79,9 @@ private:
 };
 
 // A write refused because the file under a connection's name is no longer
-// the one it opened: another program moved another file over it, or removed
-// it. Nothing of the transaction was written. The message names the file.
+// the one it opened: another program moved another file over it, copied
+// one over it in place, cut it or removed it. Nothing of the transaction
+// was written. The message names the file.
 class FileReplaced : public Error {
 public:
     FileReplaced(const std::filesystem::path& file, bool removed);
@@ -289,9 +300,18 @@ public:
     bool lock_exclusive(int wait_ms);
 
     // Throws FileReplaced when the file under this connection's name is no
-    // longer the one it opened (its device and inode), as a commit does: a
-    // writer that keeps a connection across a long run asks at its end.
+    // longer the one it opened, or was changed in place since, as a commit
+    // does: a writer that keeps a connection across a long run asks at its
+    // end.
     void check_file() const;
+    // Replaces this connection's database, every page of it, with the
+    // database `source` has open, in one transaction through the log
+    // (SQLite's backup): the file keeps its identity on the disk.
+    void overwrite_with(Connection& source);
+    // Copies the log back into the file and empties it, as the end of a
+    // write operation does. Throws FileReplaced, copying nothing, when the
+    // file under the name is no longer the one written.
+    void empty_log();
 
     bool table_exists(std::string_view table);
     std::int64_t last_insert_rowid() const;

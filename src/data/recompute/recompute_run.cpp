@@ -990,7 +990,9 @@ void end_writes(std::optional<db::Connection>& comb, std::optional<db::FileRepla
         }
     }
     try {
-        comb->scalar("pragma wal_checkpoint(truncate)");
+        comb->empty_log();
+    } catch (const db::FileReplaced& e) {
+        if (!replaced) replaced = e;
     } catch (const std::exception&) {
         // The log stays until the last connection to the file closes, which
         // writes it back.

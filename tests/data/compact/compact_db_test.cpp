@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -185,6 +186,30 @@ TEST_F(CompactDbTest, AWriterBesideTheCompactionLosesNoCommittedRow) {
         EXPECT_FALSE(committed.empty()) << c.name;
         folder.exec(db::Database::comb, "delete from pres where stk_no = 'w'");
     }
+}
+
+// Another program copies a file over the database in place while the
+// compacted copy is written (no lock keeps it from that): its file stays,
+// and the compaction says why it stopped.
+TEST_F(CompactDbTest, AFileCopiedOverItDuringTheRunIsKept) {
+    db::close_idle_connections();
+    const fs::path backup = folder.data() / "backup.fan";
+    fs::copy_file(comb, backup);
+    db::Connection::open_file(backup).exec("insert into stkname (stk_no, stk_name) values ('9998', 'backup')");
+    const auto backup_rows = dump(backup);
+    const auto copy_in_place = [&] {
+        const std::string command = "cp '" + backup.string() + "' '" + comb.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    try {
+        data::compact_database(db::Database::comb, copy_in_place);
+        ADD_FAILURE() << "compacted over the file copied in";
+    } catch (const db::FileReplaced& e) {
+        EXPECT_EQ(e.name(), "comb.fan");
+    }
+    EXPECT_TRUE(dump(comb) == backup_rows) << "the file copied in was not kept";
+    EXPECT_EQ(db::Connection::open_file(comb).scalar("pragma integrity_check")->as_text(), "ok");
+    expect_no_leftovers();
 }
 
 }  // namespace

@@ -172,4 +172,82 @@ TEST(OutsideChange, ADatabaseCopiedOverInPlaceIsReadAsItIsNow) {
     EXPECT_EQ(close_price(), 12.5);
 }
 
+// Another program copies a file over comb.fan in place, or cuts it, while
+// this process has it open: the file keeps its identity on the disk, and the
+// log beside it holds pages of the file that was there. A file at rest has
+// an empty log; a write into the file changed under it is refused (the
+// first one after the change, and every one of an operation that began on
+// the earlier file); the log's frames are never copied into the file now
+// under the name, and the next operation writes into that file.
+TEST(OutsideChange, AFileChangedInPlaceIsNeverWrittenThroughTheLogOfTheFileBefore) {
+    struct Case {
+        const char* what;
+        bool at_rest;        // between operations, or while one writes
+        const char* during;  // run in the data folder
+        const char* after;   // run once the operation let the file go
+    };
+    const Case cases[] = {
+        {"a backup copied over it at rest", true, "cp backup.fan comb.fan", ""},
+        {"a backup copied over it during a write", false, "cp backup.fan comb.fan", ""},
+        {"cut during a write, the backup copied back", false, "truncate -s 8192 comb.fan", "cp backup.fan comb.fan"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test_support::DataFolder f;
+        f.add_stock("2330", "台積電");
+        const std::filesystem::path comb = f.file("comb.fan");
+        const std::filesystem::path log = f.data() / "comb.fan-wal";
+        db::close_idle_connections();
+        const std::filesystem::path backup = f.data() / "backup.fan";
+        std::filesystem::copy_file(comb, backup);
+        db::Connection::open_file(backup).exec("insert into stkname (stk_no, stk_name) values ('1101', '台泥')");
+        const auto run = [&](const char* command) {
+            if (*command == '\0') return;
+            const std::string line = "cd '" + f.data().string() + "' && " + command;
+            ASSERT_EQ(std::system(line.c_str()), 0);
+        };
+        const auto add_rows = [](db::Connection& c, const std::string& code) {
+            db::Transaction tx(c);
+            auto st = c.prepare("insert into stkname (stk_no, stk_name) values (?, ?)");
+            for (int i = 0; i < 300; ++i) st.run({code + "-" + std::to_string(i), std::string(100, 'x')});
+            tx.commit();
+        };
+        const auto log_size = [&] { return std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0; };
+        if (k.at_rest) {
+            auto c = db::open_db(Database::comb);
+            add_rows(c, "own");
+        }
+        if (k.at_rest) {
+            EXPECT_EQ(log_size(), 0u);
+            run(k.during);
+            auto c = db::open_db(Database::comb);
+            EXPECT_THROW(add_rows(c, "late"), db::FileReplaced);
+        } else {
+            auto c = db::open_db(Database::comb);
+            add_rows(c, "own");
+            EXPECT_GT(log_size(), 0u);
+            run(k.during);
+            EXPECT_THROW(add_rows(c, "late"), db::FileReplaced);
+            EXPECT_THROW(add_rows(c, "late"), db::FileReplaced);
+        }
+        run(k.after);
+        {
+            auto c = db::open_db(Database::comb);
+            add_rows(c, "next");
+        }
+        EXPECT_EQ(log_size(), 0u);
+        db::close_idle_connections();
+        auto c = db::Connection::open_file(comb);
+        EXPECT_EQ(c.scalar("pragma integrity_check")->as_text(), "ok");
+        const auto count = [&](const char* like) {
+            return c.scalar("select count(*) from stkname where stk_no like ?", {std::string(like)})->as_integer();
+        };
+        EXPECT_EQ(count("1101"), 1);
+        EXPECT_EQ(count("2330"), 1);
+        EXPECT_EQ(count("own-%"), 0);
+        EXPECT_EQ(count("late-%"), 0);
+        EXPECT_EQ(count("next-%"), 300);
+    }
+}
+
 }  // namespace

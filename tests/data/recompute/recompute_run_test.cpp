@@ -445,10 +445,12 @@ TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched) {
 }
 
 // Another program moves another comb.fan over the folder's while the run
-// writes it (cp other comb.fan.x && mv comb.fan.x comb.fan), or removes it:
-// the run says so, naming the file, instead of "finished"; it leaves nothing
-// in the log that the file moved in would be read with, so that file checks
-// sound, and so does the good file copied back after a short run over it.
+// writes it (cp other comb.fan.x && mv comb.fan.x comb.fan), copies it over
+// in place, cuts it or removes it: the run says so, naming the file, or
+// fails on the file changed under it, instead of "finished"; it leaves
+// nothing in the log that the file now there would be read with, so that
+// file checks sound, and so does the good file copied back after a short
+// run over it.
 TEST_F(RecomputeRunTest, ACombFileReplacedOrRemovedDuringTheRunIsReportedAndLeftSound) {
     for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2002", 4u}, {"2330", 1u}}) {
         add_stock(code, seed, keys, 3);
@@ -473,34 +475,47 @@ TEST_F(RecomputeRunTest, ACombFileReplacedOrRemovedDuringTheRunIsReportedAndLeft
     }
     const auto quick_check = [&] {
         auto c = db::Connection::open_file(comb);
-        return c.scalar("pragma quick_check")->as_text();
+        return c.scalar("pragma integrity_check")->as_text();
     };
     const auto log_empty = [&] { return !std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0; };
 
+    enum class Change { moved_over, removed, copied_in_place, cut };
     struct Case {
         const char* what;
-        bool remove;
-        const char* said;
+        Change change;
+        const char* said;  // nullptr: replaced, or failed on reading the file changed under the run
     };
-    for (const Case& k : {Case{"moved over", false, "comb.fan 在重算中被其他程式換成另一個檔案，重算已中止!!"},
-                          Case{"removed", true, "comb.fan 在重算中被其他程式刪除，重算已中止!!"}}) {
+    for (const Case& k :
+         {Case{"moved over", Change::moved_over, "comb.fan 在重算中被其他程式換成另一個檔案，重算已中止!!"},
+          Case{"removed", Change::removed, "comb.fan 在重算中被其他程式刪除，重算已中止!!"},
+          Case{"copied over in place", Change::copied_in_place, nullptr}, Case{"cut", Change::cut, nullptr}}) {
         SCOPED_TRACE(k.what);
         RecomputeRun run;
         run.on_progress = [&](int done, int) {
             if (done != 5) return;
-            if (k.remove) {
-                std::filesystem::remove(comb);
-            } else {
+            switch (k.change) {
+            case Change::removed: std::filesystem::remove(comb); break;
+            case Change::moved_over: {
                 const std::filesystem::path moving = comb.string() + ".x";
                 std::filesystem::copy_file(other, moving);
                 std::filesystem::rename(moving, comb);
+                break;
+            }
+            case Change::copied_in_place:
+                std::filesystem::copy_file(other, comb, std::filesystem::copy_options::overwrite_existing);
+                break;
+            case Change::cut: std::filesystem::resize_file(comb, 8192); break;
             }
         };
         const auto r = run.run(keys[397], keys[399], only({RcItemId::rsi}));
-        EXPECT_EQ(r.end, RecomputeEnd::replaced) << r.error;
-        EXPECT_EQ(r.error.rfind(k.said, 0), 0u) << r.error;
+        if (k.said != nullptr) {
+            EXPECT_EQ(r.end, RecomputeEnd::replaced) << r.error;
+            EXPECT_EQ(r.error.rfind(k.said, 0), 0u) << r.error;
+        } else {
+            EXPECT_TRUE(r.end == RecomputeEnd::replaced || r.end == RecomputeEnd::failed) << r.error;
+        }
         EXPECT_TRUE(log_empty());
-        if (!k.remove) {
+        if (k.change == Change::moved_over || k.change == Change::copied_in_place) {
             EXPECT_EQ(quick_check(), "ok");
             auto c = db::Connection::open_file(comb);
             EXPECT_EQ(c.scalar("select count(*) from wisescan")->as_integer(), 0);
