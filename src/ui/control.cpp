@@ -1,6 +1,9 @@
 #include "ui/control.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -12,6 +15,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -78,6 +82,7 @@ public:
             }
             return false;
         }
+        case QEvent::Wheel: return obj == c_->widget() && wheel_to_scroller(static_cast<QWheelEvent*>(e));
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             if (obj != key_target()) return false;
@@ -97,6 +102,24 @@ public:
     }
 
 private:
+    // A mouse event stays with its control, the wheel included: over a
+    // control that has no use for it, the wheel scrolls the window that the
+    // control stands in, when that scrolls.
+    bool wheel_to_scroller(QWheelEvent* e) const {
+        QWidget* w = c_->widget();
+        if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractSlider*>(w))
+            return false;
+        QWidget* up = w->parentWidget();
+        while (up && up->objectName() != QLatin1String("client_scroller")) up = up->parentWidget();
+        auto* scroller = qobject_cast<QAbstractScrollArea*>(up);
+        if (!scroller) return false;
+        QWidget* view = scroller->viewport();
+        QWheelEvent copy(view->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
+                         e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted());
+        QApplication::sendEvent(view, &copy);
+        return true;
+    }
     // Where the control's keys arrive: an editable combo box's edit line, else
     // the control itself.
     QObject* key_target() const {

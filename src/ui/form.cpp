@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -128,6 +129,29 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
 };
+
+// Keeps a client at least as large as the frame's area, as that changes.
+class AreaFollower : public QObject {
+public:
+    AreaFollower(QWidget* area, QObject* owner, QWidget* client) : QObject(owner), client_(client) {
+        setObjectName("area_follower");
+        area->installEventFilter(this);
+        client_->setMinimumSize(area->size());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) client_->setMinimumSize(static_cast<QResizeEvent*>(e)->size());
+        return false;
+    }
+
+private:
+    QWidget* client_;
+};
+
+void follow_area(QWidget* area, QMdiSubWindow* sub, QWidget* client) {
+    if (!sub->findChild<QObject*>("area_follower", Qt::FindDirectChildrenOnly)) new AreaFollower(area, sub, client);
+}
 
 // Whether the area itself is putting the sub-window back to the normal state:
 // when another window is activated while this one is maximized, the area
@@ -425,6 +449,7 @@ void Form::show() {
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
+            if (client_at_frame_area_) follow_area(frame->mdi_area()->viewport(), mdi_, client_);
             mdi_->show();
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
@@ -561,12 +586,24 @@ void Form::set_caption(const std::string& c) { window_->setWindowTitle(detail::q
 
 namespace {
 QWidget* frame_of(QWidget* window, QMdiSubWindow* mdi) { return mdi ? static_cast<QWidget*>(mdi) : window; }
+
+// The window's outer frame. The toolkit keeps the desktop's decoration of a
+// window from when it last measured it: maximized after standing in the
+// normal state, a window would still count the borders it had there, which
+// lie off its screen. A maximized window's frame is no larger than its
+// screen's free area.
+QRect outer_frame(QWidget* fr) {
+    QRect g = fr->frameGeometry();
+    if (fr->isWindow() && fr->isMaximized())
+        if (QScreen* s = fr->screen()) g.setSize(g.size().boundedTo(s->availableGeometry().size()));
+    return g;
+}
 }  // namespace
 
-double Form::left() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().x()); }
-double Form::top() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().y()); }
-double Form::width() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().width()); }
-double Form::height() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().height()); }
+double Form::left() const { return pixels_to_twips(outer_frame(frame_of(window_, mdi_)).x()); }
+double Form::top() const { return pixels_to_twips(outer_frame(frame_of(window_, mdi_)).y()); }
+double Form::width() const { return pixels_to_twips(outer_frame(frame_of(window_, mdi_)).width()); }
+double Form::height() const { return pixels_to_twips(outer_frame(frame_of(window_, mdi_)).height()); }
 
 namespace {
 
@@ -657,6 +694,12 @@ void Form::set_minimum_client_size(double w, double h) {
         scroller_ = scroller;
     }
     client_->setMinimumSize(twips_to_pixels(w), twips_to_pixels(h));
+}
+
+void Form::keep_client_at_frame_area() {
+    client_at_frame_area_ = true;
+    set_minimum_client_size(0, 0);
+    if (mdi_ && mdi_->mdiArea()) follow_area(mdi_->mdiArea()->viewport(), mdi_, client_);
 }
 
 QWidget* Form::client_box() const { return scroller_ ? scroller_ : client_; }

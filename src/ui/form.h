@@ -107,6 +107,11 @@ public:
     // its client at this size and shows scroll bars to reach the rest. The
     // client follows the window's size above it. Not for a main frame.
     void set_minimum_client_size(double width, double height);
+    // For a document window whose controls are placed from the frame's
+    // size: its client is at least the frame's client area, whatever the
+    // window's state, and follows that area's size. Smaller (restored from
+    // maximized) the window scrolls to the rest.
+    void keep_client_at_frame_area();
     void center_on_screen();
     // A document window in its normal state moved, and shrunk where it is
     // larger, so that its whole frame lies inside the frame's client area.
@@ -211,6 +216,7 @@ private:
     // its old size after the widget moves into the frame and shrinks it
     // there.
     WindowState pending_state_ = WindowState::normal;
+    bool client_at_frame_area_ = false;
     int opacity_ = 255;
     int busy_ = 0;
     int modal_depth_ = 0;

@@ -13,12 +13,14 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <string>
 #include <vector>
 
+#include "ui/canvas.h"
 #include "ui/dialogs.h"
 #include "ui_support/harness.h"
 
@@ -151,6 +153,7 @@ protected:
 class F_tall : public ui::Form {
 public:
     F_tall() : ui::Form("F_tall", ui::FormKind::document) { set_client_size(9000, 12000); }
+    ui::Canvas P_top{*this, "P_top", {0, 0, 9000, 6000}};
     ui::CommandButton C_last{*this, "C_last", "存檔", {120, 11400, 900, 375}};
     std::vector<int> keys;
 
@@ -373,7 +376,8 @@ TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
 
 // A document window whose controls need more room than the frame's area
 // keeps its client at the size its design gives, maximized or restored, and
-// scrolls it: its last button can be scrolled to. The keys, arrows included, still go to the
+// scrolls it: its last button can be scrolled to, and the wheel over a
+// picture pane scrolls it too. The keys, arrows included, still go to the
 // window, not to its scroll bar.
 TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
     Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
@@ -392,6 +396,15 @@ TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
         else f.mdi_window()->showNormal();
         ui::do_events();
         EXPECT_EQ(f.client_height(), 12000);
+        if (maximized) {
+            QWidget* pane = f.P_top.widget();
+            const QPointF at(pane->width() / 2.0, pane->height() / 2.0);
+            QWheelEvent wheel(at, pane->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            const int before = scroller->verticalScrollBar()->value();
+            QApplication::sendEvent(pane, &wheel);
+            EXPECT_GT(scroller->verticalScrollBar()->value(), before) << "the wheel over the picture pane";
+        }
         // Maximized the window scrolls its client; restored at its full
         // size it reaches past the area, which scrolls to it.
         EXPECT_TRUE(maximized ? scroller->verticalScrollBar()->isVisible() : area->verticalScrollBar()->isVisible());

@@ -63,11 +63,9 @@ void apply_desk_font(ui::Canvas& c, const std::string& item) {
     if (!name.empty()) c.set_font_name(name);
 }
 
-// Places the text position by plotting a point there, as the boxes do.
 }  // namespace
 
 void text_at(ui::Canvas& c, double x, double y) {
-    c.pset(x, y);
     c.set_current_x(x);
     c.set_current_y(y);
 }

@@ -146,8 +146,7 @@ void set_pane_scale(ChartView& view, int p, const ValueScale& v);
 
 // ---- frame procedures
 
-// Places the text position of a box at (x, y) by plotting a point there in
-// the box's text colour.
+// Places the text position of a box at (x, y); nothing is drawn there.
 void text_at(ui::Canvas& c, double x, double y);
 
 // The title in the left box at (120, R(L1 / 2 - 200)), 16 points (smaller,

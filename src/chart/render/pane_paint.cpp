@@ -156,12 +156,16 @@ void P_main_l_Paint(f_pan& w, const ChartSettings& set) {
     if (!shown) return;
     const double H = w.P_main_l.height();
     step("P_main_l", "buttons", [&] {
-        w.C_program2.set_top(H - 855);
-        w.C_t5.set_top(H - 1710);
-        w.C_tovek4.set_top(H - 2565);
-        w.C_sig.set_top(H - 3420);
-        w.C_program.set_top(H - 4275);
-        w.C_000_ana.set_top(H - 5130);
+        // Each button 855 twips tall, stacked up from the panel's bottom. In
+        // a panel too low for all of them the highest stand from its top,
+        // shorter by what would lie above it, so that their captions show
+        // whole.
+        ui::CommandButton* column[] = {&w.C_program2, &w.C_t5, &w.C_tovek4, &w.C_sig, &w.C_program, &w.C_000_ana};
+        for (int i = 0; i < 6; ++i) {
+            const double top = H - 855.0 * (i + 1);
+            column[i]->set_top(std::max(top, 0.0));
+            column[i]->set_height(std::max(855 + std::min(top, 0.0), 0.0));
+        }
     });
     step("P_main_l", "background", [&] { load_background(w.P_main_l, Pane::main_l); });
     step("P_main_l", "frame",
@@ -362,7 +366,6 @@ void P_d_l_Paint(f_pan& w, const ChartSettings& set, int k) {
             if (!font.empty()) c.set_font_name(font);
             c.set_font_bold(false);
             c.set_font_size(16);
-            c.pset(120, y, color);
             c.set_current_x(120);
             c.set_current_y(y);
             c.print(w.script_pane_texts[static_cast<std::size_t>(k)]);

@@ -44,6 +44,9 @@ namespace chart {
 f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     set_caption("看盤畫面");
     set_window_state(ui::WindowState::maximized);
+    // The panes are placed from the frame's size: restored, the window
+    // scrolls to the lowest pane and the side column's far edge.
+    keep_client_at_frame_area();
     Timer1.on_tick = [this] { Timer1_Timer(); };
     Timer5.on_tick = [this] { Timer5_Timer(); };
     VScroll1.on_change = [this] { VScroll1_Change(); };

@@ -169,14 +169,13 @@ void F_report1::draw_chart(const RevenueReport& r) {
 
     const double scale = base / (1.1 * r.series_max);
     const std::size_t first = r.series.size() > 24 ? r.series.size() - 24 : 0;
-    double prev_top = 0;
+    const auto top_of = [&](std::size_t i) { return base - r.series[i].revenue * scale; };
     for (std::size_t i = first; i < r.series.size(); ++i) {
         const double k = static_cast<double>(i - first);
         const ChartMonth& m = r.series[i];
-        const double top = base - m.revenue * scale;
+        const double top = top_of(i);
         p.filled_box(230 + 565 * k, top, 430 + 565 * k, h - 255, ui::RGB(238, 188, 255));
-        if (i > first) p.line(565 * k - 220, prev_top, 565 * k + 345, top, ui::colors::violet);
-        prev_top = top;
+        if (i > first) p.line(565 * k - 220, top_of(i - 1), 565 * k + 345, top, ui::colors::violet);
 
         const bool january = common::right_chars(m.ym, 2) == "01";
         p.set_current_x((january ? 120 : 240) + 565 * k);
@@ -184,13 +183,21 @@ void F_report1::draw_chart(const RevenueReport& r) {
         const std::string month = common::right_chars(m.ym, 2);
         const std::string year = m.ym.size() > 2 ? m.ym.substr(0, m.ym.size() - 2) : "";
         p.print(january ? year + "/" + month : month);
-
-        // Each figure keeps to its own bar's slot, in a smaller size where
-        // it is wider, so that neighbours stay apart.
+    }
+    // The figures over the whole line: each on a patch of the chart's own
+    // colour above its bar, which the line breaks for. Each keeps to its own
+    // bar's slot, in a smaller size where it is wider, so that neighbours
+    // stay apart.
+    for (std::size_t i = first; i < r.series.size(); ++i) {
+        const double k = static_cast<double>(i - first);
+        const double top = top_of(i);
         const double x = 170 + 565 * k;
         double y = std::max(0.0, top - 170);
         if (x < caption_right && y < caption_bottom) y = caption_bottom;
-        p.print_within(x, y, common::format_number(m.revenue / 100000, "##0.0"), ui::RGB(57, 138, 176), kFigureRoom);
+        const std::string figure = common::format_number(r.series[i].revenue / 100000, "##0.0");
+        const double foot = std::min(y + p.text_height(figure), top);
+        if (foot > y) p.filled_box(x, y, x + std::min(p.text_width(figure), kFigureRoom), foot, p.back_color());
+        p.print_within(x, y, figure, ui::RGB(57, 138, 176), kFigureRoom);
         p.set_fore_color(ui::colors::black);
     }
 }

@@ -97,20 +97,24 @@ void F_class::draw_cls_frames() {
         c.set_draw_style(ui::DrawStyle::solid);
         for (double x = geo.axis_left; x <= geo.axis_right; x += hour_w) c.line(x, 0, x, c.height(), kGridGrey);
         c.line(geo.axis_right, 0, geo.axis_right, c.height(), kGridGrey);
-        static constexpr std::pair<double, const char*> hours[] = {
-            {210, "9"}, {690, "10"}, {1200, "11"}, {1700, "12"}, {2220, "13"}};
-        // The hours stand on the grid's foot, whole inside the pane and clear
-        // of the lowest percentage at its left.
-        const double hour_y = std::min<double>(geo.grid_bottom - 80, c.scale_height() - c.text_height());
-        const bool beside_scale = hour_y < geo.zero_y + 520 + c.text_height();
-        const double scale_right = 30 + c.text_width("-4") + 45;
-        for (const auto& [x, text] : hours)
-            c.print_at(beside_scale ? std::max(x, scale_right) : x, hour_y, text, ui::colors::black);
         c.set_draw_style(ui::DrawStyle::dot);
         for (double y = geo.grid_top; y <= geo.grid_bottom; y += geo.pct_step)
             c.line(geo.axis_right, y, geo.axis_left, y, kGridGrey);
         c.set_draw_style(ui::DrawStyle::solid);
         c.line(geo.axis_right, geo.zero_y, geo.axis_left, geo.zero_y, ui::colors::black);
+        static constexpr std::pair<double, const char*> hours[] = {
+            {210, "9"}, {690, "10"}, {1200, "11"}, {1700, "12"}, {2220, "13"}};
+        // The hours stand on the grid's foot, whole inside the pane and clear
+        // of the lowest percentage at its left, each on a patch of the pane's
+        // own colour that the grid lines under it break for.
+        const double hour_y = std::min<double>(geo.grid_bottom - 80, c.scale_height() - c.text_height());
+        const bool beside_scale = hour_y < geo.zero_y + 520 + c.text_height();
+        const double scale_right = 30 + c.text_width("-4") + 45;
+        for (const auto& [at, text] : hours) {
+            const double x = beside_scale ? std::max(at, scale_right) : at;
+            c.filled_box(x, hour_y, x + c.text_width(text), hour_y + c.text_height(text), c.back_color());
+            c.print_at(x, hour_y, text, ui::colors::black);
+        }
         static constexpr std::tuple<double, double, const char*> scale[] = {
             {80, -60, "0"}, {80, -360, "2"}, {80, -660, "4"}, {0, -840, "(%)"}, {30, 200, "-2"}, {30, 520, "-4"}};
         for (const auto& [x, dy, text] : scale) c.print_at(x, geo.zero_y + dy, text, ui::colors::red);

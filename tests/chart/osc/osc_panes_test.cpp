@@ -635,6 +635,26 @@ TEST_F(OscPanes, FourPanesPaintedHeadless) {
     EXPECT_EQ(ui::test::pixel(w.P_d1_l, 60, 200), ui::test::pixel(w.P_d1_l, 60, 900));
 }
 
+// The left boxes of the volume, KD, MACD and turning panes hold their
+// titles and reference values as texts alone: no point is plotted where a
+// text starts.
+TEST_F(OscPanes, LeftBoxesHoldTextsWithoutAStrayPoint) {
+    set_bars(200);
+    chart::chart_state().first_bar = 130;
+    show({chart::tec::qty, chart::tec::kd, chart::tec::macd, chart::tec::turn});
+    w.VScroll1.set_value(1);
+    for (ui::Canvas* c : {&w.P_d1_l, &w.P_d2_l, &w.P_d3_l, &w.P_d4_l}) c->set_recording(true);
+    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
+    for (ui::Canvas* c : {&w.P_d1_l, &w.P_d2_l, &w.P_d3_l, &w.P_d4_l}) {
+        int texts = 0;
+        for (const ui::DrawRecord& r : c->records()) {
+            EXPECT_NE(r.op, ui::DrawOp::pset) << c->name() << " at " << r.x1 << "," << r.y1;
+            texts += r.op == ui::DrawOp::print;
+        }
+        EXPECT_GE(texts, 2) << c->name();
+    }
+}
+
 TEST_F(OscPanes, NewOscillatorPanesPaintedHeadless) {
     set_bars(200);
     chart::ChartState& s = chart::chart_state();

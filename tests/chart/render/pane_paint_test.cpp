@@ -127,10 +127,32 @@ TEST_F(PanePaint, ProgramCountsChooseTheContentOfSubPanes1To3) {
                 return d.op == ui::DrawOp::print && d.text == w.script_pane_texts[static_cast<std::size_t>(k)];
             });
             EXPECT_EQ(printed, k == c.title_pane) << "sub-pane " << k;
+            // The title is its text alone, with no point plotted where it starts.
+            EXPECT_TRUE(
+                std::none_of(r.begin(), r.end(), [](const ui::DrawRecord& d) { return d.op == ui::DrawOp::pset; }))
+                << "sub-pane " << k;
         }
     }
     // The title leaves the panel at font size 9.
     EXPECT_DOUBLE_EQ(w.P_d1_l.font().size, 9);
+}
+
+// The six tall buttons of the left column stack up from the main pane's
+// bottom; in a pane too low for them all, the highest stay inside it,
+// shorter, instead of reaching above its top where their captions are cut.
+TEST_F(PanePaint, TheLeftButtonColumnStaysInsideALowMainPane) {
+    for (const int count : {1, 4}) {  // main panes of 5600 and 3500 twips
+        SCOPED_TRACE(count);
+        chart::chart_state().tec_pane_count = count;
+        chart::P_main_l_Paint(w, chart::chart_state());
+        double bottom = w.P_main_l.height();
+        for (const ui::CommandButton* b : {&w.C_program2, &w.C_t5, &w.C_tovek4, &w.C_sig, &w.C_program, &w.C_000_ana}) {
+            EXPECT_GE(b->top(), 0) << b->name();
+            EXPECT_NEAR(b->top() + b->height(), std::max(bottom, 0.0), 15) << b->name();
+            EXPECT_NEAR(b->height(), std::clamp(bottom, 0.0, 855.0), 15) << b->name();
+            bottom -= 855;
+        }
+    }
 }
 
 TEST_F(PanePaint, AHiddenRowChangesNothingElse) {

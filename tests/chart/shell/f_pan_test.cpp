@@ -10,6 +10,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
@@ -341,6 +343,9 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
 
 // Opened maximized, the chart comes back from the frame's restore at the
 // size its controls are laid out for, whole inside the frame's client area.
+// Its panes are placed from the frame's size: restored, its client keeps
+// the frame's area, and it scrolls to its lowest corner button, which the
+// maximized window shows without scrolling.
 TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
     auto& frame = start_up();
     auto* w = ui::find_form<chart::f_pan>();
@@ -353,10 +358,34 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
     for (int round = 0; round < 2; ++round) {  // at start-up, then opened again
         SCOPED_TRACE("round " + std::to_string(round));
         w->Timer5.tick();  // the quote grid's columns
+        w->Timer1.tick();  // the panes laid out
+        ui::do_events();
         EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
+        // The lowest shown sub-pane's corner button.
+        QWidget* corner = nullptr;
+        for (ui::CommandButton* b : {&w->C_d1, &w->C_d2, &w->C_d3, &w->C_d4})
+            if (b->widget()->isVisibleTo(w->window_widget()) &&
+                (!corner || b->widget()->mapTo(w->window_widget(), QPoint(0, 0)).y() >
+                                corner->mapTo(w->window_widget(), QPoint(0, 0)).y()))
+                corner = b->widget();
+        ASSERT_NE(corner, nullptr);
+        const auto shown_in = [corner](QWidget* view) {
+            return view->rect().contains(QRect(corner->mapTo(view, QPoint(0, 0)), corner->size()));
+        };
+        EXPECT_TRUE(shown_in(w->window_widget()));
+        if (auto* s = w->window_widget()->findChild<QScrollArea*>("client_scroller")) {
+            EXPECT_FALSE(s->verticalScrollBar()->isVisible() || s->horizontalScrollBar()->isVisible());
+        }
         w->set_window_state(ui::WindowState::normal);
         ui::do_events();
         EXPECT_EQ(w->window_state(), ui::WindowState::normal);
+        EXPECT_GE(w->client_width(), ui::pixels_to_twips(area.width()));
+        EXPECT_GE(w->client_height(), ui::pixels_to_twips(area.height()));
+        auto* scroller = w->window_widget()->findChild<QScrollArea*>("client_scroller");
+        ASSERT_NE(scroller, nullptr);
+        scroller->ensureWidgetVisible(corner, 0, 0);
+        ui::do_events();
+        EXPECT_TRUE(shown_in(scroller->viewport()));
         const QRect g = w->mdi_window()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
                                       << area.width() << "x" << area.height();

@@ -271,7 +271,7 @@ TEST_F(RevenuePageTest, ChartsTheNewest24MonthsOnTheWholeSeriesScaleAndFillsTheT
     // 9000, which is not drawn.
     std::vector<ui::DrawRecord> bars;
     for (const auto& r : w.P_mon.records())
-        if (r.op == ui::DrawOp::filled_box) bars.push_back(r);
+        if (r.op == ui::DrawOp::filled_box && r.color == ui::RGB(238, 188, 255)) bars.push_back(r);
     ASSERT_EQ(bars.size(), 24u);
     EXPECT_EQ(bars.front().x1, 230);
     const double h = w.P_mon.scale_height(), base = h - 250;
@@ -310,7 +310,8 @@ TEST_F(RevenuePageTest, AnotherCompanyLeavesNoFigureOfTheOneBefore) {
 }
 
 // A large company's monthly figures ("6539.9" and the like over every bar)
-// each stay apart from their neighbours and off the chart's caption.
+// each stay apart from their neighbours and off the chart's caption, and the
+// line through the bars' tops runs under them, not through them.
 TEST_F(RevenuePageTest, TheRevenueFiguresOverTheBarsStayApartAndOffTheCaption) {
     for (int i = 0; i < 24; ++i) {
         const int y = 99 + i / 12, m = 1 + i % 12;
@@ -326,10 +327,30 @@ TEST_F(RevenuePageTest, TheRevenueFiguresOverTheBarsStayApartAndOffTheCaption) {
     const auto box = [](const ui::DrawRecord& r) { return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)); };
     std::optional<QRectF> caption;
     std::vector<ui::DrawRecord> figures;
-    for (const auto& r : w.P_mon.records()) {
+    const auto& records = w.P_mon.records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ui::DrawRecord& r = records[i];
         if (r.op != ui::DrawOp::print) continue;
         if (r.text == "月營收(億)") caption = box(r);
-        else if (r.text.find('.') != std::string::npos) figures.push_back(r);
+        if (r.text == "月營收(億)" || r.text.find('.') == std::string::npos) continue;
+        figures.push_back(r);
+        // The line segments drawn before the figure that cross it (above its
+        // bar) lie under a patch of the chart's colour; none is drawn after it.
+        QRectF at = box(r).adjusted(1, 1, -1, -1);
+        std::size_t patch = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            const QRectF p = box(records[j]).normalized();
+            if (records[j].op == ui::DrawOp::filled_box && records[j].color == w.P_mon.back_color() &&
+                p.left() <= at.left() && p.right() >= at.right() && p.top() <= at.top() && p.bottom() > at.top()) {
+                patch = j;
+                at.setBottom(std::min(at.bottom(), p.bottom() - 1));
+            }
+        }
+        for (std::size_t j = patch; j < records.size(); ++j)
+            if (j != i && records[j].op == ui::DrawOp::line) {
+                EXPECT_FALSE(box(records[j]).normalized().adjusted(-1, -1, 1, 1).intersects(at))
+                    << r.text << " crossed by the line from " << records[j].x1 << "," << records[j].y1;
+            }
     }
     ASSERT_TRUE(caption);
     ASSERT_EQ(figures.size(), 24u);

@@ -102,12 +102,31 @@ TEST_F(ClassTest, HourLabelsAndSharesShowWhole) {
             for (const ui::DrawRecord& r : pane->records())
                 if (r.op == ui::DrawOp::print && (r.text == "-4" || r.text == "-2")) scale.push_back(box(r));
             ASSERT_EQ(scale.size(), 2u);
-            for (const ui::DrawRecord& r : pane->records())
-                if (r.op == ui::DrawOp::print && (r.text == "9" || r.text == "13")) {
+            const auto& records = pane->records();
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const ui::DrawRecord& r = records[i];
+                if (r.op != ui::DrawOp::print) continue;
+                if (r.text == "9" || r.text == "13") {
                     ++hours;
                     EXPECT_LE(r.y2, pane->scale_height()) << pane->name() << " " << r.text;
                     for (const QRectF& s : scale) EXPECT_FALSE(box(r).intersects(s)) << pane->name() << " " << r.text;
                 }
+                if (r.text != "9" && r.text != "10" && r.text != "11" && r.text != "12" && r.text != "13") continue;
+                // No grid line runs through an hour: the lines drawn so far
+                // that cross it lie under a patch of the pane's colour.
+                const QRectF at = box(r).adjusted(1, 1, -1, -1);
+                std::size_t patch = 0;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (records[j].op == ui::DrawOp::filled_box && records[j].color == pane->back_color() &&
+                        box(records[j]).normalized().contains(at))
+                        patch = j;
+                for (std::size_t j = patch; j < i; ++j)
+                    if (records[j].op == ui::DrawOp::line) {
+                        EXPECT_FALSE(box(records[j]).normalized().adjusted(-1, -1, 1, 1).intersects(at))
+                            << pane->name() << " " << r.text << " crossed by the line at " << records[j].x1 << ","
+                            << records[j].y1;
+                    }
+            }
         }
         for (const ui::DrawRecord& r : w.P_rate.records())
             if (r.op == ui::DrawOp::print && r.text != "(%)") {
