@@ -401,7 +401,9 @@ TEST_F(OperationWindowTest, ADeleteAfterTheBookWasReplacedTakesOnlyTheLotTheRowS
 // refused, saying so, and the one after that goes into the book copied in;
 // after the program ends the file holds the backup's trades and that entry,
 // and checks sound.
-TEST_F(OperationWindowTest, ABookCopiedOverInPlaceKeepsItsTradesAndTheUserIsTold) {
+// A backup copied over the book at rest: the next entry goes into the file
+// now under the name, whose trades all stay.
+TEST_F(OperationWindowTest, ABookCopiedOverInPlaceKeepsItsTradesAndTakesTheNextEntry) {
     const std::filesystem::path comb = folder.file("comb.fan"), backup = folder.data() / "backup.fan";
     db::close_idle_connections();
     std::filesystem::copy_file(comb, backup);
@@ -423,12 +425,8 @@ TEST_F(OperationWindowTest, ABookCopiedOverInPlaceKeepsItsTradesAndTheUserIsTold
     ASSERT_EQ(std::system(("cd '" + folder.data().string() + "' && cp backup.fan comb.fan").c_str()), 0);
 
     ui::test::answer_next_message(ui::Button::yes);
-    ok();
     enter(w, "1070627", "2317", "1", "80");
-    EXPECT_NE(last_message().find("comb.fan 已被其他程式換成另一個檔案"), std::string::npos) << last_message();
-    EXPECT_EQ(w.T_stk.text(), "2317");
-    ui::test::answer_next_message(ui::Button::yes);
-    enter(w, "1070627", "2317", "1", "80");
+    EXPECT_EQ(last_message().find("已被其他程式"), std::string::npos) << last_message();
     EXPECT_EQ(w.T_stk.text(), "");
 
     w.unload();

@@ -152,6 +152,18 @@ Found look(const std::filesystem::path& file, bool log_ours = false) {
         s.log = log;
         return Found::same;
     }
+    if (!log_ours && (!s.log.exists || s.log.size == 0)) {
+        // Changed while this process left nothing in the log: written by
+        // another program that emptied its log (as this program's own
+        // writers do), or copied over at rest. No frame of the file before
+        // is left to read into it, so it is written on as it is now; only
+        // the connections that opened it before, with its pages cached, no
+        // longer write.
+        ++s.generation;
+        s.file = now;
+        s.log = log;
+        return Found::same;
+    }
     ++s.generation;
     s.tell = true;
     s.discard_log = log.exists && log.size > 0;

@@ -185,11 +185,19 @@ TEST(OutsideChange, AFileChangedInPlaceIsNeverWrittenThroughTheLogOfTheFileBefor
         bool at_rest;        // between operations, or while one writes
         const char* during;  // run in the data folder
         const char* after;   // run once the operation let the file go
+        int outside_rows;    // rows of 1101 the outside program leaves
     };
+    // At rest the log holds nothing of the file before, so the file under
+    // the name is written on as it is now (its rows kept); during a write
+    // the frames of the file before are never read into it nor copied back.
     const Case cases[] = {
-        {"a backup copied over it at rest", true, "cp backup.fan comb.fan", ""},
-        {"a backup copied over it during a write", false, "cp backup.fan comb.fan", ""},
-        {"cut during a write, the backup copied back", false, "truncate -s 8192 comb.fan", "cp backup.fan comb.fan"},
+        {"a backup copied over it at rest", true, "cp backup.fan comb.fan", "", 1},
+        {"written at rest by another program that empties its log", true,
+         "sqlite3 comb.fan \"insert into stkname (stk_no, stk_name) values ('1101', 'x'); "
+         "pragma wal_checkpoint(truncate);\"",
+         "", 1},
+        {"a backup copied over it during a write", false, "cp backup.fan comb.fan", "", 1},
+        {"cut during a write, the backup copied back", false, "truncate -s 8192 comb.fan", "cp backup.fan comb.fan", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -221,7 +229,7 @@ TEST(OutsideChange, AFileChangedInPlaceIsNeverWrittenThroughTheLogOfTheFileBefor
             EXPECT_EQ(log_size(), 0u);
             run(k.during);
             auto c = db::open_db(Database::comb);
-            EXPECT_THROW(add_rows(c, "late"), db::FileReplaced);
+            EXPECT_NO_THROW(add_rows(c, "late"));
         } else {
             auto c = db::open_db(Database::comb);
             add_rows(c, "own");
@@ -242,10 +250,13 @@ TEST(OutsideChange, AFileChangedInPlaceIsNeverWrittenThroughTheLogOfTheFileBefor
         const auto count = [&](const char* like) {
             return c.scalar("select count(*) from stkname where stk_no like ?", {std::string(like)})->as_integer();
         };
-        EXPECT_EQ(count("1101"), 1);
+        EXPECT_EQ(count("1101"), k.outside_rows);
         EXPECT_EQ(count("2330"), 1);
-        EXPECT_EQ(count("own-%"), 0);
-        EXPECT_EQ(count("late-%"), 0);
+        // The own rows written before an outside program wrote on stay only
+        // where it wrote through SQLite.
+        const bool own_kept = std::string(k.during).rfind("sqlite3", 0) == 0;
+        EXPECT_EQ(count("own-%"), own_kept ? 300 : 0);
+        EXPECT_EQ(count("late-%"), k.at_rest ? 300 : 0);
         EXPECT_EQ(count("next-%"), 300);
     }
 }
