@@ -1,11 +1,14 @@
 #include "ui/canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QRawFont>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -106,9 +109,14 @@ bool glyphs_cached(const QFont& font, const QImage& image) {
     return px > 0 && px <= largest;
 }
 
+// The farthest a pixel sum reaches from the canvas's origin.
+constexpr double kFarthestPixel = 1e8;
+// How far past the canvas the painter's figures keep within their boxes.
+constexpr double kNearPixels = 4096;
+
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
-    v = std::clamp(v, -1e8, 1e8);
+    v = std::clamp(v, -kFarthestPixel, kFarthestPixel);
     // nearbyint without the library call: adding and taking away 1.5 x 2^52
     // rounds a number this small to a whole one as the rounding mode says.
     constexpr double shift = 0x1.8p52;
@@ -192,7 +200,8 @@ struct PrintArea {
 // metrics, kept for texts printed again (a chart's marks).
 // A line printed again is drawn from its layout, made at its second
 // print, or written from the pixels it left over the same plain
-// background in the same pen.
+// background in the same pen; a line whose layout would print it apart
+// from its first print is printed as a string every time.
 struct PrintedLine {
     QString text;
     int advance;
@@ -200,7 +209,8 @@ struct PrintedLine {
     std::optional<QStaticText> laid_out;
     std::optional<PrintArea> area;  // none: not found yet
     std::vector<KeptPrint> kept;
-    std::optional<QRect> bound;  // the pixels it may change, from its top-left corner
+    std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
+    bool lays_out_alike = false;  // found with the bound
 };
 // A font the canvas printed or measured in, its metrics on the image,
 // the lines of the texts printed in it and the widest line of the texts
@@ -209,6 +219,7 @@ struct KeptFont {
     FontSpec spec;
     QFont font;
     QFontMetricsF metrics;
+    QRawFont own_glyphs;  // the font's own face, without the families it falls back on
     std::unordered_map<std::string, std::vector<PrintedLine>> printed;
     std::unordered_map<std::string, double> widths;
     // Whether its prints may be kept (its glyphs are drawn from the
@@ -267,7 +278,9 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
         const bool small = glyphs_cached(font, image);
-        fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}, small, 0}));
+        QRawFont own = QRawFont::fromFont(font);
+        fonts.push_back(std::make_unique<KeptFont>(
+            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
@@ -280,7 +293,8 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         }
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}});
+            lines.push_back(
+                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, false});
         return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
@@ -1119,11 +1133,10 @@ void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
     // read as painted when it ends. The state a print sets (font, pen,
     // composition) is set afresh by every drawing call.
     QPainter& p = paint();
-    // A line printed again is drawn from its layout, but for an underlined
-    // or struck-out font: its layout ends the line one pixel apart from the
-    // first print's, and every print of a text is to look alike.
-    const bool decorated = font.spec.underline || font.spec.strikeout;
-    if (line.printed_once && !line.laid_out && !decorated) {
+    // A line printed again is drawn from its layout when that prints it as
+    // its first print did: every print of a text is to look alike.
+    bound_of(font, line);
+    if (line.printed_once && !line.laid_out && line.lays_out_alike) {
         line.laid_out.emplace(line.text);
         line.laid_out->setTextFormat(Qt::PlainText);
         line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
@@ -1144,13 +1157,57 @@ void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
     line.printed_once = true;
 }
 
+namespace {
+
+// Whether every character of `text` is a glyph of the face `own` and none is
+// a mark set over another.
+bool own_plain_glyphs(const QRawFont& own, const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category kind = QChar::category(c);
+        if (kind == QChar::Mark_NonSpacing || kind == QChar::Mark_SpacingCombining || kind == QChar::Mark_Enclosing ||
+            !own.supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
     if (!line.bound) {
         // The glyphs' boxes and the line's own, with room for the
         // painter's rounding, an underline and a slant.
         const QFontMetricsF& fm = k.metrics;
-        QRectF r = fm.boundingRect(line.text).translated(0, fm.ascent());
-        r |= QRectF(0, 0, std::max(1, line.advance), fm.height());
+        QRectF r(0, 0, std::max(1, line.advance), fm.height());
+        // An underlined or struck-out line's layout ends it one pixel apart
+        // from its first print.
+        const bool decorated = k.spec.underline || k.spec.strikeout;
+        if (own_plain_glyphs(k.own_glyphs, line.text)) {
+            r |= fm.boundingRect(line.text).translated(0, fm.ascent());
+            line.lays_out_alike = !decorated;
+        } else {
+            // Glyphs of the families the font falls back on, or marks
+            // stacked over a letter: the line laid out as the painter lays
+            // it out, and the ink of its glyphs where they stand. The first
+            // print puts the baseline the font's ascent down; a layout puts
+            // it the line's ascent down, lower when a family the font falls
+            // back on stands taller: such a line is printed as a string
+            // every time.
+            QTextLayout layout(line.text, k.font, &image);
+            layout.beginLayout();
+            const QTextLine laid = layout.createLine();
+            layout.endLayout();
+            const double ascent = laid.isValid() ? laid.ascent() : fm.ascent();
+            line.lays_out_alike = !decorated && ascent == fm.ascent();
+            const QPointF baseline(0, fm.ascent() - ascent);
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QRawFont face = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype g = 0; g < glyphs.size() && g < at.size(); ++g)
+                    r |= face.boundingRect(glyphs[g]).translated(at[g] + baseline);
+            }
+        }
         const int m = std::max(3, static_cast<int>(std::ceil(fm.height() / 4)));
         line.bound = r.toAlignedRect().adjusted(-m, -m, m, m);
     }
@@ -1395,6 +1452,8 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
                           double end) {
     if (draw_mode_ == DrawMode::nop) return;
     double r_px = std::abs(radius * pixel_width() / (scale_width() == 0 ? 1 : scale_width()));
+    // A radius reaches as far as a pixel sum does.
+    r_px = std::isnan(r_px) ? 0 : std::min(r_px, kFarthestPixel);
     if (aspect <= 0) aspect = 1;
     double rx = aspect <= 1 ? r_px : r_px / aspect;
     double ry = aspect <= 1 ? r_px * aspect : r_px;
@@ -1427,8 +1486,12 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
     op.resolved = resolved_colour(c);
     op.fill = fill_color_;
     op.fill_resolved = resolved_colour(fill_color_);
+    // The painter's fill of a figure reaching far past the canvas no longer
+    // keeps within its box: such a figure may change any pixel.
     const int m = draw_width_ + 2;
-    e.bound = e.box.toAlignedRect().adjusted(-m, -m, m, m);
+    const QRectF near =
+        QRectF(0, 0, d_->width, d_->height).adjusted(-kNearPixels, -kNearPixels, kNearPixels, kNearPixels);
+    e.bound = near.contains(e.box) ? e.box.toAlignedRect().adjusted(-m, -m, m, m) : QRect(0, 0, d_->width, d_->height);
     Impl::Drawing& d = d_->kept.pending;
     op.extra = static_cast<std::uint32_t>(d.ellipses.size());
     d.ellipses.push_back(e);
