@@ -28,6 +28,8 @@ PACKAGES=(
   libcurl4-openssl-dev libxlsxwriter-dev unzip
   # Traditional Chinese captions, and the toolkit's own dialogs in Chinese
   fonts-noto-cjk qt6-translations-l10n
+  # a family without Chinese glyphs, which the canvas and chart tests print in
+  fonts-dejavu-core
   # reading back printed PDF files in the tests
   poppler-utils
 )

@@ -1,11 +1,14 @@
 #include "ui/canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QRawFont>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/edit_script.h"
+#include "ui/kept_drawing.h"
 #include "ui/qt_bridge.h"
 
 namespace ui {
@@ -93,11 +96,6 @@ QImage blank(int w, int h) {
     return img;
 }
 
-bool same_font(const FontSpec& a, const FontSpec& b) {
-    return a.name == b.name && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
-           a.underline == b.underline && a.strikeout == b.strikeout;
-}
-
 // Whether the raster painter draws the glyphs of `font` on `image` from its
 // glyph cache: it does for fonts up to 64 pixels (or the size
 // QT_MAX_CACHED_GLYPH_SIZE sets) and fills larger glyphs as paths, whose
@@ -111,13 +109,14 @@ bool glyphs_cached(const QFont& font, const QImage& image) {
     return px > 0 && px <= largest;
 }
 
-// A system colour's value as the palette has it now (0 for another colour,
-// which is its own value).
-QRgb resolved_colour(Color c) { return is_system_color(c) ? detail::to_qcolor(c).rgba() : 0; }
+// The farthest a pixel sum reaches from the canvas's origin.
+constexpr double kFarthestPixel = 1e8;
+// How far past the canvas the painter's figures keep within their boxes.
+constexpr double kNearPixels = 4096;
 
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
-    v = std::clamp(v, -1e8, 1e8);
+    v = std::clamp(v, -kFarthestPixel, kFarthestPixel);
     // nearbyint without the library call: adding and taking away 1.5 x 2^52
     // rounds a number this small to a whole one as the rounding mode says.
     constexpr double shift = 0x1.8p52;
@@ -181,12 +180,68 @@ private:
 
 }  // namespace
 
+// ---- raster caches ------------------------------------------------------------
+
+// The pixels a line printed in one pen over one background colour
+// leaves, over the area its prints may change.
+struct KeptPrint {
+    quint64 pen;  // QRgba64 of the pen's colour
+    QRgb background;
+    std::vector<QRgb> pixels;  // the area's, row by row
+};
+// The pixels a print of a line may change, from its top-left corner
+// (found once, on scratch images); a line whose prints are not kept is
+// printed by the painter every time.
+struct PrintArea {
+    bool kept = false;
+    QRect rect;  // empty: the line changes no pixel
+};
+// The lines of a printed text and their advances in the font of the
+// metrics, kept for texts printed again (a chart's marks).
+// A line printed again is drawn from its layout, made at its second
+// print, or written from the pixels it left over the same plain
+// background in the same pen; a line whose layout would print it apart
+// from its first print is printed as a string every time.
+struct PrintedLine {
+    QString text;
+    int advance;
+    bool printed_once = false;
+    std::optional<QStaticText> laid_out;
+    std::optional<PrintArea> area;  // none: not found yet
+    std::vector<KeptPrint> kept;
+    std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
+    bool lays_out_alike = false;  // found with the bound
+};
+// A font the canvas printed or measured in, its metrics on the image,
+// the lines of the texts printed in it and the widest line of the texts
+// measured in it. A canvas keeps the few fonts it switches between.
+struct KeptFont {
+    FontSpec spec;
+    QFont font;
+    QFontMetricsF metrics;
+    QRawFont own_glyphs;  // the font's own face, without the families it falls back on
+    std::unordered_map<std::string, std::vector<PrintedLine>> printed;
+    std::unordered_map<std::string, double> widths;
+    // Whether its prints may be kept (its glyphs are drawn from the
+    // painter's glyph cache), and the bytes of the prints kept.
+    bool keeps_prints = false;
+    std::size_t kept_bytes = 0;
+};
+
 // The drawing calls share one painter on the backing image: it is begun by
 // the first call that draws and ended before the image is read, copied or
 // replaced, so that a run of calls does not set a painter up for each. Every
 // call sets the state it draws with; between calls the painter holds a
 // fresh painter's brush, render hints and clipping.
-struct Canvas::Impl {
+struct Canvas::Impl final : KeptDrawing::Painter {
+    using Item = KeptDrawing::Item;
+    using OpKind = KeptDrawing::OpKind;
+    using Op = KeptDrawing::Op;
+    using PrintOp = KeptDrawing::PrintOp;
+    using EllipseOp = KeptDrawing::EllipseOp;
+    using PictureOp = KeptDrawing::PictureOp;
+    using Drawing = KeptDrawing::Drawing;
+    using Tiles = KeptDrawing::Tiles;
     QImage image;
     // The image's size, read at every pixel sum.
     int width = 0, height = 0;
@@ -205,53 +260,7 @@ struct Canvas::Impl {
         }
         return painter;
     }
-    void end_painting() {
-        if (painter.isActive()) painter.end();
-        painter_font = nullptr;
-    }
 
-    // The pixels a line printed in one pen over one background colour
-    // leaves, over the area its prints may change.
-    struct KeptPrint {
-        quint64 pen;  // QRgba64 of the pen's colour
-        QRgb background;
-        std::vector<QRgb> pixels;  // the area's, row by row
-    };
-    // The pixels a print of a line may change, from its top-left corner
-    // (found once, on scratch images); a line whose prints are not kept is
-    // printed by the painter every time.
-    struct PrintArea {
-        bool kept = false;
-        QRect rect;  // empty: the line changes no pixel
-    };
-    // The lines of a printed text and their advances in the font of the
-    // metrics, kept for texts printed again (a chart's marks).
-    // A line printed again is drawn from its layout, made at its second
-    // print, or written from the pixels it left over the same plain
-    // background in the same pen.
-    struct PrintedLine {
-        QString text;
-        int advance;
-        bool printed_once = false;
-        std::optional<QStaticText> laid_out;
-        std::optional<PrintArea> area;  // none: not found yet
-        std::vector<KeptPrint> kept;
-        std::optional<QRect> bound;  // the pixels it may change, from its top-left corner
-    };
-    // A font the canvas printed or measured in, its metrics on the image,
-    // the lines of the texts printed in it and the widest line of the texts
-    // measured in it. A canvas keeps the few fonts it switches between.
-    struct KeptFont {
-        FontSpec spec;
-        QFont font;
-        QFontMetricsF metrics;
-        std::unordered_map<std::string, std::vector<PrintedLine>> printed;
-        std::unordered_map<std::string, double> widths;
-        // Whether its prints may be kept (its glyphs are drawn from the
-        // painter's glyph cache), and the bytes of the prints kept.
-        bool keeps_prints = false;
-        std::size_t kept_bytes = 0;
-    };
     static constexpr std::size_t kPrintedTexts = 256;
     static constexpr std::size_t kFonts = 8;
     std::vector<std::unique_ptr<KeptFont>> fonts;
@@ -269,7 +278,9 @@ struct Canvas::Impl {
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
         const bool small = glyphs_cached(font, image);
-        fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}, small, 0}));
+        QRawFont own = QRawFont::fromFont(font);
+        fonts.push_back(std::make_unique<KeptFont>(
+            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
@@ -282,7 +293,8 @@ struct Canvas::Impl {
         }
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}});
+            lines.push_back(
+                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, false});
         return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
@@ -332,184 +344,28 @@ struct Canvas::Impl {
         return widest;
     }
 
-    // ---- drawings kept as calls -------------------------------------------
-    //
-    // Drawing calls are kept, in pixels, and painted when the image is read
-    // (shown, copied, a pixel asked for). A drawing that starts with cls()
-    // is set against the calls the image was last painted from: the pixels
-    // no call that differs between the two may change stay as they are, and
-    // the rest are painted afresh from the new calls (on a scratch image,
-    // each call whole, then copied). Each call changes a pixel as a function
-    // of that pixel alone, so a pixel that only calls alike in both drawings
-    // change, in the same order, ends alike.
-
-    // A line or a filled box in pixels.
-    struct Item {
-        QPoint a, b;
-        Color color;
-        bool box;
-    };
-    enum class OpKind : std::uint8_t { cls, item, pset, box, ellipse, print, picture };
-    struct Op {
-        OpKind kind = OpKind::item;
-        bool box = false;  // an item that is a filled box
-        DrawMode mode = DrawMode::copy_pen;
-        DrawStyle style = DrawStyle::solid;
-        FillStyle fill_style = FillStyle::transparent;
-        int width = 1;
-        QPoint a, b;
-        Color colour = 0, fill = 0;
-        // A system colour's value when kept (it follows the palette); cls:
-        // the background's pixel.
-        QRgb resolved = 0;
-        QRgb fill_resolved = 0;   // the fill colour's, likewise
-        std::uint32_t extra = 0;  // print, ellipse, picture: its entry in the drawing's table; cls: picture + 1
-    };
-    struct PrintOp {
-        std::uint32_t font;  // in fonts_seen
-        std::string text;
-        std::uint32_t line;
-        // The kept font and lines when `generation` is still the canvas's.
-        KeptFont* kept;
-        std::vector<PrintedLine>* lines;
-        std::uint64_t generation;
-        QRect bound;  // the pixels it may change
-    };
-    struct EllipseOp {
-        QRectF box;
-        QPointF centre;
-        bool is_arc, line_start, line_end;
-        int qa0, qspan;
-        QPointF e0, e1;
-        QRect bound;  // the pixels it may change
-        bool operator==(const EllipseOp&) const = default;
-    };
-    struct PictureOp {
-        Picture picture;
-        QRect target, source;
-        RasterOp op;
-        bool tile;
-        QRect bound;  // the pixels it may change
-    };
-    struct Drawing {
-        std::vector<Op> ops;
-        std::vector<PrintOp> prints;
-        std::vector<EllipseOp> ellipses;
-        std::vector<PictureOp> pictures;
-        void clear() {
-            ops.clear();
-            prints.clear();
-            ellipses.clear();
-            pictures.clear();
-        }
-        bool is_frame() const { return !ops.empty() && ops.front().kind == OpKind::cls; }
-        void append(Drawing&& d);
-    };
-    // Pixels in squares of kTile by kTile, marked to be painted afresh.
-    struct Tiles {
-        static constexpr int kTile = 16;
-        int across = 0, down = 0;
-        std::vector<std::uint8_t> marked;
-        std::vector<int> sums;  // marked squares above and left of each corner
-        int count = 0;
-        QRect extent;  // the marked squares' bounding box, in pixels within the image (after sum())
-        void reset(int w, int h);
-        void mark(QRect r);  // r within the image
-        void sum(QRect image);
-        bool touches(QRect r) const;  // r within the image
-    };
-
-    bool retained = true;
-    Drawing pending, shown;
-    bool shown_valid = false;  // the image holds `shown`'s pixels
-    QImage scratch;
-    Tiles tiles;
-    std::vector<char> shown_edited, pending_edited;
-    std::vector<Item> items;  // the items painted together next
-    std::vector<FontSpec> fonts_seen;
-    std::size_t last_font_seen = 0;
+    // The drawing's calls, kept and painted when the image is read.
+    KeptDrawing kept;
+    std::vector<Item> items;       // the items painted together next
     std::uint64_t generation = 0;  // counts every forgetting of kept fonts or lines
-    static constexpr int kMostEdits = 160;
-    static constexpr std::size_t kMostShownOps = std::size_t{1} << 20;
+    void flush() { kept.flush(*this); }
 
-    std::uint32_t font_seen(const FontSpec& f) {
-        if (last_font_seen < fonts_seen.size() && same_font(fonts_seen[last_font_seen], f))
-            return static_cast<std::uint32_t>(last_font_seen);
-        for (std::size_t i = 0; i < fonts_seen.size(); ++i)
-            if (same_font(fonts_seen[i], f)) return static_cast<std::uint32_t>(last_font_seen = i);
-        fonts_seen.push_back(f);
-        return static_cast<std::uint32_t>(last_font_seen = fonts_seen.size() - 1);
+    // KeptDrawing::Painter
+    QImage& surface() override { return image; }
+    void paint_ops(Drawing& d, std::size_t from, const Tiles* only) override;
+    void paint_cls(const Op& op, const Picture* picture) override;
+    void end_painting() override {
+        if (painter.isActive()) painter.end();
+        painter_font = nullptr;
     }
-    // cls() starts a drawing: the calls before it leave no pixel.
-    void begin_drawing(Op op) {
-        pending.clear();
-        pending.ops.push_back(op);
-    }
-    void add(const Op& op) { pending.ops.push_back(op); }
-    // Paints what was drawn since the image was last painted.
-    void flush();
-    bool paint_changes();
-    // Paints ops [from, ops.size()) of d on the image; with `only`, the ops
-    // that may change a marked square.
-    void paint_ops(Drawing& d, std::size_t from, const Tiles* only);
 
     // The painting itself, in pixels.
     void paint_items(std::span<const Item> items, DrawMode mode, int width, DrawStyle style);
     void paint_box(const Op& op);
     void paint_ellipse(const Op& op, const EllipseOp& e);
     void paint_print(PrintOp& po, QPoint at, Color pen);
-    void paint_cls(const Op& op, const Picture* picture);
     void paint_picture(const PictureOp& p);
     QRect bound_of(KeptFont& k, PrintedLine& line);
-    static Op item_op(QPoint a, QPoint b, Color c, bool box, DrawMode mode, int width, DrawStyle style) {
-        Op op;
-        op.box = box;
-        op.mode = mode;
-        op.style = style;
-        op.width = width;
-        op.a = a;
-        op.b = b;
-        op.colour = c;
-        op.resolved = resolved_colour(c);
-        return op;
-    }
-    // The pixels op of drawing d may change.
-    QRect bound(const Drawing& d, const Op& op) const {
-        switch (op.kind) {
-        case OpKind::item: {
-            // A line's pixels lie between its ends, a wide pen's within
-            // its width.
-            const int m = op.box ? 1 : op.width + 2;
-            return QRect(QPoint(std::min(op.a.x(), op.b.x()) - m, std::min(op.a.y(), op.b.y()) - m),
-                         QPoint(std::max(op.a.x(), op.b.x()) + m, std::max(op.a.y(), op.b.y()) + m));
-        }
-        case OpKind::pset: return QRect(op.a, op.a);
-        case OpKind::box: return QRect(op.a, op.b).adjusted(-op.width - 1, -op.width - 1, op.width + 1, op.width + 1);
-        case OpKind::print: return d.prints[op.extra].bound;
-        case OpKind::ellipse: return d.ellipses[op.extra].bound;
-        case OpKind::picture: return d.pictures[op.extra].bound;
-        case OpKind::cls: break;
-        }
-        return image.rect();
-    }
-    bool same(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const {
-        if (a.kind != b.kind || a.a != b.a || a.colour != b.colour || a.resolved != b.resolved || a.mode != b.mode)
-            return false;
-        if (a.kind == OpKind::item) return same_item(a, b);
-        return same_rest(da, a, db, b);
-    }
-    static bool same_item(const Op& a, const Op& b) {
-        return a.b == b.b && a.box == b.box && a.width == b.width && a.style == b.style;
-    }
-    bool same_rest(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const;
-    static bool same_picture(const PictureOp& a, const PictureOp& b);
-    void add_picture(PictureOp p) {
-        Op op;
-        op.kind = OpKind::picture;
-        op.extra = static_cast<std::uint32_t>(pending.pictures.size());
-        pending.pictures.push_back(std::move(p));
-        pending.ops.push_back(op);
-    }
 };
 
 Canvas::Canvas(Container& parent, std::string name, const Rect& r)
@@ -549,7 +405,7 @@ void Canvas::sync_size() const {
     // The image is painted as drawn so far, then copied into one of the new
     // size: what it held is no drawing's any more.
     d_->flush();
-    d_->shown_valid = false;
+    d_->kept.shown_valid = false;
     d_->end_painting();
     QImage old = d_->image;
     d_->set_image(blank(w, h));
@@ -736,30 +592,6 @@ std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
     if (q.alpha() != 255) return std::nullopt;
     return q.rgb();
 }
-
-// The backing image's pixels, written straight as the painter's plain pen
-// writes an opaque colour. The shared painter draws straight into the same
-// pixels, so the two may follow each other in any order.
-struct Pixels {
-    QRgb* bits;
-    qsizetype per_line;  // pixels from a row to the next
-    QRect rect;
-    explicit Pixels(QImage& image)
-        : bits(reinterpret_cast<QRgb*>(image.bits())),
-          per_line(image.bytesPerLine() / qsizetype(sizeof(QRgb))),
-          rect(image.rect()) {}
-    // The pixels of r (both corners included, clipped to the image).
-    void fill(QRect r, QRgb rgb) const {
-        r &= rect;
-        if (r.isEmpty()) return;
-        QRgb* row = bits + r.top() * per_line + r.left();
-        const int w = r.width();
-        for (int n = r.height(); n > 0; --n, row += per_line) {
-            if (w == 1) *row = rgb;
-            else std::fill_n(row, w, rgb);
-        }
-    }
-};
 
 // Filled boxes drawn one after the other over the same rows: each row ends
 // as the first does, so the first row's pixels are worked out once (in the
@@ -1013,7 +845,7 @@ QRect changed_box(const QImage& printed, QRgb background, QRect box) {
 
 }  // namespace
 
-Canvas::Impl::PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) const {
+PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) const {
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     QRect box = changed_box(printed_on(k, line, Qt::white, black), black, {});
     box = changed_box(printed_on(k, line, Qt::black, white), white, box);
@@ -1028,8 +860,7 @@ Canvas::Impl::PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLi
     return {true, box.translated(-m, -m)};
 }
 
-const Canvas::Impl::KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const QColor& pen,
-                                                        QRgb background) {
+const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background) {
     const quint64 pen_key = pen.rgba64();
     for (const KeptPrint& kept : line.kept)
         if (kept.pen == pen_key && kept.background == background) return &kept;
@@ -1092,193 +923,11 @@ void Canvas::set_back_color(Color c) {
     cls();
 }
 
-// ---- drawings kept as calls ---------------------------------------------------
-
-namespace {
-
-// The pixel QImage::fill writes for c.
-QRgb filled_pixel(const QColor& c) {
-    QImage one(1, 1, QImage::Format_RGB32);
-    one.fill(c);
-    return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
-}
-
-}  // namespace
-
-bool Canvas::Impl::same_picture(const PictureOp& a, const PictureOp& b) {
-    return a.tile == b.tile && a.target == b.target && a.source == b.source && a.op == b.op &&
-           a.picture.image().cacheKey() == b.picture.image().cacheKey();
-}
-
-void Canvas::Impl::Drawing::append(Drawing&& d) {
-    const auto prints_at = static_cast<std::uint32_t>(prints.size());
-    const auto ellipses_at = static_cast<std::uint32_t>(ellipses.size());
-    const auto pictures_at = static_cast<std::uint32_t>(pictures.size());
-    for (Op op : d.ops) {
-        if (op.kind == OpKind::print) op.extra += prints_at;
-        else if (op.kind == OpKind::ellipse) op.extra += ellipses_at;
-        else if (op.kind == OpKind::picture) op.extra += pictures_at;
-        else if (op.kind == OpKind::cls && op.extra != 0) op.extra += pictures_at;
-        ops.push_back(op);
-    }
-    std::move(d.prints.begin(), d.prints.end(), std::back_inserter(prints));
-    ellipses.insert(ellipses.end(), d.ellipses.begin(), d.ellipses.end());
-    std::move(d.pictures.begin(), d.pictures.end(), std::back_inserter(pictures));
-}
-
-void Canvas::Impl::Tiles::reset(int w, int h) {
-    across = (w + kTile - 1) / kTile;
-    down = (h + kTile - 1) / kTile;
-    marked.assign(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
-    count = 0;
-}
-
-void Canvas::Impl::Tiles::mark(QRect r) {
-    for (int ty = r.top() / kTile; ty <= r.bottom() / kTile; ++ty)
-        for (int tx = r.left() / kTile; tx <= r.right() / kTile; ++tx) {
-            std::uint8_t& m = marked[static_cast<std::size_t>(ty * across + tx)];
-            count += m == 0;
-            m = 1;
-        }
-}
-
-void Canvas::Impl::Tiles::sum(QRect image) {
-    extent = {};
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx)
-            if (marked[static_cast<std::size_t>(ty * across + tx)])
-                extent |= QRect(tx * kTile, ty * kTile, kTile, kTile);
-    extent &= image;
-    const int w = across + 1;
-    sums.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(down + 1), 0);
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx)
-            sums[static_cast<std::size_t>((ty + 1) * w + tx + 1)] =
-                marked[static_cast<std::size_t>(ty * across + tx)] + sums[static_cast<std::size_t>(ty * w + tx + 1)] +
-                sums[static_cast<std::size_t>((ty + 1) * w + tx)] - sums[static_cast<std::size_t>(ty * w + tx)];
-}
-
-bool Canvas::Impl::Tiles::touches(QRect r) const {
-    const int w = across + 1;
-    const int x0 = r.left() / kTile, x1 = r.right() / kTile + 1, y0 = r.top() / kTile, y1 = r.bottom() / kTile + 1;
-    const auto at = [&](int x, int y) { return sums[static_cast<std::size_t>(y * w + x)]; };
-    return at(x1, y1) - at(x1, y0) - at(x0, y1) + at(x0, y0) > 0;
-}
-
-bool Canvas::Impl::same_rest(const Drawing& da, const Op& a, const Drawing& db, const Op& b) const {
-    switch (a.kind) {
-    case OpKind::cls:
-        if ((a.extra == 0) != (b.extra == 0)) return false;
-        return a.extra == 0 || same_picture(da.pictures[a.extra - 1], db.pictures[b.extra - 1]);
-    case OpKind::item: return same_item(a, b);
-    case OpKind::pset: return true;
-    case OpKind::box:
-        return a.b == b.b && a.width == b.width && a.style == b.style && a.fill_style == b.fill_style &&
-               a.fill == b.fill && a.fill_resolved == b.fill_resolved;
-    case OpKind::ellipse:
-        return a.width == b.width && a.style == b.style && a.fill_style == b.fill_style && a.fill == b.fill &&
-               a.fill_resolved == b.fill_resolved && da.ellipses[a.extra] == db.ellipses[b.extra];
-    case OpKind::print: {
-        const PrintOp &p = da.prints[a.extra], &q = db.prints[b.extra];
-        return p.font == q.font && p.line == q.line && p.text == q.text;
-    }
-    case OpKind::picture: return same_picture(da.pictures[a.extra], db.pictures[b.extra]);
-    }
-    return false;
-}
-
-void Canvas::Impl::flush() {
-    if (pending.ops.empty()) return;
-    const bool frame = pending.is_frame();
-    if (frame && retained && shown_valid && paint_changes()) {
-        std::swap(shown, pending);
-    } else {
-        paint_ops(pending, 0, nullptr);
-        if (frame) {
-            std::swap(shown, pending);
-            shown_valid = true;
-        } else if (shown_valid) {
-            shown.append(std::move(pending));
-            shown_valid = shown.ops.size() <= kMostShownOps;
-        }
-    }
-    pending.clear();
-}
-
-bool Canvas::Impl::paint_changes() {
-    Drawing &was = shown, &now = pending;
-    if (!same(was, was.ops.front(), now, now.ops.front())) return false;
-    if (!mark_edits(
-            static_cast<int>(was.ops.size()), static_cast<int>(now.ops.size()),
-            [&](int i, int j) {
-                return same(was, was.ops[static_cast<std::size_t>(i)], now, now.ops[static_cast<std::size_t>(j)]);
-            },
-            kMostEdits, 2 * (static_cast<long long>(was.ops.size()) + static_cast<long long>(now.ops.size())),
-            shown_edited, pending_edited))
-        return false;
-    tiles.reset(width, height);
-    const QRect all = image.rect();
-    const auto mark = [&](const Drawing& d, const std::vector<char>& edited) {
-        for (std::size_t i = 0; i < edited.size(); ++i)
-            if (edited[i]) {
-                const QRect r = bound(d, d.ops[i]) & all;
-                if (!r.isEmpty()) tiles.mark(r);
-            }
-    };
-    mark(was, shown_edited);
-    mark(now, pending_edited);
-    if (tiles.count == 0) return true;
-    // Most of the image changed: painted whole.
-    if (tiles.count * 4 > tiles.across * tiles.down * 3) return false;
-    tiles.sum(all);
-    if (scratch.size() != image.size() || scratch.format() != image.format())
-        scratch = QImage(image.size(), image.format());
-    scratch.setDotsPerMeterX(image.dotsPerMeterX());
-    scratch.setDotsPerMeterY(image.dotsPerMeterY());
-    // The marked squares in runs along each row of squares.
-    const auto each_run = [&](auto&& f) {
-        for (int ty = 0; ty < tiles.down; ++ty)
-            for (int tx = 0; tx < tiles.across;) {
-                if (!tiles.marked[static_cast<std::size_t>(ty * tiles.across + tx)]) {
-                    ++tx;
-                    continue;
-                }
-                int end = tx;
-                while (end < tiles.across && tiles.marked[static_cast<std::size_t>(ty * tiles.across + end)]) ++end;
-                f(QRect(tx * Tiles::kTile, ty * Tiles::kTile, (end - tx) * Tiles::kTile, Tiles::kTile) & all);
-                tx = end;
-            }
-    };
-    end_painting();
-    std::swap(image, scratch);
-    const Op& c = now.ops.front();
-    if (c.extra != 0) {
-        paint_cls(c, &now.pictures[c.extra - 1].picture);
-    } else {
-        const Pixels pixels(image);
-        each_run([&](QRect r) { pixels.fill(r, c.resolved); });
-    }
-    paint_ops(now, 1, &tiles);
-    end_painting();
-    std::swap(image, scratch);
-    const Pixels to(image);
-    const auto* from = reinterpret_cast<const QRgb*>(scratch.constBits());
-    const qsizetype from_line = scratch.bytesPerLine() / qsizetype(sizeof(QRgb));
-    each_run([&](QRect r) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::copy_n(from + y * from_line + r.left(), r.width(), to.bits + y * to.per_line + r.left());
-    });
-    return true;
-}
+// ---- painting the kept calls ------------------------------------------------
 
 void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
     const auto wanted = [&](const Op& op) {
-        if (!only) return true;
-        const QRect r = bound(d, op);
-        const QRect& e = only->extent;
-        if (r.right() < e.left() || r.left() > e.right() || r.bottom() < e.top() || r.top() > e.bottom()) return false;
-        return only->touches(QRect(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)),
-                                   QPoint(std::min(r.right(), width - 1), std::min(r.bottom(), height - 1))));
+        return !only || only->may_change(KeptDrawing::bound(d, op, image.rect()), image.rect());
     };
     for (std::size_t i = from; i < d.ops.size(); ++i) {
         const Op& op = d.ops[i];
@@ -1478,44 +1127,87 @@ void Canvas::Impl::paint_ellipse(const Op& op, const EllipseOp& e) {
 
 void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
     const bool current = po.generation == generation;
-    KeptFont& kept = current ? *po.kept : font_of(fonts_seen[po.font]);
-    PrintedLine& line = (current ? *po.lines : printed_lines(kept, po.text))[po.line];
+    KeptFont& font = current ? *po.kept : font_of(kept.fonts_seen[po.font]);
+    PrintedLine& line = (current ? *po.lines : printed_lines(font, po.text))[po.line];
     // The painter is begun also for a line written straight: the image is
     // read as painted when it ends. The state a print sets (font, pen,
     // composition) is set afresh by every drawing call.
     QPainter& p = paint();
-    // A line printed again is drawn from its layout, but for an underlined
-    // or struck-out font: its layout ends the line one pixel apart from the
-    // first print's, and every print of a text is to look alike.
-    const bool decorated = kept.spec.underline || kept.spec.strikeout;
-    if (line.printed_once && !line.laid_out && !decorated) {
+    // A line printed again is drawn from its layout when that prints it as
+    // its first print did: every print of a text is to look alike.
+    bound_of(font, line);
+    if (line.printed_once && !line.laid_out && line.lays_out_alike) {
         line.laid_out.emplace(line.text);
         line.laid_out->setTextFormat(Qt::PlainText);
         line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
-        line.laid_out->prepare(QTransform(), kept.font);
+        line.laid_out->prepare(QTransform(), font.font);
     }
     const QColor pen = detail::to_qcolor(pen_colour);
-    if (!write_kept(kept, line, at, pen)) {
+    if (!write_kept(font, line, at, pen)) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (painter_font != &kept) {
-            p.setFont(kept.font);
-            painter_font = &kept;
+        if (painter_font != &font) {
+            p.setFont(font.font);
+            painter_font = &font;
         }
         p.setPen(pen);
         // The layout's top-left corner puts the baseline an ascent down.
         if (line.laid_out) p.drawStaticText(QPointF(at), *line.laid_out);
-        else p.drawText(QPointF(at.x(), at.y() + kept.metrics.ascent()), line.text);
+        else p.drawText(QPointF(at.x(), at.y() + font.metrics.ascent()), line.text);
     }
     line.printed_once = true;
 }
+
+namespace {
+
+// Whether every character of `text` is a glyph of the face `own` and none is
+// a mark set over another.
+bool own_plain_glyphs(const QRawFont& own, const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category kind = QChar::category(c);
+        if (kind == QChar::Mark_NonSpacing || kind == QChar::Mark_SpacingCombining || kind == QChar::Mark_Enclosing ||
+            !own.supportsCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
     if (!line.bound) {
         // The glyphs' boxes and the line's own, with room for the
         // painter's rounding, an underline and a slant.
         const QFontMetricsF& fm = k.metrics;
-        QRectF r = fm.boundingRect(line.text).translated(0, fm.ascent());
-        r |= QRectF(0, 0, std::max(1, line.advance), fm.height());
+        QRectF r(0, 0, std::max(1, line.advance), fm.height());
+        // An underlined or struck-out line's layout ends it one pixel apart
+        // from its first print.
+        const bool decorated = k.spec.underline || k.spec.strikeout;
+        if (own_plain_glyphs(k.own_glyphs, line.text)) {
+            r |= fm.boundingRect(line.text).translated(0, fm.ascent());
+            line.lays_out_alike = !decorated;
+        } else {
+            // Glyphs of the families the font falls back on, or marks
+            // stacked over a letter: the line laid out as the painter lays
+            // it out, and the ink of its glyphs where they stand. The first
+            // print puts the baseline the font's ascent down; a layout puts
+            // it the line's ascent down, lower when a family the font falls
+            // back on stands taller: such a line is printed as a string
+            // every time.
+            QTextLayout layout(line.text, k.font, &image);
+            layout.beginLayout();
+            const QTextLine laid = layout.createLine();
+            layout.endLayout();
+            const double ascent = laid.isValid() ? laid.ascent() : fm.ascent();
+            line.lays_out_alike = !decorated && ascent == fm.ascent();
+            const QPointF baseline(0, fm.ascent() - ascent);
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QRawFont face = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype g = 0; g < glyphs.size() && g < at.size(); ++g)
+                    r |= face.boundingRect(glyphs[g]).translated(at[g] + baseline);
+            }
+        }
         const int m = std::max(3, static_cast<int>(std::ceil(fm.height() / 4)));
         line.bound = r.toAlignedRect().adjusted(-m, -m, m, m);
     }
@@ -1537,8 +1229,19 @@ void Canvas::Impl::paint_picture(const PictureOp& pic) {
 
 void Canvas::set_retained(bool on) {
     d_->flush();
-    d_->retained = on;
+    d_->kept.retained = on;
 }
+
+namespace {
+
+// The pixel QImage::fill writes for c.
+QRgb filled_pixel(const QColor& c) {
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(c);
+    return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+}
+
+}  // namespace
 
 void Canvas::cls() {
     sync_size();
@@ -1546,10 +1249,10 @@ void Canvas::cls() {
     op.kind = Impl::OpKind::cls;
     op.colour = back_color();
     op.resolved = filled_pixel(detail::to_qcolor(back_color()));
-    d_->begin_drawing(op);
+    d_->kept.begin_drawing(op);
     if (!picture_.empty()) {
-        d_->pending.pictures.push_back({picture_, {}, {}, RasterOp::copy, false, {}});
-        d_->pending.ops.front().extra = 1;
+        d_->kept.pending.pictures.push_back({picture_, {}, {}, RasterOp::copy, false, {}});
+        d_->kept.pending.ops.front().extra = 1;
     }
     cur_x_ = 0;
     cur_y_ = 0;
@@ -1561,7 +1264,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
-    d_->add(Impl::item_op(a, b, c, false, draw_mode_, draw_width_, draw_style_));
+    d_->kept.add(KeptDrawing::item_op(a, b, c, false, draw_mode_, draw_width_, draw_style_));
     changed();
 }
 
@@ -1585,10 +1288,10 @@ void Canvas::draw_batch(std::span<const Item> items) {
         const int pw = pixel_width(), ph = pixel_height();
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
-        std::vector<Impl::Op>& ops = d_->pending.ops;
+        std::vector<Impl::Op>& ops = d_->kept.pending.ops;
         for (const Item& s : items)
-            ops.push_back(Impl::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color, is_box(s),
-                                        draw_mode_, draw_width_, draw_style_));
+            ops.push_back(KeptDrawing::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color,
+                                               is_box(s), draw_mode_, draw_width_, draw_style_));
     }
     changed();
     cur_x_ = items.back().x2;
@@ -1632,7 +1335,7 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
     op.resolved = resolved_colour(c);
     op.fill = fill_color_;
     op.fill_resolved = resolved_colour(fill_color_);
-    d_->add(op);
+    d_->kept.add(op);
     changed();
 }
 
@@ -1642,8 +1345,8 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    d_->add(Impl::item_op(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), c, true, draw_mode_,
-                          draw_width_, draw_style_));
+    d_->kept.add(KeptDrawing::item_op(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), c, true,
+                                      draw_mode_, draw_width_, draw_style_));
     changed();
 }
 
@@ -1661,7 +1364,7 @@ void Canvas::pset(double x, double y, Color c) {
         op.a = QPoint(image_x(x), image_y(y));
         op.colour = c;
         op.resolved = colour.rgb();
-        d_->add(op);
+        d_->kept.add(op);
         changed();
     } else {
         draw_segment(x, y, x, y, c);
@@ -1703,10 +1406,10 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
-    Impl::KeptFont& kept = d_->font_of(font());
+    KeptFont& kept = d_->font_of(font());
     const QFontMetricsF& fm = kept.metrics;
-    std::vector<Impl::PrintedLine>& lines = d_->printed_lines(kept, text);
-    const std::uint32_t font_seen = d_->font_seen(font());
+    std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
+    const std::uint32_t font_seen = d_->kept.font_seen(font());
     double line_h = units_h(int(std::ceil(fm.height())));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
@@ -1719,7 +1422,7 @@ void Canvas::print(const std::string& text, bool new_line) {
         op.a = QPoint(pixel_x(cur_x_), pixel_y(cur_y_));
         op.colour = fore_color();
         op.resolved = resolved_colour(op.colour);
-        Impl::Drawing& d = d_->pending;
+        Impl::Drawing& d = d_->kept.pending;
         op.extra = static_cast<std::uint32_t>(d.prints.size());
         d.prints.push_back({font_seen, text, static_cast<std::uint32_t>(i), &kept, &lines, d_->generation,
                             d_->bound_of(kept, lines[i]).translated(op.a)});
@@ -1749,6 +1452,8 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
                           double end) {
     if (draw_mode_ == DrawMode::nop) return;
     double r_px = std::abs(radius * pixel_width() / (scale_width() == 0 ? 1 : scale_width()));
+    // A radius reaches as far as a pixel sum does.
+    r_px = std::isnan(r_px) ? 0 : std::min(r_px, kFarthestPixel);
     if (aspect <= 0) aspect = 1;
     double rx = aspect <= 1 ? r_px : r_px / aspect;
     double ry = aspect <= 1 ? r_px * aspect : r_px;
@@ -1781,9 +1486,13 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
     op.resolved = resolved_colour(c);
     op.fill = fill_color_;
     op.fill_resolved = resolved_colour(fill_color_);
+    // The painter's fill of a figure reaching far past the canvas no longer
+    // keeps within its box: such a figure may change any pixel.
     const int m = draw_width_ + 2;
-    e.bound = e.box.toAlignedRect().adjusted(-m, -m, m, m);
-    Impl::Drawing& d = d_->pending;
+    const QRectF near =
+        QRectF(0, 0, d_->width, d_->height).adjusted(-kNearPixels, -kNearPixels, kNearPixels, kNearPixels);
+    e.bound = near.contains(e.box) ? e.box.toAlignedRect().adjusted(-m, -m, m, m) : QRect(0, 0, d_->width, d_->height);
+    Impl::Drawing& d = d_->kept.pending;
     op.extra = static_cast<std::uint32_t>(d.ellipses.size());
     d.ellipses.push_back(e);
     d.ops.push_back(op);
@@ -1825,7 +1534,7 @@ void Canvas::paint_picture(const Picture& pic, double x, double y, double w, dou
     record(DrawOp::picture, x, y, x + w, y + h, 0);
     const QRect target =
         QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
-    d_->add_picture({pic, target, QRect(sx, sy, sw, sh), op, false, target.adjusted(-1, -1, 1, 1)});
+    d_->kept.add_picture({pic, target, QRect(sx, sy, sw, sh), op, false, target.adjusted(-1, -1, 1, 1)});
     changed();
 }
 
@@ -1833,7 +1542,7 @@ void Canvas::tile_picture(const Picture& pic) {
     sync_size();
     if (pic.empty()) return;
     record(DrawOp::picture, scale_left(), scale_top(), scale_left() + scale_width(), scale_top() + scale_height(), 0);
-    d_->add_picture({pic, {}, {}, RasterOp::copy, true, QRect(0, 0, d_->width, d_->height)});
+    d_->kept.add_picture({pic, {}, {}, RasterOp::copy, true, QRect(0, 0, d_->width, d_->height)});
     changed();
 }
 

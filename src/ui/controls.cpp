@@ -80,7 +80,9 @@ void Label::set_alignment(Align a) {
     align_ = a;
     Qt::Alignment h = a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
     static_cast<QLabel*>(widget())->setAlignment(h | Qt::AlignTop);
-    detail::place_line(static_cast<QLabel*>(widget()));
+    // A border's indent stands on the side the alignment names: the caption
+    // is fitted again.
+    fit_text();
 }
 
 void Label::set_auto_size(bool on) {

@@ -117,6 +117,30 @@ enum class FillStyle {
     diagonal_cross = 7
 };
 
+// The pixel operation of a canvas's pen: how its colour combines with each
+// pixel it draws on.
+enum class DrawMode {
+    blackness = 1,
+    not_merge_pen = 2,
+    mask_not_pen = 3,
+    not_copy_pen = 4,
+    mask_pen_not = 5,
+    invert = 6,
+    xor_pen = 7,
+    not_mask_pen = 8,
+    mask_pen = 9,
+    not_xor_pen = 10,
+    nop = 11,
+    merge_not_pen = 12,
+    copy_pen = 13,
+    merge_pen_not = 14,
+    merge_pen = 15,
+    whiteness = 16
+};
+
+// How paint_picture combines each picture pixel with the canvas pixel.
+enum class RasterOp { copy, source_or, source_and, source_xor, not_source };
+
 }  // namespace ui
 
 // The named colours (ui::colors, ui::market) come with the colour type.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QStaticText>
 #include <QWidget>
 
@@ -944,6 +946,74 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
         draw(whole, look);
         ASSERT_FALSE(whole.backing_image() == before) << name << " changes nothing";
         EXPECT_TRUE(kept.backing_image() == whole.backing_image()) << name;
+    }
+}
+
+// Drawings again at the edges of what the canvas draws read as the same
+// calls painted whole: a text whose glyphs come from another family than its
+// own, marks stacked over a capital, and filled circles far larger than the
+// canvas. Each case draws twice, the second drawing changing or taking away
+// the calls it tries.
+TEST_F(Canvases, DrawingsAgainAtTheEdgesReadAsTheSameCallsPaintedWhole) {
+    Canvas& kept = f->P2;
+    Canvas& whole = f->P3;
+    whole.set_retained(false);
+    // A family installed everywhere the program is built, without Chinese
+    // glyphs of its own.
+    const std::string latin = "DejaVu Sans";
+    ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromStdString(latin)));
+    struct Case {
+        std::string name;
+        std::function<void(Canvas&, bool again)> draw;
+    };
+    std::vector<Case> cases = {
+        {"a text in a family without its glyphs",
+         [&](Canvas& c, bool again) {
+             c.set_font({.name = latin, .size = 12});
+             c.print_at(10, 20, "台積電 成交量", colors::black);
+             c.pset(20, 24, again ? RGB(255, 0, 0) : colors::white);
+         }},
+    };
+    // Marks over a capital, the texts' corners on every row of a square and
+    // across its columns.
+    for (const double size : {9.0, 12.0, 16.0})
+        for (const std::string& family : {latin, kept.font().name})
+            cases.push_back(
+                {"marks over a capital in " + family + " " + std::to_string(size), [=](Canvas& c, bool again) {
+                     c.set_font({.name = family, .size = size});
+                     for (int k = 0; k < 8 && !again; ++k) {
+                         c.print_at(4 + 25 * k, 20 + k, "T\xcc\x8c", colors::black);
+                         c.print_at(4 + 25 * k, 68 + k, "T\xcc\x8c\xcc\x8c", colors::black);
+                     }
+                     c.pset(190, 5, colors::black);
+                 }});
+    // Filled circles far larger than the canvas, their edge across it or
+    // just past one of its sides.
+    for (const double r : {1e5, 3e5, 1e6, 1.1e9, 1e12})
+        for (const QPointF centre : {QPointF(100, 80 + r), QPointF(100, -30 - r), QPointF(100, 130 + r),
+                                     QPointF(-30 - r, 50), QPointF(230 + r, 50)})
+            cases.push_back({"a filled circle of radius " + std::to_string(r) + " at " + std::to_string(centre.x()) +
+                                 ", " + std::to_string(centre.y()),
+                             [=](Canvas& c, bool again) {
+                                 c.set_fill_style(ui::FillStyle::solid);
+                                 c.set_fill_color(RGB(0, 128, 255));
+                                 if (!again) c.circle(centre.x(), centre.y(), r, colors::black);
+                                 c.set_fill_style(ui::FillStyle::transparent);
+                                 c.pset(5, 5, colors::black);
+                             }});
+    for (const Case& c : cases) {
+        for (const bool again : {false, true}) {
+            for (Canvas* cv : {&kept, &whole}) {
+                cv->set_scale_mode(ui::ScaleMode::pixels);
+                cv->set_back_color(colors::white);
+                c.draw(*cv, again);
+            }
+            const QImage a = kept.backing_image(), b = whole.backing_image();
+            int differ = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+            EXPECT_EQ(differ, 0) << c.name << (again ? ", drawn again" : "");
+        }
     }
 }
 

@@ -200,4 +200,33 @@ TEST_F(LabelFit, AKeptFitShowsAsOneWorkedAfreshAfterAnyOneInputChanges) {
     }
 }
 
+// A bordered label lays its caption out half an "x" in from the side its
+// alignment names: setting the alignment fits the caption again, as a label
+// made with that alignment fits it.
+TEST_F(LabelFit, SettingTheAlignmentFitsTheCaptionAgain) {
+    const ui::FontSpec font{"", 12};
+    const std::string text = "上市股票當沖比排行 [1140627]";
+    const int adv = advance(font, text);
+    const auto made = [&](const char* name, ui::Align align) {
+        auto l = std::make_unique<ui::Label>(*f, name);
+        l->set_word_wrap(false);
+        l->set_border(true);
+        l->set_alignment(align);
+        l->set_font(font);
+        // Room for the caption centred, not beside the border's indent.
+        l->move(150, 150, (adv + 2) * 15, 450);
+        l->set_caption(text);
+        return l;
+    };
+    const auto points = [](const ui::Label& l) { return static_cast<QLabel*>(l.widget())->font().pointSizeF(); };
+    const double left = points(*made("L_left", ui::Align::left)),
+                 centred = points(*made("L_centred", ui::Align::center));
+    ASSERT_LT(left, centred);
+    auto l = made("L_fit", ui::Align::left);
+    l->set_alignment(ui::Align::center);
+    EXPECT_EQ(points(*l), centred);
+    l->set_alignment(ui::Align::left);
+    EXPECT_EQ(points(*l), left);
+}
+
 }  // namespace

@@ -199,12 +199,13 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
 void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExtremes& e,
                           const std::array<std::string, 51>& desk) {
     if (!e.found()) return;
-    P_main_m.set_fore_color(desk_color(desk, desk::high_label).value_or(P_main_m.fore_color()));
+    // An item that is empty or no colour: the desk's built-in colour.
+    P_main_m.set_fore_color(desk_color(desk, desk::high_label).value_or(ui::colors::dark_red));
     P_main_m.set_current_x(v.width - 200 - e.hi_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.hi) - 190);
     P_main_m.print(common::single_text(e.hi));
     if (e.lo_slot == 0) return;
-    P_main_m.set_fore_color(desk_color(desk, desk::low_label).value_or(P_main_m.fore_color()));
+    P_main_m.set_fore_color(desk_color(desk, desk::low_label).value_or(ui::colors::dark_green));
     P_main_m.set_current_x(v.width - 200 - e.lo_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.lo) + 80);
     P_main_m.print(common::single_text(e.lo));

@@ -148,8 +148,9 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
                      const std::array<std::string, 51>& desk, double screen_scale = 1);
 
 // The highest price in desk item 13's colour at (W - 200 - hi_slot * S,
-// y(hi) - 190), the lowest in item 14's at (W - 200 - lo_slot * S, y(lo) + 80).
-// Nothing when the view has no bars.
+// y(hi) - 190), the lowest in item 14's at (W - 200 - lo_slot * S, y(lo) + 80);
+// an item that is empty or no colour gives the desk's built-in one (dark red,
+// dark green). Nothing when the view has no bars.
 void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExtremes& e,
                           const std::array<std::string, 51>& desk);
 

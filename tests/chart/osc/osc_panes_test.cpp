@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -33,6 +34,7 @@
 #include "indicators/obv.h"
 #include "indicators/psy.h"
 #include "indicators/rsi.h"
+#include "settings_files/desk_style.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -340,6 +342,25 @@ TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     EXPECT_FALSE(label(" 6000").intersects(title.adjusted(20, 20, -20, -20)));
     EXPECT_LT(std::abs(label(" 6000").center().y() - by_line.center().y()), title.height() + by_line.height());
     EXPECT_FALSE(label(" 12000").intersects(title));
+}
+
+// A Chinese title in a family without Chinese glyphs (the desk's font items
+// name any installed family) prints alike at every drawing of its pane.
+TEST_F(OscPanes, ATitleInAFamilyWithoutItsGlyphsPrintsAlikeEveryTime) {
+    set_bars(40);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 1;
+    s.desk_setup[settings_files::desk::chinese_title_font] = "0DejaVu Sans";
+    ui::Canvas& l = w.P_d1_l;
+    const auto drawn = [&] {
+        l.cls();
+        chart::draw_qty_pane(w, s, 1);
+        return l.backing_image();
+    };
+    const QImage first = drawn();
+    // Painted whole, the title is printed from what the canvas kept of it.
+    l.set_retained(false);
+    EXPECT_TRUE(drawn() == first);
 }
 
 TEST_F(OscPanes, WeightedRsiStartsFromHalfAndKeepsItsRecordsOwnPeriod) {

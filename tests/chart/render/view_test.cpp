@@ -341,6 +341,17 @@ TEST_F(ViewDrawing, GridLinesAxisValuesAndTheHighestAndLowestPrices) {
     EXPECT_EQ(prints[1]->color, ui::RGB(0, 0, 255));
     EXPECT_NEAR(prints[1]->y1, fix.view.y(90) + 80, 1e-3);
 
+    // Empty colour items: the desk's own colours, whatever the pane drew in
+    // last.
+    s.desk_setup[13] = s.desk_setup[14] = "";
+    f->P_main_m.clear_records();
+    f->P_main_m.set_fore_color(ui::RGB(1, 2, 3));
+    chart::draw_high_low_labels(f->P_main_m, fix.view, fix.extremes, s.desk_setup);
+    const auto plain = records(f->P_main_m, ui::DrawOp::print);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[0]->color, ui::colors::dark_red);
+    EXPECT_EQ(plain[1]->color, ui::colors::dark_green);
+
     // "無": no grid at all.
     f->P_main_m.clear_records();
     s.desk_setup[15] = "無";
