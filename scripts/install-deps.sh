@@ -19,7 +19,7 @@ PACKAGES=(
   # locale data (the tests run under a comma-decimal locale)
   locales
   # windows and controls, printing, sound
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
   # databases
   libsqlite3-dev sqlite3 unixodbc-dev tdsodbc
   # the remote database tests' stand-in server and its ODBC driver

@@ -9,8 +9,22 @@
 #include "program_windows.h"
 #include "ui/form.h"
 
+namespace {
+
+// The windows still loaded when main returns (hidden ones, or all of them
+// when start-up failed) are destroyed before the application object.
+struct WindowsBeforeApplication {
+    WindowsBeforeApplication() = default;
+    WindowsBeforeApplication(const WindowsBeforeApplication&) = delete;
+    WindowsBeforeApplication& operator=(const WindowsBeforeApplication&) = delete;
+    ~WindowsBeforeApplication() { ui::destroy_all_forms(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const WindowsBeforeApplication windows;
     register_program_windows();
 
     // Loading the main window runs the start-up; when no data drive is found

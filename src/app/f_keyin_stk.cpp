@@ -19,9 +19,19 @@ F_keyin_stk::F_keyin_stk() : ui::Form("F_keyin_stk") {
     Command1.on_click = [this] { Command1_Click(); };
     Command2.on_click = [this] { Command2_Click(); };
     Text1.on_key_press = [this](int& k) { Text1_KeyPress(k); };
+    Command1.on_key_press = [this](int& k) { Form_KeyPress(k); };
+    Command2.on_key_press = [this](int& k) { Form_KeyPress(k); };
+}
+
+// Esc, wherever the focus is, is "取消".
+void F_keyin_stk::Form_KeyPress(int& key_ascii) {
+    if (key_ascii != 27) return;
+    key_ascii = 0;
+    Command2_Click();
 }
 
 void F_keyin_stk::Text1_KeyPress(int& key_ascii) {
+    if (key_ascii == 27) return Form_KeyPress(key_ascii);
     if (key_ascii != 13) return;
     key_ascii = 0;
     Command1_Click();

@@ -5,7 +5,7 @@
 // it) and puts the first stock found into stk_list slot 0 as "code  name";
 // a text of fewer than two characters, or one that finds nothing, is
 // reported with "股票代號錯誤!!" and leaves slot 0 alone. The window closes
-// after "確定" in every case; "取消" closes it without change.
+// after "確定" in every case; "取消" (or Esc) closes it without change.
 //
 // Shown modally: ui::show_form_modal("F_keyin_stk").
 
@@ -22,6 +22,9 @@ public:
     ui::TextBox Text1{*this, "Text1", {1680, 120, 1455, 330}};
     ui::CommandButton Command1{*this, "Command1", "確定", {480, 660, 1095, 375}};
     ui::CommandButton Command2{*this, "Command2", "取消", {1800, 660, 1095, 375}};
+
+protected:
+    void Form_KeyPress(int& key_ascii) override;
 
 private:
     void Command1_Click();

@@ -85,7 +85,7 @@ public:
         case QEvent::Wheel: return obj == c_->widget() && wheel_to_scroller(static_cast<QWheelEvent*>(e));
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
-            if (obj != key_target()) return false;
+            if (obj != key_target() || from_inner_control(w)) return false;
             return c_->dispatch_key(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
         }
         case QEvent::Resize:
@@ -119,6 +119,15 @@ private:
                          e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted());
         QApplication::sendEvent(view, &copy);
         return true;
+    }
+    // A key the focused control inside this one (a button on a picture
+    // pane) left alone comes up to this one: it was that control's, and the
+    // window's key preview has seen it there already.
+    static bool from_inner_control(QWidget* w) {
+        if (!w) return false;
+        for (QWidget* f = w->window()->focusWidget(); f && f != w; f = f->parentWidget())
+            if (f->property(detail::kControlProperty).toBool() && w->isAncestorOf(f)) return true;
+        return false;
     }
     // Where the control's keys arrive: an editable combo box's edit line, else
     // the control itself.

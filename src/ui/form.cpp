@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QMouseEvent>
@@ -29,6 +31,7 @@
 #include "ui/form_access.h"
 #include "ui/main_frame.h"
 #include "ui/qt_bridge.h"
+#include "ui/taskbar.h"
 #include "ui/timer.h"
 
 namespace ui {
@@ -47,9 +50,15 @@ struct Registry {
     std::function<void()> after_destroyed;  // set_after_windows_destroyed
 };
 
+// Never destroyed: the program may end through exit() from anywhere (the
+// desktop's connection lost ends it so) with windows still open, and the
+// toolkit's own stores are gone by the time static objects are destroyed.
+// Destroying windows then would crash; the program's main destroys them
+// before the application object (destroy_all_forms), and an ending through
+// exit() leaves them to the system.
 Registry& reg() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry;
+    return *r;
 }
 
 void collect();
@@ -166,6 +175,17 @@ bool area_switching(QMdiSubWindow* sub) {
     });
 }
 
+// The close item of a document window's own menu keeps no keys: they would
+// match in every open document window at once, and so close none. The
+// frame's Ctrl+F4 closes the active one.
+void drop_close_keys(QMdiSubWindow* sub) {
+    QMenu* menu = sub->systemMenu();
+    if (!menu) return;
+    const QList<QKeySequence> close_keys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* a : menu->actions())
+        if (!a->shortcuts().isEmpty() && a->shortcuts() == close_keys) a->setShortcuts({});
+}
+
 // Whether another shown sub-window of the area stands maximized.
 bool other_maximized(QMdiSubWindow* sub) {
     QMdiArea* area = sub->mdiArea();
@@ -198,7 +218,8 @@ void place_over_frame(QWidget* window) {
 // frame is its transient parent (and the window a dialog of the desktop, the
 // kind of window the desktop keeps in front of its parent), so a click on
 // the frame does not hide it, and it goes down with the frame when that is
-// minimized. Windows of other kinds (tool windows) keep their kind.
+// minimized; it has no taskbar entry of its own. Windows of other kinds
+// (tool windows) keep their kind.
 void own_by_frame(QWidget* window) {
     MainFrame* frame = MainFrame::current();
     if (!frame || frame->window_widget() == window || window->isVisible()) return;
@@ -217,6 +238,7 @@ void own_by_frame(QWidget* window) {
     window->winId();
     fw->winId();
     if (QWindow* handle = window->windowHandle()) handle->setTransientParent(fw->windowHandle());
+    detail::set_skip_taskbar(window, true);
 }
 
 }  // namespace
@@ -450,6 +472,7 @@ void Form::show() {
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
             if (client_at_frame_area_) follow_area(frame->mdi_area()->viewport(), mdi_, client_);
+            drop_close_keys(mdi_);
             mdi_->show();
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
@@ -889,6 +912,23 @@ Form* active_form() { return reg().active; }
 
 void set_after_windows_destroyed(std::function<void()> give_back) { reg().after_destroyed = std::move(give_back); }
 
+void destroy_all_forms() {
+    Registry& r = reg();
+    // Unload without asking: documents before their frame.
+    std::vector<Form*> all = r.live;
+    std::stable_partition(all.begin(), all.end(), [](Form* f) { return dynamic_cast<MainFrame*>(f) == nullptr; });
+    for (Form* f : all) {
+        if (r.owned.count(f)) {
+            f->hide();
+            retire(f);
+        }
+    }
+    r.active = nullptr;
+    for (auto& f : r.graveyard)
+        if (dynamic_cast<MainFrame*>(f.get()) == nullptr) f.reset();
+    r.graveyard.clear();
+}
+
 namespace test {
 std::vector<std::string> unfitted_texts_of_registered_forms() {
     std::vector<std::string> out;
@@ -910,22 +950,7 @@ std::vector<std::string> unfitted_texts_of_registered_forms() {
     return out;
 }
 
-void destroy_all_forms() {
-    Registry& r = reg();
-    // Unload without asking: documents before their frame.
-    std::vector<Form*> all = r.live;
-    std::stable_partition(all.begin(), all.end(), [](Form* f) { return dynamic_cast<MainFrame*>(f) == nullptr; });
-    for (Form* f : all) {
-        if (r.owned.count(f)) {
-            f->hide();
-            retire(f);
-        }
-    }
-    r.active = nullptr;
-    for (auto& f : r.graveyard)
-        if (dynamic_cast<MainFrame*>(f.get()) == nullptr) f.reset();
-    r.graveyard.clear();
-}
+void destroy_all_forms() { ui::destroy_all_forms(); }
 }  // namespace test
 
 }  // namespace ui

@@ -274,6 +274,10 @@ std::vector<Form*> loaded_forms();
 // they filled, heap they freed). One at a time; nullptr for none.
 void set_after_windows_destroyed(std::function<void()> give_back);
 Form* active_form();
+// Destroys every window the registry made, without asking them (documents
+// before their frame). The program calls it before its application object
+// goes: no window may outlive that object.
+void destroy_all_forms();
 
 template <class T>
 T& form() {

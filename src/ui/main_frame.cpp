@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -8,6 +9,7 @@
 
 #include "ui/form_access.h"
 #include "ui/qt_bridge.h"
+#include "ui/taskbar.h"
 
 namespace ui {
 
@@ -57,6 +59,17 @@ MainFrame::MainFrame(std::string name)
     static_cast<FrameWindow*>(window_widget())->owner = this;
     current_frame() = this;
     mdi_->setActivationOrder(QMdiArea::CreationOrder);
+    // Ctrl+F4 closes the active document window, as its title bar's close
+    // button does (the window may refuse). The document windows' own menus
+    // give up the key (Form::show), which would match in each of them at
+    // once, and so in none.
+    auto* close_document = new QAction(window_widget());
+    close_document->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    close_document->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close_document, &QAction::triggered, mdi_, [this] {
+        if (QMdiSubWindow* sub = mdi_->activeSubWindow()) sub->close();
+    });
+    window_widget()->addAction(close_document);
     QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [](QMdiSubWindow* sub) {
         if (!sub) return;
         for (Form* f : loaded_forms())
@@ -112,6 +125,10 @@ bool MainFrame::unload_steps() {
         if (!detail::FormAccess::unload_no_query(*doc)) return false;
     if (!Form::unload_steps()) return false;
     if (current_frame() == this) current_frame() = nullptr;
+    // The free windows that stay open after the frame are reached through
+    // taskbar entries of their own again.
+    for (Form* f : loaded_forms())
+        if (f != this && !f->mdi_window() && f->visible()) detail::set_skip_taskbar(f->window_widget(), false);
     return true;
 }
 

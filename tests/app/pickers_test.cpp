@@ -650,12 +650,25 @@ TEST_F(Pickers, KeyinStkFindsByCodeOrPartOfTheName) {
         }
         ui::test::reset();
     }
-    common::stock_list().stk_list[0] = kTaini;
-    run_modal<app::F_keyin_stk>("F_keyin_stk", [](app::F_keyin_stk& w) {
-        ui::test::type(w.Text1, "2330");
-        ui::test::click(w.Command2);
-    });
-    EXPECT_EQ(common::stock_list().stk_list[0], kTaini);
+    // "取消", or Esc wherever the focus is, closes it without a change.
+    for (const char* way : {"取消", "Esc in the box", "Esc on a button"}) {
+        SCOPED_TRACE(way);
+        common::stock_list().stk_list[0] = kTaini;
+        run_modal<app::F_keyin_stk>("F_keyin_stk", [way = std::string(way)](app::F_keyin_stk& w) {
+            ui::test::type(w.Text1, "2330");
+            if (way == "取消") {
+                ui::test::click(w.Command2);
+            } else if (way == "Esc in the box") {
+                ui::test::press_key(w.Text1, ui::keys::escape);
+            } else {
+                w.Command1.set_focus();
+                ui::test::press_key(w.Command1, ui::keys::escape);
+            }
+            EXPECT_FALSE(w.loaded());
+        });
+        EXPECT_EQ(common::stock_list().stk_list[0], kTaini);
+        EXPECT_TRUE(messages().empty());
+    }
 }
 
 }  // namespace

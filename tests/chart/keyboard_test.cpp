@@ -549,6 +549,37 @@ TEST_F(WindowKeys, KeysTypedBeforeTheStockEntryOpensReachItInOrder) {
     }
 }
 
+// Wherever the focus is in the window (a button on it, a button inside one
+// of its panels, a panel, nothing), the 0 key opens an empty entry, each
+// time, also after the entry was cancelled.
+TEST_F(WindowKeys, TheZeroKeyOpensAnEmptyStockEntryWhereverTheFocusIs) {
+    chart::f_pan& w = open();
+    std::vector<std::string> seen;
+    const std::pair<const char*, QWidget*> focus[] = {{"C_day", w.C_day.widget()},
+                                                      {"C_chgstk", w.C_chgstk.widget()},
+                                                      {"P_main_r", w.P_main_r.widget()},
+                                                      {"P_main_m", w.P_main_m.widget()},
+                                                      {"none", nullptr}};
+    for (const auto& [name, widget] : focus) {
+        SCOPED_TRACE(name);
+        for (int time = 0; time < 2; ++time) {
+            w.activate();  // back from the entry, as the desktop gives it back
+            ui::do_events();
+            if (widget) widget->setFocus();
+            else if (QWidget* focused = w.window_widget()->focusWidget()) focused->clearFocus();
+            seen.clear();
+            ui::test::on_modal("F_keyin_stk", [&](ui::Form& f) {
+                auto& entry = static_cast<app::F_keyin_stk&>(f);
+                seen.push_back(entry.Text1.text());
+                entry.Command2.click();
+            });
+            ui::test::send_key(w, '0');
+            w.Timer1.tick();
+            EXPECT_EQ(seen, std::vector<std::string>{""});
+        }
+    }
+}
+
 TEST_F(WindowKeys, SpaceInLineModeDoesNotPressTheFocusedButton) {
     chart::f_pan& w = open();
     chart::chart_state().line_on = -1;

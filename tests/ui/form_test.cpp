@@ -17,12 +17,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 #include "ui_support/harness.h"
+
+// The toolkit's own way in for a key that may be a shortcut (its test
+// library sends keys so).
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                  const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -425,6 +431,48 @@ TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
     EXPECT_EQ(scroller->verticalScrollBar()->value(), scrolled);
 }
 
+// The program can end through exit() from anywhere (the desktop's
+// connection lost ends it so) while its windows are open: it ends with the
+// code given, not with a crash while the toolkit is already going.
+TEST_F(Forms, ExitWithWindowsOpenEndsWithItsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ui::show_form("Frame2");
+            ui::show_form("F_doc");
+            ui::show_form("F_a");
+            ui::do_events();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(Forms, CtrlF4ClosesTheActiveDocumentUnlessItRefuses) {
+    ui::Form& frame = ui::show_form("Frame1");
+    ui::show_form("F_doc");
+    ui::show_form("F_doc2");
+    frame.window_widget()->activateWindow();
+    ui::do_events();
+    ASSERT_EQ(QApplication::activeWindow(), frame.window_widget());
+    auto ctrl_f4 = [] {
+        return qt_sendShortcutOverrideEvent(
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(), 0, Qt::Key_F4,
+            Qt::ControlModifier);
+    };
+    ui::form<F_doc2>().refuse_query = true;
+    g_log.clear();
+    EXPECT_TRUE(ctrl_f4());
+    EXPECT_TRUE(ui::is_form_loaded("F_doc2"));
+    EXPECT_EQ(g_log, std::vector<std::string>{"F_doc2:Form_QueryUnload"});  // the key itself went nowhere
+
+    ui::form<F_doc2>().refuse_query = false;
+    EXPECT_TRUE(ctrl_f4());
+    EXPECT_FALSE(ui::is_form_loaded("F_doc2"));
+    ui::do_events();
+    EXPECT_TRUE(ui::is_form_loaded("F_doc"));
+    EXPECT_TRUE(ui::is_form_loaded("Frame1"));
+}
+
 TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {
     ui::Form& frame = ui::show_form("Frame1");
     ui::form<F_doc2>().show();
@@ -482,6 +530,32 @@ TEST_F(Forms, KeyPreviewLetsTheWindowSeeAndSwallowKeysFirst) {
     EXPECT_EQ(box_keys, (std::vector<int>{ui::keys::f3, ui::keys::f3}));  // F2 swallowed by the window
     EXPECT_EQ(g_log[g_log.size() - 2], "F_note:Form_KeyDown 114");
     EXPECT_EQ(g_log.back(), "F_note:Form_KeyDown 113");
+}
+
+// A key typed on a button inside a picture pane, which neither uses, comes
+// up through the pane: the window's preview still sees it once.
+TEST_F(Forms, KeyPreviewSeesAKeyOnceWhenTheFocusIsInsideAPane) {
+    struct F_pane : ui::Form {
+        F_pane() : ui::Form("F_pane") { set_key_preview(true); }
+        ui::Canvas Pic1{*this, "Pic1", {120, 120, 3000, 2000}};
+        ui::CommandButton C_in{Pic1, "C_in", "換股", {120, 120, 900, 375}};
+        std::vector<int> downs, presses;
+
+    protected:
+        void Form_KeyDown(int& code, int) override { downs.push_back(code); }
+        void Form_KeyPress(int& ascii) override { presses.push_back(ascii); }
+    };
+    F_pane f;
+    f.show();
+    for (ui::Control* focused : std::initializer_list<ui::Control*>{&f.C_in, &f.Pic1}) {
+        SCOPED_TRACE(focused->name());
+        f.downs.clear();
+        f.presses.clear();
+        focused->widget()->setFocus();
+        ui::test::send_key(f, '0');
+        EXPECT_EQ(f.downs, std::vector<int>{'0'});
+        EXPECT_EQ(f.presses, std::vector<int>{'0'});
+    }
 }
 
 TEST_F(Forms, ModalWindowIsDrivenByItsScriptAndAnswersThroughItsVariable) {

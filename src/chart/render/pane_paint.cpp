@@ -212,8 +212,11 @@ void P_main_r_Paint(f_pan& w, const ChartSettings& set) {
         band(c, 0, H - 750, 1900, H - 730, fc);
     });
     step("P_main_r", "tips", [&] {
-        w.L_tip[0].set_top(H - 670);
-        w.L_tip[1].set_top(H - 450);
+        // The first two lines stand between the separator and the 換股
+        // button, the third beside the button (their font is a size
+        // smaller than the panel's other texts).
+        w.L_tip[0].set_top(H - 700);
+        w.L_tip[1].set_top(H - 490);
         w.L_tip[2].set_top(H - 230);
         // The third line ends before the 換股 button beside it.
         w.L_tip[2].set_width(std::max(0.0, w.C_chgstk.left() - w.L_tip[2].left() - 30));

@@ -56,6 +56,9 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     for (ui::CommandButton* b : {&C_program2, &C_t5, &C_tovek4, &C_sig, &C_program, &C_000_ana, &C_tmp_stk})
         b->set_vertical_caption(true);
     L_mao.set_visible(false);
+    // The three tip lines stand close together above and beside the 換股
+    // button: a size smaller than the panel's other texts keeps them apart.
+    for (ui::Label& tip : L_tip) tip.set_font_size(8);
     L_wait.set_visible(false);  // shown by the online switch while it connects
     L_rev.set_auto_size(true);
     L_rev.set_transparent(true);

@@ -115,7 +115,7 @@ Multi6Platform::Multi6Platform() {
     }
     Chk_float.move(60, 2040, 2000, 255);
     L_sec.move(2160, 2040, 3000, 255);
-    T_sec.move(3300, 2010, 480, 285);
+    place_interval_box();
     Chk_hide.move(60, 2400, 2000, 255);
     Chk_alarm.move(60, 2760, 5200, 255);
     Chk_arg.move(60, 3120, 5200, 255);
@@ -133,6 +133,19 @@ Multi6Platform::Multi6Platform() {
 // A window unloaded while its scan ran keeps its store until the scan's
 // handler has returned and the window goes.
 Multi6Platform::~Multi6Platform() { release_store(engine); }
+
+// The interval box stands in the run of blanks of its caption, between
+// "每次掃描間隔" and "秒", wherever the font puts them.
+void Multi6Platform::place_interval_box() {
+    const std::string caption = L_sec.caption();
+    const std::size_t unit = caption.rfind("秒");
+    const std::size_t words = caption.find(' ');
+    if (unit == std::string::npos || words == std::string::npos) return;
+    constexpr double kGap = 30;
+    const double left = L_sec.left() + Pic_1.text_width(caption.substr(0, words)) + kGap;
+    const double right = L_sec.left() + Pic_1.text_width(caption.substr(0, unit)) - kGap;
+    T_sec.move(left, 2010, std::max(0.0, right - left), 285);
+}
 
 void Multi6Platform::pick_date(ui::CommandButton& button) {
     if (!ui::is_form_registered("F_monview")) return;

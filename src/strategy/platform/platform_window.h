@@ -134,6 +134,7 @@ private:
     static OutsideSettings outside_settings();
     bool ans6_is_open() const;
     void pick_date(ui::CommandButton& button);
+    void place_interval_box();
     // 回測範圍 preset inside the day rows of a stock the window found.
     void preset_back_test_range();
     std::uint64_t chart_checked_stamp = 0;  // the program text the chart's run last let run

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "chart/tools/tool_switches.h"
 #include "common/file_version.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -343,3 +346,25 @@ TEST_F(PanePaint, TheBackgroundPassWritesOnlyChangedPixelsAndKeepsWhatItWrote) {
 }
 
 }  // namespace
+
+// The tip lines (the cross-hair's three say where to press CTRL) show above
+// and beside the 換股 button, none of their text under it.
+TEST_F(PanePaint, TheTipLinesStayClearOfTheChangeStockButton) {
+    chart::set_tips(w, "可按住CTRL,再點", "滑鼠左鍵,進行鎖點", "切換");
+    chart::P_main_r_Paint(w, chart::chart_state());
+    w.C_chgstk.set_visible(false);
+    w.C_main.set_visible(false);
+    ui::do_events();
+    const QImage shot = w.P_main_r.widget()->grab().toImage();
+    QWidget* button = w.C_chgstk.widget();
+    const QRect at(button->mapTo(w.P_main_r.widget(), QPoint(0, 0)), button->size());
+    // Its upper half: the panel's frame runs along the lower edge.
+    const int middle = at.top() + at.height() / 2;
+    const QRgb back = shot.pixel(at.center().x(), middle);
+    int ink = 0;
+    for (int y = at.top(); y <= middle; ++y)
+        for (int x = at.left(); x <= at.right(); ++x)
+            if (std::abs(qGray(shot.pixel(x, y)) - qGray(back)) > 80) ++ink;
+    EXPECT_EQ(ink, 0);
+    EXPECT_EQ(w.L_tip[1].caption(), "滑鼠左鍵,進行鎖點");
+}

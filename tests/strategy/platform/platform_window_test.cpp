@@ -83,6 +83,25 @@ TEST_F(PlatformWindowTest, TheHistoryQuestionChoosesTheUniverse) {
     }
 }
 
+// The interval box stands between the caption's words and its 秒: with the
+// box away, no ink of the caption lies where the box stood.
+TEST_F(PlatformWindowTest, TheIntervalBoxCoversNoTextOfItsCaption) {
+    Multi6Platform& w = open();
+    w.C_ans_Click();
+    w.T_sec.set_visible(false);
+    ui::do_events();
+    const QImage shot = w.snapshot().image();
+    QWidget* box = w.T_sec.widget();
+    const QRect at(box->mapTo(w.client_widget(), QPoint(0, 0)), box->size());
+    int ink = 0;  // dark text on the light area
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) ++ink;
+    EXPECT_EQ(ink, 0) << "box " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    EXPECT_GT(at.width(), 12);  // room for a few digits
+    ui::unload_form("F_multi6");
+}
+
 TEST_F(PlatformWindowTest, OptionsAreSavedOnCloseAndRestoredButTheFloatingWindow) {
     {
         Multi6Platform& w = open();
