@@ -227,8 +227,10 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     if (periods) {
         week_rows_ = keyed_rows(week_key_);
         month_rows_ = keyed_rows(month_key_);
-        if (needs.week) week_carry_ = PeriodCarry(week_rows_, arena);
-        if (needs.month) month_carry_ = PeriodCarry(month_rows_, arena);
+        // The two share the sums.
+        const std::uint32_t whole = PeriodCarry::whole_columns(week_rows_);
+        if (needs.week) week_carry_ = PeriodCarry(week_rows_, whole, arena);
+        if (needs.month) month_carry_ = PeriodCarry(month_rows_, whole, arena);
     }
     if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0, arena);
     if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1, arena);
@@ -295,8 +297,23 @@ void StockDays::prefetch_row(int row, std::uint32_t columns, int sums_back) cons
     month_carry_.prefetch(row);
 }
 
-PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows, DayArena* arena)
-    : date_(rows.date.data()),
+std::uint32_t PeriodCarry::whole_columns(const ind::KeyedDayRows& rows) {
+    std::uint32_t out = 0;
+    for (std::size_t k = 0; k < rows.sums.size() && k < ind::kMaxSummedColumns; ++k) {
+        // Adding and taking away 1.5 * 2^52 rounds a value below 2^51 to a
+        // whole number; every value is looked at, so that the loop runs on
+        // vectors.
+        constexpr double kRound = 6755399441055744.0;
+        bool whole = true;
+        for (const double v : rows.sums[k]) whole &= (std::fabs(v) <= kWholeLimit) & ((v + kRound) - kRound == v);
+        if (whole) out |= std::uint32_t{1} << k;
+    }
+    return out;
+}
+
+PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows, std::uint32_t whole, DayArena* arena)
+    : whole_(whole),
+      date_(rows.date.data()),
       open_(rows.open.data()),
       high_(rows.high.data()),
       low_(rows.low.data()),
@@ -305,14 +322,7 @@ PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows, DayArena* arena)
     if (n == 0) return;
     rows_ = n;
     nsums_ = static_cast<int>(std::min<std::size_t>(rows.sums.size(), ind::kMaxSummedColumns));
-    for (int k = 0; k < nsums_; ++k) {
-        sums_[k] = rows.sums[k].data();
-        // (Within the limit the value converts to a whole number exactly.)
-        const auto whole = [](double v) {
-            return std::fabs(v) <= kWholeLimit && v == static_cast<double>(static_cast<std::int64_t>(v));
-        };
-        if (std::all_of(rows.sums[k].begin(), rows.sums[k].end(), whole)) whole_ |= std::uint32_t{1} << k;
-    }
+    for (int k = 0; k < nsums_; ++k) sums_[k] = rows.sums[k].data();
     runs_ = 1;
     for (int r = 1; r < n; ++r) runs_ += rows.key[r] != rows.key[r - 1];
     // One piece: the first rows, what the bars were built from, the bars.

@@ -107,7 +107,10 @@ public:
     // `rows` (oldest first) must outlive the object, and so must `arena`
     // when given (the object's arrays are kept in it, else in memory of the
     // object's own).
-    explicit PeriodCarry(const ind::KeyedDayRows& rows, DayArena* arena = nullptr);
+    // `whole`: whole_columns(rows).
+    PeriodCarry(const ind::KeyedDayRows& rows, std::uint32_t whole, DayArena* arena = nullptr);
+    // Bit k: every value of rows.sums[k] is a whole number of at most 2^31.
+    static std::uint32_t whole_columns(const ind::KeyedDayRows& rows);
 
     // The series of the bars up to row `end` (at least 0), as
     // key_change_bars_from_newest(rows, end, kMaxBars bars) gives them, in
@@ -147,13 +150,13 @@ private:
     void put_bar(int run, int newest, double open, double high, double low, double close,
                  const std::array<double, ind::kMaxSummedColumns>& sums);
 
+    std::uint32_t whole_ = 0;  // whole_columns()
     int rows_ = 0, runs_ = 0;
     int newest_run_ = -1;  // the run whose bar was built as the newest
     int nsums_ = 0;
     const int32_t* date_ = nullptr;
     const float *open_ = nullptr, *high_ = nullptr, *low_ = nullptr, *close_ = nullptr;
     std::array<const double*, ind::kMaxSummedColumns> sums_{};
-    std::uint32_t whole_ = 0;   // bit k: every value of sums_[k] is a whole number
     Newest* newest_ = nullptr;  // in the piece below, before the first rows
     int32_t* start_ = nullptr;  // [run] its first row; one more: the row count
     float* bars_ = nullptr;     // [run * kPeriodColumns + column]
