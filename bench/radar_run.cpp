@@ -8,9 +8,12 @@
 // second; `hits` are the run's hit rows.
 //
 // Goals, the warm row over the whole market of 1,800 shares: one day
-// (BM_RadarRunOneDay) 29 ms, 250 days (BM_RadarRunTwelveDailyTerms) 238 ms,
-// with the weekly and monthly terms (BM_RadarRunWithWeekAndMonth) 490 ms,
-// with the four indicator terms (BM_RadarRunWithIndicators) 780 ms.
+// (BM_RadarRunOneDay) 0.1 s, 250 days (BM_RadarRunTwelveDailyTerms) 0.5 s,
+// with the weekly and monthly terms (BM_RadarRunWithWeekAndMonth) 2 s, with
+// the four indicator terms (BM_RadarRunWithIndicators) 1.5 s; over the
+// market doubled (3,600 shares, the rows of each share of the 1,800 twice
+// under two codes) the weekly and monthly case takes at most 2.1 times as
+// long as over the 1,800: a share costs the same in a larger market.
 //
 // Every case has its rows (the first two cases three, the others the first
 // two), each the time of one whole run taken over several repetitions (min
@@ -32,7 +35,8 @@
 // RSI, DMI), each recomputed over the loaded bars at every evaluation. The
 // programs' evaluations stand alone, so the stocks are evaluated on as many
 // threads as there are cores, at most eight: give the run that many free
-// cores. On a shared virtual machine the processors can differ in speed by
+// cores. The weekly and monthly case runs over the doubled market too (its
+// warm row). On a shared virtual machine the processors can differ in speed by
 // half: compare runs on the same processors (taskset -c) and by their
 // fastest and median runs.
 
@@ -44,10 +48,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/names.h"
+#include "common/strings.h"
 #include "radar/screening_run.h"
 #include "radar_programs.h"
 #include "sample_data/builder.h"
@@ -61,7 +70,64 @@ struct Market {
     std::string first, last;  // screen-form dates of the run
 };
 
+// The doubled market: a copy of the market of 1,800 shares with every share's
+// table, name row and profile row copied again under a free code, so that
+// each of its 3,600 shares holds the day rows of one of the 1,800.
+void double_market(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(to / "built");
+    db::folders().set_root("C:\\", to);
+    auto user = db::open_db(db::Database::user);
+    auto comb = db::open_db(db::Database::comb);
+    std::set<std::string> taken;
+    std::vector<std::string> shares;
+    {
+        auto r = user.query("select stk_no, market from stkname");
+        while (r.next()) {
+            const std::string code = common::trim(r.text(0));
+            taken.insert(code);
+            if (r.integer(1) > 0 && code.size() == 4) shares.push_back(code);
+        }
+    }
+    int next = 1000;
+    const auto free_code = [&] {
+        while (taken.count(std::to_string(next)) != 0) ++next;
+        taken.insert(std::to_string(next));
+        return std::to_string(next);
+    };
+    db::Transaction tu(user), tc(comb);
+    for (const std::string& code : shares) {
+        const std::string copy = free_code();
+        std::vector<std::string> schema;
+        {
+            auto r = user.query(
+                "select sql from sqlite_master where tbl_name = ? and sql is not null order by type desc", {code});
+            while (r.next()) schema.push_back(r.text(0));
+        }
+        for (std::string sql : schema) {
+            // The schema names the table (and its indexes) by its code.
+            for (std::size_t at = sql.find(code); at != std::string::npos; at = sql.find(code, at + copy.size()))
+                sql.replace(at, code.size(), copy);
+            user.exec(sql);
+        }
+        user.exec("insert into " + db::quote_name(copy) + " select * from " + db::quote_name(code));
+        for (auto* c : {&user, &comb}) {
+            const char* table = c == &user ? "stkname" : "profile";
+            if (c == &comb && !comb.table_exists("profile")) continue;
+            c->exec(std::string("create temp table if not exists copied as select * from ") + table + " where 0");
+            c->exec(std::string("insert into copied select * from ") + table + " where trim(stk_no) = ?", {code});
+            c->exec("update copied set stk_no = ?", {copy});
+            c->exec(std::string("insert into ") + table + " select * from copied");
+            c->exec("delete from copied");
+        }
+    }
+    tu.commit();
+    tc.commit();
+    std::ofstream(to / "built") << "built\n";
+}
+
 // The market of `stocks` shares, built once; the data folder is set to it.
+// 3,600 shares: the market of 1,800 doubled (double_market).
 // With TOVEK_BENCH_RADAR_MARKET naming a folder, the market is built there
 // (in a sub-folder per size) by the first run and read by later ones, so that
 // a run under a profiler or beside another build measures the same data
@@ -78,7 +144,11 @@ Market& market(int stocks) {
             out.dir = std::make_unique<test_support::TempDir>();
             out.root = out.dir->path();
         }
-        if (!std::filesystem::exists(out.root / "built")) {
+        if (stocks == 3600 && !std::filesystem::exists(out.root / "built")) {
+            const std::filesystem::path half = market(1800).root;
+            std::filesystem::remove_all(out.root);
+            double_market(half, out.root);
+        } else if (!std::filesystem::exists(out.root / "built")) {
             sample::Options o;
             o.stocks = stocks;
             o.days = 500;
@@ -159,7 +229,7 @@ void BM_RadarRunOneDay(benchmark::State& state) {
     run_program(state, Extra::one_day, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 void BM_RadarRunWithWeekAndMonth(benchmark::State& state) {
-    run_program(state, Extra::week_and_month, 1800, static_cast<int>(state.range(0)));
+    run_program(state, Extra::week_and_month, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 void BM_RadarRunWithIndicators(benchmark::State& state) {
     run_program(state, Extra::indicators, 1800, static_cast<int>(state.range(0)));
@@ -167,11 +237,12 @@ void BM_RadarRunWithIndicators(benchmark::State& state) {
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// One run an iteration, repeated; the rows give min, median and mean.
+// One run an iteration, repeated; the rows give min, median and mean. With
+// TOVEK_BENCH_ONE_RUN set, one run a case (under a cache simulator, say).
 void each_run(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(5)
+        ->Repetitions(std::getenv("TOVEK_BENCH_ONE_RUN") ? 1 : 5)
         ->ComputeStatistics("min", fastest)
         ->ReportAggregatesOnly(true);
 }
@@ -186,7 +257,12 @@ BENCHMARK(BM_RadarRunTwelveDailyTerms)
     ->ArgNames({"stocks", "row"})
     ->ArgsProduct({{900, 1800}, {kWarm, kCold, kStarted}})
     ->Apply(each_run);
-BENCHMARK(BM_RadarRunWithWeekAndMonth)->ArgName("row")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
+BENCHMARK(BM_RadarRunWithWeekAndMonth)
+    ->ArgNames({"stocks", "row"})
+    ->Args({1800, kWarm})
+    ->Args({3600, kWarm})
+    ->Args({1800, kCold})
+    ->Apply(each_run);
 BENCHMARK(BM_RadarRunWithIndicators)->ArgName("row")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
 
 }  // namespace

@@ -1,25 +1,28 @@
 // The program's memory through a working day, on a sample data folder made
 // before (tovek_sample_data --out DIR [--shares 1800]): a process does what
 // the program does at start-up (the windows registered, the main window and
-// the chart window loaded, on the offscreen platform), then opens and closes
-// the strategy platform (loading the history of every stock) several times,
-// then runs the screening radar's program of twelve daily terms over the
-// newest days again and again. After each step it prints the resident size
-// (VmRSS), the heap in use (mallinfo2 uordblks, and hblkhd: the blocks large
-// enough to be mapped on their own) and the resident size after the heap's
-// free pages went back to the system (malloc_trim(0)), split into the pages
-// of mapped files (RssFile: the program's code and libraries, the font files
-// the texts read) and the rest (RssAnon): a heap in use that stays flat while
-// the resident size grows is memory the allocator keeps for reuse, not memory
-// the program keeps (each step starts from the heap trimmed after the step
-// before).
+// the chart window loaded, on the offscreen platform), then does what a user
+// does: opens the strategy platform (loading the history of every stock),
+// scans every stock with a program and closes it, several times; closes the
+// chart window and opens it again, several times; runs the screening radar's
+// program of twelve daily terms over the newest days again and again. After
+// each step it prints the resident size (VmRSS) beside the heap in use
+// (mallinfo2 uordblks, and hblkhd: the blocks large enough to be mapped on
+// their own), the resident size split into the pages of mapped files
+// (RssFile: the program's code and libraries, the font files the texts read)
+// and the rest (RssAnon). The resident size is the program's own, as a user
+// sees it: nothing is trimmed between the steps. A heap in use that stays
+// flat while the resident size grows is memory the allocator keeps for
+// reuse, not memory the program keeps; --trim shows it: each step also gives
+// the resident size after the heap's free pages went back to the system
+// (malloc_trim(0)), and the next step starts from that trimmed heap.
 //
 // With --windows it opens every registered window once instead, by name,
 // and unloads it, printing the heap after each: a window that keeps memory
 // after it closed shows as a step up that stays.
 //
-//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--windows] [--hard-exit]
-//                      [--smaps=PREFIX]
+//   working_day_memory --home=DIR [--platform=N] [--chart=N] [--runs=N] [--days=N] [--trim] [--windows]
+//                      [--hard-exit] [--smaps=PREFIX]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
 
@@ -34,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/give_back.h"
 #include "common/dates.h"
@@ -44,6 +48,7 @@
 #include "radar/screening_run.h"
 #include "radar_programs.h"
 #include "strategy/platform/platform_window.h"
+#include "strategy/program/token.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -58,14 +63,21 @@ double status_mb(const char* field) {
     return 0;
 }
 
+// --trim: every step's figures also after the heap's free pages went back to
+// the system, and the next step starts from that trimmed heap.
+bool trim_each_step = false;
+
 void report(const std::string& step) {
     const double rss = status_mb("VmRSS");
     const struct mallinfo2 mi = mallinfo2();
     const double heap = static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
-    malloc_trim(0);
-    const double trimmed = status_mb("VmRSS");
-    std::printf("%-40s rss %8.1f MB   heap in use %8.2f MB   rss after trim %8.1f MB (file %6.1f, anon %6.1f)\n",
-                step.c_str(), rss, heap, trimmed, status_mb("RssFile"), status_mb("RssAnon"));
+    std::printf("%-44s rss %8.1f MB   heap in use %8.2f MB   (file %6.1f, anon %6.1f)", step.c_str(), rss, heap,
+                status_mb("RssFile"), status_mb("RssAnon"));
+    if (trim_each_step) {
+        malloc_trim(0);
+        std::printf("   rss after trim %8.1f MB", status_mb("VmRSS"));
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -88,13 +100,35 @@ void settle(int ms) {
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void open_close_platform() {
-    ui::test::answer_next_message(ui::Button::yes);  // every stock, with its history
+// The platform opened (every stock, with its history), one scan of a
+// program over every stock (close above 15: shown), closed.
+// Returns the rows the scan listed.
+int open_scan_close_platform() {
+    ui::test::answer_next_message(ui::Button::yes);
     auto& w = static_cast<strategy::platform::Multi6Platform&>(ui::show_form("F_multi6"));
     while (!w.C_exec.enabled()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     settle(200);
+    std::vector<std::string> lines;
+    for (const auto& l :
+         std::vector<std::vector<std::string>>{{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}})
+        lines.push_back(strategy::join_line_tokens(l));
+    w.state.program = strategy::Program(lines);
+    w.Chk_float.set_value(0);
+    w.C_exec_Click();
+    settle(200);
+    const int listed = w.List1.list_count();
     ui::unload_form("F_multi6");
     settle(300);
+    return listed;
+}
+
+// The chart window closed and opened again, as from the frame's menu.
+void reopen_chart() {
+    ui::unload_form("f_pan");
+    settle(300);
+    ui::show_form("f_pan");
+    while (!ui::is_form_loaded("f_pan")) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle(1000);
 }
 
 void open_close_every_window() {
@@ -117,13 +151,15 @@ void open_close_every_window() {
 
 int main(int argc, char** argv) {
     std::string home;
-    int platform_opens = 6, runs = 50, days = 20;
+    int platform_opens = 6, chart_reopens = 4, runs = 50, days = 20;
     bool hard_exit = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--home=", 0) == 0) home = a.substr(7);
         if (a.rfind("--platform=", 0) == 0) platform_opens = std::atoi(a.c_str() + 11);
         if (a.rfind("--runs=", 0) == 0) runs = std::atoi(a.c_str() + 7);
+        if (a.rfind("--chart=", 0) == 0) chart_reopens = std::atoi(a.c_str() + 8);
+        if (a == "--trim") trim_each_step = true;
         if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
         if (a == "--hard-exit") hard_exit = true;
         if (a == "--windows") windows = true;
@@ -131,8 +167,8 @@ int main(int argc, char** argv) {
     }
     if (home.empty()) {
         std::fprintf(stderr,
-                     "usage: working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--windows] "
-                     "[--hard-exit] [--smaps=PREFIX]\n");
+                     "usage: working_day_memory --home=DIR [--platform=N] [--chart=N] [--runs=N] [--days=N] [--trim] "
+                     "[--windows] [--hard-exit] [--smaps=PREFIX]\n");
         return 2;
     }
     setenv("HOME", home.c_str(), 1);
@@ -149,7 +185,7 @@ int main(int argc, char** argv) {
     keep_smaps("start");
     if (windows) {
         open_close_every_window();
-        platform_opens = runs = 0;
+        platform_opens = chart_reopens = runs = 0;
         // What a window's close pays for giving back (app/give_back.h).
         QElapsedTimer t;
         t.start();
@@ -158,8 +194,13 @@ int main(int argc, char** argv) {
     }
 
     for (int k = 1; k <= platform_opens; ++k) {
-        open_close_platform();
-        report("after platform open/close " + std::to_string(k));
+        const int listed = open_scan_close_platform();
+        report("after platform open/scan/close " + std::to_string(k) + " (" + std::to_string(listed) + " rows)");
+    }
+
+    for (int k = 1; k <= chart_reopens; ++k) {
+        reopen_chart();
+        report("after chart close/reopen " + std::to_string(k));
     }
 
     radar::RunInputs in;

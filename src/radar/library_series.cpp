@@ -93,8 +93,7 @@ void copy_places(PeriodColumns::Places& to, const SeriesView& v, bool minute) {
     const int first = kPlaces - v.count();
     auto copy = [&](int column, int from) {
         std::fill(to[column].begin(), to[column].begin() + first, 0.0f);
-        const std::span<const float> loaded = v.column(from);
-        std::copy(loaded.begin(), loaded.end(), to[column].begin() + first);
+        v.copy_column(from, to[column].data() + first);
     };
     if (minute) {
         to[0].fill(0);

@@ -6,7 +6,8 @@
 //
 // A view either points into a stock's day rows (the daily series: no copy,
 // the evaluated day's row at place 250) or into a buffer of its own (the
-// weekly, monthly and minute series).
+// weekly, monthly and minute series; the weekly and monthly bars kept bar
+// after bar).
 //
 // A view can note the columns read through it (bit c of a word its owner
 // keeps), so that a scan fetches ahead only what its program reads.
@@ -31,6 +32,13 @@ public:
     // p of column c is base[c * stride + p + shift]; `count` bars are loaded.
     SeriesView(const float* base, int columns, int stride, int shift, int count, std::uint32_t* columns_read = nullptr)
         : base_(base), columns_(columns), stride_(stride), shift_(shift), count_(count), columns_read_(columns_read) {}
+    // A series kept bar after bar: the bar at place p of column c is
+    // base[(p + shift) * columns + c], so one bar's columns lie together.
+    static SeriesView bar_after_bar(const float* base, int columns, int shift, int count) {
+        SeriesView v(base, columns, 1, shift, count);
+        v.step_ = columns;
+        return v;
+    }
 
     int count() const { return count_; }
     // The oldest loaded place (251 when nothing is loaded).
@@ -41,18 +49,23 @@ public:
     float at(int place, int column) const {
         if (!holds(place) || column < 0 || column >= columns_) return 0;
         if (columns_read_ != nullptr) *columns_read_ |= std::uint32_t{1} << column;
-        return base_[column * stride_ + place + shift_];
+        return base_[column * stride_ + (place + shift_) * step_];
     }
-    // The loaded places of a column, oldest first (empty when none).
-    std::span<const float> column(int c) const {
-        if (count_ == 0 || c < 0 || c >= columns_) return {};
+    // The loaded places of a column, oldest first, into `out` from its
+    // start (nothing when none is loaded or the column is not one of the
+    // series'). Returns the number of places written.
+    int copy_column(int c, float* out) const {
+        if (count_ == 0 || c < 0 || c >= columns_) return 0;
         if (columns_read_ != nullptr) *columns_read_ |= std::uint32_t{1} << c;
-        return {base_ + c * stride_ + first_place() + shift_, static_cast<std::size_t>(count_)};
+        const float* from = base_ + c * stride_ + (first_place() + shift_) * step_;
+        for (int i = 0; i < count_; ++i) out[i] = from[i * step_];
+        return count_;
     }
 
 private:
     const float* base_ = nullptr;
     int columns_ = 0, stride_ = 0, shift_ = 0, count_ = 0;
+    int step_ = 1;  // from one place to the next
     std::uint32_t* columns_read_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "common/dates.h"
@@ -226,8 +227,10 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     if (periods) {
         week_rows_ = keyed_rows(week_key_);
         month_rows_ = keyed_rows(month_key_);
-        if (needs.week) week_carry_ = PeriodCarry(week_rows_);
-        if (needs.month) month_carry_ = PeriodCarry(month_rows_);
+        // The two share the sums.
+        const std::uint32_t whole = PeriodCarry::whole_columns(week_rows_);
+        if (needs.week) week_carry_ = PeriodCarry(week_rows_, whole, arena);
+        if (needs.month) month_carry_ = PeriodCarry(month_rows_, whole, arena);
     }
     if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0, arena);
     if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1, arena);
@@ -269,8 +272,10 @@ int StockDays::index_up_to(int32_t date_number, int hint) const {
 }
 
 void StockDays::prefetch_self() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+    // The fields a day's evaluation reads: those up to the monthly carry's end.
+    const auto* at = reinterpret_cast<const char*>(this);
+    const auto* end = reinterpret_cast<const char*>(&month_carry_ + 1);
+    for (; at < end; at += 64) __builtin_prefetch(at);
 }
 
 void StockDays::prefetch_row(int row, std::uint32_t columns, int sums_back) const {
@@ -288,41 +293,93 @@ void StockDays::prefetch_row(int row, std::uint32_t columns, int sums_back) cons
         __builtin_prefetch(column + row);
         __builtin_prefetch(column + older);
     }
+    week_carry_.prefetch(row);
+    month_carry_.prefetch(row);
 }
 
-PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows) : rows_(&rows) {
+std::uint32_t PeriodCarry::whole_columns(const ind::KeyedDayRows& rows) {
+    std::uint32_t out = 0;
+    for (std::size_t k = 0; k < rows.sums.size() && k < ind::kMaxSummedColumns; ++k) {
+        // Adding and taking away 1.5 * 2^52 rounds a value below 2^51 to a
+        // whole number; every value is looked at, so that the loop runs on
+        // vectors.
+        constexpr double kRound = 6755399441055744.0;
+        bool whole = true;
+        for (const double v : rows.sums[k]) whole &= (std::fabs(v) <= kWholeLimit) & ((v + kRound) - kRound == v);
+        if (whole) out |= std::uint32_t{1} << k;
+    }
+    return out;
+}
+
+PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows, std::uint32_t whole, DayArena* arena)
+    : whole_(whole),
+      date_(rows.date.data()),
+      open_(rows.open.data()),
+      high_(rows.high.data()),
+      low_(rows.low.data()),
+      close_(rows.close.data()) {
     const auto n = static_cast<int>(rows.key.size());
     if (n == 0) return;
-    start_.push_back(0);
+    rows_ = n;
+    nsums_ = static_cast<int>(std::min<std::size_t>(rows.sums.size(), ind::kMaxSummedColumns));
+    for (int k = 0; k < nsums_; ++k) sums_[k] = rows.sums[k].data();
+    runs_ = 1;
+    for (int r = 1; r < n; ++r) runs_ += rows.key[r] != rows.key[r - 1];
+    // One piece: the first rows, what the bars were built from, the bars.
+    using Built = std::optional<Inputs>;
+    const auto runs = static_cast<std::size_t>(runs_);
+    const std::size_t head = rounded_up(sizeof(Newest), alignof(int32_t));
+    const std::size_t starts = rounded_up(head + (runs + 1) * sizeof(int32_t), alignof(Built));
+    const std::size_t built = rounded_up(runs * sizeof(Built), alignof(float));
+    const std::size_t bytes = starts + built + runs * kPeriodColumns * sizeof(float);
+    std::byte* piece = nullptr;
+    if (arena != nullptr) {
+        piece = static_cast<std::byte*>(arena->take(bytes));
+    } else {
+        own_ = std::make_unique_for_overwrite<std::byte[]>(bytes);
+        piece = own_.get();
+    }
+    newest_ = new (piece) Newest;
+    start_ = reinterpret_cast<int32_t*>(piece + head);
+    built_from_ = reinterpret_cast<Built*>(piece + starts);
+    bars_ = reinterpret_cast<float*>(piece + starts + built);
+    int run = 0;
+    start_[0] = 0;
     for (int r = 1; r < n; ++r)
-        if (rows.key[r] != rows.key[r - 1]) start_.push_back(r);
-    start_.push_back(n);
+        if (rows.key[r] != rows.key[r - 1]) start_[++run] = r;
+    start_[runs_] = n;
+    std::uninitialized_fill_n(built_from_, runs, Built{});
+    // Each bar is written when it is built, before it is read.
 }
 
 PeriodCarry::Inputs PeriodCarry::build(int run, int newest, const std::optional<Inputs>& older) {
-    const ind::KeyedDayRows& rows = *rows_;
-    const int runs = static_cast<int>(start_.size()) - 1;
-    const std::size_t nsums = std::min<std::size_t>(rows.sums.size(), ind::kMaxSummedColumns);
     // The walk of key_change_bars_from_newest over the bar's rows, newest first.
     float positive_close = older ? older->positive_close : 0;
-    double open = 0, high = 0, low = 999999, close = rows.close[newest];
+    double open = 0, high = 0, low = 999999, close = close_[newest];
     if (older) {
-        const float c = rows.close[newest];
-        high = rows.high[newest];
-        low = rows.low[newest] > 0 ? rows.low[newest] : older->newer_open;
+        const float c = close_[newest];
+        high = high_[newest];
+        low = low_[newest] > 0 ? low_[newest] : older->newer_open;
         close = c > 0 ? c : older->newer_open;
     }
     std::array<double, ind::kMaxSummedColumns> sums{};
     for (int r = newest; r >= start_[run]; --r) {
-        const float c = rows.close[r];
+        const float c = close_[r];
         if (c > 0) positive_close = c;
-        open = rows.open[r] > 0 ? rows.open[r] : positive_close;
-        if (rows.high[r] > high) high = rows.high[r];
-        if (rows.low[r] > 0 && rows.low[r] < low) low = rows.low[r];
-        for (std::size_t k = 0; k < nsums; ++k) sums[k] += rows.sums[k][r];
+        open = open_[r] > 0 ? open_[r] : positive_close;
+        if (high_[r] > high) high = high_[r];
+        if (low_[r] > 0 && low_[r] < low) low = low_[r];
+        for (int k = 0; k < nsums_; ++k) sums[k] += sums_[k][r];
     }
-    auto put = [&](int column, double v) { bars_[column * runs + run] = static_cast<float>(v); };
-    put(0, rows.date[newest]);
+    put_bar(run, newest, open, high, low, close, sums);
+    return {static_cast<float>(open), positive_close};
+}
+
+void PeriodCarry::put_bar(int run, int newest, double open, double high, double low, double close,
+                          const std::array<double, ind::kMaxSummedColumns>& sums) {
+    float* bar = bars_ + static_cast<std::size_t>(run) * kPeriodColumns;
+    auto put = [&](int column, double v) { bar[column] = static_cast<float>(v); };
+    put(0, date_[newest]);
     put(1, static_cast<float>(open));
     put(2, static_cast<float>(high));
     put(3, static_cast<float>(low));
@@ -330,38 +387,80 @@ PeriodCarry::Inputs PeriodCarry::build(int run, int newest, const std::optional<
     for (int k = 0; k < kSummed; ++k) put(kSummedColumn[k], sums[k]);
     put(15, 0);
     put(16, 0);
-    return {static_cast<float>(open), positive_close};
+}
+
+PeriodCarry::Inputs PeriodCarry::build_newest(int run, int end) {
+    Newest& n = *newest_;
+    const int first = start_[run];
+    if (n.run != run || n.end > end) {
+        n = Newest{};
+        n.run = run;
+        n.end = first - 1;
+        n.start_open = open_[first];
+        n.low = 999999;
+    }
+    // The walk's high, low and positive close do not depend on the order of
+    // the rows: the highest, the lowest above 0, the oldest close above 0.
+    for (int r = n.end + 1; r <= end; ++r) {
+        if (n.positive_close <= 0 && close_[r] > 0) n.positive_close = close_[r];
+        if (high_[r] > n.high) n.high = high_[r];
+        if (low_[r] > 0 && low_[r] < n.low) n.low = low_[r];
+        for (int k = 0; k < nsums_; ++k)
+            if (whole_ >> k & 1) n.sums[k] += sums_[k][r];
+    }
+    n.end = end;
+    std::array<double, ind::kMaxSummedColumns> sums = n.sums;
+    for (int k = 0; k < nsums_; ++k) {
+        if (whole_ >> k & 1) continue;
+        double sum = 0;
+        for (int r = end; r >= first; --r) sum += sums_[k][r];
+        sums[k] = sum;
+    }
+    const double open = n.start_open > 0 ? n.start_open : n.positive_close;
+    put_bar(run, end, open, n.high, n.low, close_[end], sums);
+    return {static_cast<float>(open), n.positive_close};
 }
 
 SeriesView PeriodCarry::bars_up_to(int end) {
-    const int runs = static_cast<int>(start_.size()) - 1;
-    if (runs < 1 || end < 0 || end >= start_[runs]) return {};
+    const int runs = runs_;
+    if (runs < 1 || end < 0 || end >= rows_) return {};
     int run = newest_run_;
     if (run < 0 || end < start_[run] || end >= start_[run + 1]) {
         if (run >= 0 && run + 1 < runs && end >= start_[run + 1] && end < start_[run + 2]) {
             ++run;
         } else {
-            run = static_cast<int>(std::upper_bound(start_.begin(), start_.end() - 1, end) - start_.begin()) - 1;
+            run = static_cast<int>(std::upper_bound(start_, start_ + runs, end) - start_) - 1;
         }
     }
     // Rows of one key make no bar.
     if (run == 0) return {};
-    if (bars_.empty()) {
-        bars_.resize(static_cast<std::size_t>(kPeriodColumns) * runs);
-        built_from_.assign(runs, std::nullopt);
-    }
     // The bars at and after the newest hold nothing built as an older bar.
     for (int i = run; i <= newest_run_; ++i) built_from_[i].reset();
     built_from_[run].reset();
     newest_run_ = run;
-    Inputs tells = build(run, end, std::nullopt);
+    Inputs tells = build_newest(run, end);
     for (int i = run - 1; i >= 0; --i) {
         // Built from the same: so are the bars before it.
         if (built_from_[i] == tells) break;
         built_from_[i] = tells;
         tells = build(i, start_[i + 1] - 1, tells);
     }
-    return SeriesView(bars_.data(), kPeriodColumns, runs, run - kNewest, std::min(run + 1, kMaxBars));
+    return SeriesView::bar_after_bar(bars_, kPeriodColumns, run - kNewest, std::min(run + 1, kMaxBars));
+}
+
+void PeriodCarry::prefetch(int row) const {
+    if (runs_ < 2 || row < 0 || row >= rows_) return;
+    const int run = std::clamp(newest_run_, 1, runs_ - 1);
+    __builtin_prefetch(newest_);
+    __builtin_prefetch(reinterpret_cast<const char*>(newest_) + 64);
+    __builtin_prefetch(start_ + run);
+    __builtin_prefetch(built_from_ + run - 1);
+    __builtin_prefetch(date_ + row);
+    for (const float* column : {open_, high_, low_, close_}) __builtin_prefetch(column + row);
+    for (int k = 0; k < nsums_; ++k) __builtin_prefetch(sums_[k] + row);
+    // The newest bar is written at the run or the one after it.
+    const float* bar = bars_ + static_cast<std::size_t>(run) * kPeriodColumns;
+    for (int at = 0; at < 2 * kPeriodColumns; at += 16) __builtin_prefetch(bar + at, 1);
 }
 
 void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) {

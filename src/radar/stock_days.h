@@ -21,6 +21,7 @@
 // that is no finite single-precision number (inf, NaN, beyond 3.4E+38): a
 // damaged row's value is missing data, and non_finite_cells() counts them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,17 +95,32 @@ private:
 // before them (the walk's fallbacks for prices of 0 or less), so they stay
 // as they are until those change: a day within the same week rebuilds the
 // newest bar alone, a new week one or two bars more.
+//
+// A scan reads every stock's newest bar day after day, so what one day reads
+// of a stock lies together: the runs' first rows, what each bar was built
+// from and the bars, in one piece (of the arena when given), and the rows'
+// columns held as plain pointers; the newest bar is carried too, a day on
+// adds its row to it.
 class PeriodCarry {
 public:
     PeriodCarry() = default;
-    // `rows` (oldest first) must outlive the object.
-    explicit PeriodCarry(const ind::KeyedDayRows& rows);
+    // `rows` (oldest first) must outlive the object, and so must `arena`
+    // when given (the object's arrays are kept in it, else in memory of the
+    // object's own).
+    // `whole`: whole_columns(rows).
+    PeriodCarry(const ind::KeyedDayRows& rows, std::uint32_t whole, DayArena* arena = nullptr);
+    // Bit k: every value of rows.sums[k] is a whole number of at most 2^31.
+    static std::uint32_t whole_columns(const ind::KeyedDayRows& rows);
 
     // The series of the bars up to row `end` (at least 0), as
     // key_change_bars_from_newest(rows, end, kMaxBars bars) gives them, in
     // the columns of the weekly series (stock_days.h). The view lasts until
     // the next call. Rows may be asked in any order; going forward is cheap.
     SeriesView bars_up_to(int end);
+
+    // Ask the processor to fetch what bars_up_to(row) reads and writes when
+    // `row` lies in the bar asked for last or the one after it.
+    void prefetch(int row) const;
 
 private:
     // What the bar before (newer) tells an older bar: its open and the
@@ -117,15 +133,37 @@ private:
     // tells it as an older bar, nothing as the bar holding the evaluated row.
     // Returns what it tells the run before it.
     Inputs build(int run, int newest, const std::optional<Inputs>& older);
+    // The same for the bar holding the evaluated row `end`, from the newest
+    // bar built before when it is of the same run and not newer: the rows
+    // after it are added to what it holds.
+    Inputs build_newest(int run, int end);
+    // What the newest bar was built from: its run and newest row, and the
+    // walk's values over its rows. A sum is carried only for the columns
+    // whose values are all whole numbers (`whole_`): their sums are exact in
+    // any order, where the others are summed again in the walk's order.
+    struct Newest {
+        int run = -1, end = -1;
+        float start_open = 0, positive_close = 0;
+        double high = 0, low = 0;
+        std::array<double, ind::kMaxSummedColumns> sums{};
+    };
+    void put_bar(int run, int newest, double open, double high, double low, double close,
+                 const std::array<double, ind::kMaxSummedColumns>& sums);
 
-    const ind::KeyedDayRows* rows_ = nullptr;
-    std::vector<int> start_;   // [run] its first row; one more: the row count
-    std::vector<float> bars_;  // [column * runs + run], built on first use
+    std::uint32_t whole_ = 0;  // whole_columns()
+    int rows_ = 0, runs_ = 0;
+    int newest_run_ = -1;  // the run whose bar was built as the newest
+    int nsums_ = 0;
+    const int32_t* date_ = nullptr;
+    const float *open_ = nullptr, *high_ = nullptr, *low_ = nullptr, *close_ = nullptr;
+    std::array<const double*, ind::kMaxSummedColumns> sums_{};
+    Newest* newest_ = nullptr;  // in the piece below, before the first rows
+    int32_t* start_ = nullptr;  // [run] its first row; one more: the row count
+    float* bars_ = nullptr;     // [run * kPeriodColumns + column]
     // [run] what the run's bar was built from as an older bar; nothing when
     // it is not built as one, or holds the newest bar.
-    std::vector<std::optional<Inputs>> built_from_;
-    std::vector<Inputs> tells_;  // [run] what its bar told the run before it
-    int newest_run_ = -1;        // the run whose bar was built as the newest
+    std::optional<Inputs>* built_from_ = nullptr;
+    std::unique_ptr<std::byte[]> own_;  // the arrays without an arena
 };
 
 class StockDays {
@@ -163,7 +201,8 @@ public:
     // window of days); fetching every column would fill the caches with
     // columns the program never reads. The running sums of f_diff and t_diff
     // are fetched at the row and `sums_back` rows before it (the sum over
-    // that many days reads both).
+    // that many days reads both), and the weekly and monthly bars at the row
+    // with what building them reads (PeriodCarry::prefetch).
     void prefetch_self() const;
     void prefetch_row(int row, std::uint32_t columns, int sums_back = kMaxBars) const;
 
@@ -196,9 +235,9 @@ private:
     // Running sums of f_diff and t_diff (RunState::NetSums), when every
     // value of the column is a whole number; else nullptr.
     double* net_sums_[2] = {nullptr, nullptr};
+    PeriodCarry week_carry_, month_carry_;
     std::vector<int32_t> week_key_, month_key_;
     ind::KeyedDayRows week_rows_, month_rows_;
-    PeriodCarry week_carry_, month_carry_;
 };
 
 }  // namespace radar
