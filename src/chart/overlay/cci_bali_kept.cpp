@@ -13,6 +13,7 @@
 #include "chart/ai_signals.h"
 #include "chart/chart_state.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
@@ -264,6 +265,9 @@ float kept_average(std::vector<float>& kept, int bar, Work&& work) {
     if (bar < 0 || bar >= static_cast<int>(kept.size())) return work();
     float& v = kept[static_cast<std::size_t>(bar)];
     if (std::isnan(v)) v = work();
+    else
+        check_kept_hit("the average-price pass's kept averages", KeptBits<float>{v},
+                       [&] { return KeptBits<float>{work()}; });
     return v;
 }
 

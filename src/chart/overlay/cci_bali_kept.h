@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/chart_math.h"
 #include "ui/canvas.h"
@@ -76,6 +77,7 @@ struct CciStep {
     int dir = 0, date = 0;
     float price = 0, price2 = 0;
     int last_row = 0;
+    bool operator==(const CciStep&) const = default;
 };
 
 // The legend shows the exit list and what the other overlays left, none of
@@ -87,6 +89,7 @@ struct CciRecord {
     std::vector<ui::Canvas::Segment> segments;
     std::size_t barrier = 0;  // no pen colour before it is taken back
     bool legend_due = false;  // a legend step taken since the last refresh
+    bool operator==(const CciRecord&) const = default;
 };
 
 // The window parts a pass writes through its pane.
@@ -221,6 +224,13 @@ public:
             strategy_marks::SigRows out = unwritten_rows();
             work(out);
             if (!keep_kd(*k, out)) return work(rows);
+        } else if (check_kept()) {
+            strategy_marks::SigRows afresh = rows;
+            work(afresh);
+            put_kd(*k, rows);
+            if (!(KeptBits<strategy_marks::SigRows>{afresh} == KeptBits<strategy_marks::SigRows>{rows}))
+                kept_mismatch("the average-price pass's kept KD rows");
+            return;
         }
         put_kd(*k, rows);
     }
