@@ -771,7 +771,7 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
             // Worked afresh, then held to the record and the marks kept.
             CciRecord afresh;
             run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &afresh);
-            if (!(afresh == p.record) || !same_cci_marks(capture_cci_marks(marks, from, to), p.after))
+            if (!same_cci_effects(afresh, p.record) || !same_cci_marks(capture_cci_marks(marks, from, to), p.after))
                 kept_mismatch("the average-price pass's record");
         } else {
             replay_cci_record(p.record, win);

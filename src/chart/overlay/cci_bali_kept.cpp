@@ -102,6 +102,32 @@ void CciPane::take(const CciStep& step) {
     do_cci_step(step, none, win_);
 }
 
+namespace {
+
+// The steps of `r` as they act: a pen colour taken back by the next step
+// left out, the segments of a `lines` step in place of their indices.
+std::pair<std::vector<CciStep>, std::vector<ui::Canvas::Segment>> cci_effects(const CciRecord& r) {
+    std::pair<std::vector<CciStep>, std::vector<ui::Canvas::Segment>> out;
+    for (std::size_t k = 0; k < r.steps.size(); ++k) {
+        CciStep st = r.steps[k];
+        if (st.kind == CciStep::Kind::fore && k + 1 < r.steps.size() && r.steps[k + 1].kind == CciStep::Kind::fore)
+            continue;
+        if (st.kind == CciStep::Kind::lines) {
+            const auto from = r.segments.begin() + st.first;
+            out.second.insert(out.second.end(), from, from + st.count);
+            st.first = 0;
+        }
+        out.first.push_back(st);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool same_cci_effects(const CciRecord& a, const CciRecord& b) {
+    return a.legend_due == b.legend_due && cci_effects(a) == cci_effects(b);
+}
+
 void CciPane::set_fore_color(ui::Color c) { take({.kind = CciStep::Kind::fore, .c = c}); }
 void CciPane::pset(double x, double y) { take({.kind = CciStep::Kind::pset, .x1 = x, .y1 = y}); }
 void CciPane::pset(double x, double y, ui::Color c) {

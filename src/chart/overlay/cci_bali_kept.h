@@ -89,7 +89,6 @@ struct CciRecord {
     std::vector<ui::Canvas::Segment> segments;
     std::size_t barrier = 0;  // no pen colour before it is taken back
     bool legend_due = false;  // a legend step taken since the last refresh
-    bool operator==(const CciRecord&) const = default;
 };
 
 // The window parts a pass writes through its pane.
@@ -108,6 +107,10 @@ void do_cci_step(const CciStep& step, const CciRecord& record, const CciWindow& 
 void replay_cci_record(const CciRecord& record, const CciWindow& win);
 // The legend refresh the steps taken into `record` asked for.
 void finish_cci_record(CciRecord& record, const CciWindow& win);
+
+// Whether two records do the same steps: a pen colour followed by another
+// counts as none, and a `lines` step by its segments.
+bool same_cci_effects(const CciRecord& a, const CciRecord& b);
 
 // The pane of a pass: each call does its step on P_main_m and, with a
 // record, writes it down. Two pen colours in a row keep the second only.

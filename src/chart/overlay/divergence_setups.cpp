@@ -438,7 +438,10 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     kept.rows_after = marks.sig_rows;
     kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);
-    if (check && !same_steps_before(*check, kept, check->worked_from, last)) kept_mismatch("strategy 3's kept steps");
+    if (check) {
+        if (!same_steps_before(*check, kept, check->worked_from, last)) kept_mismatch("strategy 3's kept steps");
+        kept.worked_from = check->worked_from;  // where the kept steps would have been left
+    }
 }
 
 }  // namespace chart

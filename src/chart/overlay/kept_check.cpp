@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace chart {
 
@@ -18,13 +19,21 @@ bool& check_on() {
     return on;
 }
 
+std::function<void(const std::string&)>& mismatch_sink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
 }  // namespace
 
 bool check_kept() { return check_on(); }
 
 void set_check_kept(bool on) { check_on() = on; }
 
+void set_kept_mismatch_sink(std::function<void(const std::string&)> sink) { mismatch_sink() = std::move(sink); }
+
 void kept_mismatch(const char* store) {
+    if (mismatch_sink()) return mismatch_sink()(store);
     std::fprintf(stderr, "kept work differs from the work done afresh: %s\n", store);
     std::fflush(stderr);
     std::abort();

@@ -15,6 +15,8 @@
 // values are compared bit for bit (KeptBits).
 
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace chart {
@@ -22,9 +24,23 @@ namespace chart {
 bool check_kept();
 void set_check_kept(bool on);
 
+// The check on or off for as long as it lives, as it was after.
+class KeptCheckScope {
+public:
+    explicit KeptCheckScope(bool on) : was_(check_kept()) { set_check_kept(on); }
+    ~KeptCheckScope() { set_check_kept(was_); }
+    KeptCheckScope(const KeptCheckScope&) = delete;
+    KeptCheckScope& operator=(const KeptCheckScope&) = delete;
+
+private:
+    bool was_;
+};
+
 // Writes which store handed back work that differs from the work done
-// afresh, and aborts.
-[[noreturn]] void kept_mismatch(const char* store);
+// afresh, and aborts; with a sink set, hands the store's name to the sink
+// instead (a test of the check).
+void kept_mismatch(const char* store);
+void set_kept_mismatch_sink(std::function<void(const std::string&)> sink);
 
 // When the check is on and `kept` differs from `afresh()`: kept_mismatch.
 template <class T, class Afresh>

@@ -35,11 +35,7 @@ std::function<void()> change(T& field, V value) {
 
 class KeptInputs : public overlay_test::OverlayTest {
 protected:
-    KeptInputs() {
-        chart::set_check_kept(true);
-        w.P_main_m.set_recording(false);
-    }
-    ~KeptInputs() override { chart::set_check_kept(false); }
+    KeptInputs() { w.P_main_m.set_recording(false); }
 
     // Draws with `draw`, then walks `steps`.
     template <class Draw>
@@ -56,11 +52,12 @@ protected:
 
     // The pane as the drawing's marks give it to the overlays.
     double pane_width = 12000, pane_height = 5000;
+    chart::KeptCheckScope check{true};
 };
 
 // Forty waves, a box of 16 bars leaving upwards and three bars after it:
-// the channel, the box, its exit arrow and its stop line with a burst mark,
-// and a bar past the view's end.
+// the channel, the box, its exit arrow and its stop line with a burst mark
+// on the exit bar (57).
 std::vector<Bar> box_bars() {
     std::vector<Bar> bars;
     for (int k = 1; k <= 40; ++k) {
@@ -71,14 +68,12 @@ std::vector<Bar> box_bars() {
     bars.push_back({205, 215, 210, 214, 3000});
     bars.push_back({214, 216, 212, 215});
     bars.push_back({215, 217, 213, 216});
-    bars.push_back({216, 218, 214, 217});  // past the view's end
     return bars;
 }
 
 TEST_F(KeptInputs, TheBollingerOverlayReadsWhatItsKeyHolds) {
     chart::ChartState& s = set_bars(box_bars());
     s.first_bar = 30;
-    s.end_bar = s.last_bar - 1;
     s.bol_mode_a = s.bol_mode_b = -1;
     std::string period = "20";
     std::array<std::string, 6> colours{"255", "16711680", "16776960", "11", "12", "13"};
@@ -127,13 +122,109 @@ TEST_F(KeptInputs, TheBollingerOverlayReadsWhatItsKeyHolds) {
         {"the last bar", [&] { return change(s.last_bar, s.last_bar - 1); }},
         {"a close", [&] { return change(s.disp_series(s.end_bar, chart::col::close), 230); }},
         {"a close before the first bar", [&] { return change(s.disp_series(20, chart::col::close), 140); }},
-        {"a high", [&] { return change(s.disp_series(45, chart::col::high), 203); }},
-        {"a low", [&] { return change(s.disp_series(45, chart::col::low), 196); }},
-        {"a volume", [&] { return change(s.disp_series(58, chart::col::volume), 9000); }},
+        {"a high", [&] { return change(s.disp_series(57, chart::col::high), 216); }},
+        {"a low", [&] { return change(s.disp_series(57, chart::col::low), 209); }},
+        {"a volume", [&] { return change(s.disp_series(57, chart::col::volume), 1000); }},
         {"the buffer before", [&] { return change(buf_before[0], 5); }},
     };
     for (std::size_t k = 0; k < colours.size(); ++k)
         steps.push_back({"colour " + std::to_string(k), [&, k] { return file(colours[k], "4210752"); }});
+    walk(steps, draw);
+}
+
+// Kept marks that went stale are reported with the store's name.
+TEST_F(KeptInputs, KeptMarksUnlikeTheMarksWorkedAfreshAreReported) {
+    chart::ChartState& s = set_bars(box_bars());
+    s.first_bar = 30;
+    s.bol_mode_a = s.bol_mode_b = -1;
+    folder.write_file("bol.inf", "\"20\",255,16711680,16776960,11,12,13\r\n");
+    std::vector<std::string> reported;
+    chart::set_kept_mismatch_sink([&](const std::string& store) { reported.push_back(store); });
+    chart::KeptBolMarks kept;
+    const auto draw = [&] {
+        w.frame_marks.pane_width = pane_width;
+        w.frame_marks.pane_height = pane_height;
+        w.frame_marks.bollinger = {};
+        chart::compute_kept_bol(kept, s, s, w.frame_marks);
+    };
+    draw();
+    draw();
+    EXPECT_TRUE(reported.empty());
+    kept.marks.channel.pop_back();
+    draw();
+    chart::set_kept_mismatch_sink(nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"the Bollinger overlay's marks"});
+}
+
+std::vector<Bar> waves(int n) {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= n; ++k) {
+        const auto c = static_cast<float>(100 + 9 * std::sin(k / 6.0) + 3 * std::sin(k / 1.7));
+        bars.push_back({c - 0.6f, c + 1.8f, c - 1.9f, c, static_cast<float>(1000 + (k * 337) % 1500)});
+    }
+    return bars;
+}
+
+// Two lines, a simple one of 5 bars and an exponential one of 20, with the
+// deduction marks on. The buffers the drawing starts from are written over
+// whole by every run that draws lines, so no step changes them.
+TEST_F(KeptInputs, TheMovingAveragesReadWhatTheirKeyHolds) {
+    chart::ChartState& s = set_bars(waves(400));
+    s.first_bar = 150;
+    s.end_bar = 390;
+    // ma.inf: the marks flag, seven slots (on, period, colour), then each
+    // slot's exponential switch.
+    std::vector<std::string> items{"y", "1", "5", "255", "1", "20", "65280"};
+    for (int k = 3; k <= 7; ++k) items.insert(items.end(), {"0", "", ""});
+    items.insert(items.end(), {"0", "1", "0", "0", "0", "0", "0"});
+    const auto write_ma = [&] {
+        std::string text = "\"" + items[0] + "\"\r\n";
+        for (std::size_t k = 1; k < 22; k += 3)
+            text += "\"" + items[k] + "\",\"" + items[k + 1] + "\",\"" + items[k + 2] + "\"\r\n";
+        for (std::size_t k = 22; k < items.size(); ++k) text += items[k] + (k + 1 < items.size() ? "," : "\r\n");
+        folder.write_file("ma.inf", text);
+    };
+    write_ma();
+    chart::KeptMaLines kept;
+    const auto draw = [&] {
+        chart::FrameMarks& marks = w.frame_marks;
+        marks.pane_width = pane_width;
+        marks.pane_height = pane_height;
+        marks.ma_lines = {};
+        chart::compute_kept_ma_lines(kept, s, marks);
+        return marks.ma_lines;
+    };
+    const auto item = [&](std::size_t k, const char* value) {
+        const std::string old = std::exchange(items[k], value);
+        write_ma();
+        return std::function<void()>([&items, k, old, write_ma] {
+            items[k] = old;
+            write_ma();
+        });
+    };
+    const std::vector<Step> steps{
+        {"the marks flag", [&] { return item(0, "n"); }},
+        {"a line off", [&] { return item(1, "0"); }},
+        {"the simple line's period", [&] { return item(2, "6"); }},
+        {"the simple line's colour", [&] { return item(3, "16711935"); }},
+        {"the exponential line's period", [&] { return item(5, "12"); }},
+        {"the exponential line's colour", [&] { return item(6, "16711935"); }},
+        {"the exponential switch", [&] { return item(23, "0"); }},
+        {"the simple line made exponential", [&] { return item(22, "1"); }},
+        {"the pane's width", [&] { return change(pane_width, 10000); }},
+        {"the pane's height", [&] { return change(pane_height, 4000); }},
+        {"the bar width", [&] { return change(s.bar_width, 1.0f); }},
+        {"the right blank", [&] { return change(s.right_blank, 3); }},
+        {"the scale", [&] { return change(s.main_scale, s.main_scale * 1.1f); }},
+        {"the base", [&] { return change(s.main_base, s.main_base - 5); }},
+        {"the first bar", [&] { return change(s.first_bar, 149); }},
+        {"the end bar", [&] { return change(s.end_bar, 400); }},
+        {"the last bar", [&] { return change(s.last_bar, 389); }},
+        {"a close", [&] { return change(s.disp_series(390, chart::col::close), 130); }},
+        {"a close before the first bar", [&] { return change(s.disp_series(140, chart::col::close), 130); }},
+        {"a high", [&] { return change(s.disp_series(300, chart::col::high), 140); }},
+        {"a low", [&] { return change(s.disp_series(371, chart::col::low), 60); }},
+    };
     walk(steps, draw);
 }
 
