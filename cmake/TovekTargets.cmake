@@ -34,10 +34,11 @@ function(tovek_library name)
   endif()
 endfunction()
 
-#   tovek_test(<name> DIR <folder under tests> DEPS <targets>... [QT])
+#   tovek_test(<name> DIR <folder under tests> DEPS <targets>... [QT] [CHECK_KEPT])
 # One GoogleTest executable per library; every test case is registered with CTest.
+# CHECK_KEPT runs each case with the check of kept work on (TOVEK_CHECK_KEPT=1).
 function(tovek_test name)
-  cmake_parse_arguments(A "QT" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "QT;CHECK_KEPT" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.cpp
        ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.h)
@@ -58,8 +59,12 @@ function(tovek_test name)
   # The fixtures folder reaches the tests as a compile definition: an
   # ENVIRONMENT list given here would be split apart by CTest.
   target_compile_definitions(${name} PRIVATE TOVEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  set(check_kept "")
+  if(A_CHECK_KEPT)
+    set(check_kept ENVIRONMENT_MODIFICATION "TOVEK_CHECK_KEPT=set:1")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${check_kept})
 endfunction()
 
 #   tovek_support_library(<name> DIR <folder under tests> DEPS <targets>... [QT])

@@ -118,6 +118,7 @@ public:
     struct Segment {
         double x1, y1, x2, y2;
         Color color;
+        bool operator==(const Segment&) const = default;
     };
     void lines(std::span<const Segment> segments);
     // Lines and filled boxes in one call, each drawn and recorded exactly as

@@ -186,29 +186,41 @@ void compute_bol(const ChartDocument&, const ChartSettings& s, const ChartView& 
              overlay_bars(v));
 }
 
+namespace {
+
+// All work_bol reads.
+BolKey bol_key(const BolSettings& set, const ChartSettings& s, const ChartView& v, const OverlayFrame& f,
+               const OverlayBars& b, const BolMarks& before) {
+    BolKey key{set,
+               {overlay_frame_key(v, f)},
+               {s.bol_mode_a, s.bol_mode_b, s.pan1_on, s.pan2_on, s.pan3_on, s.pan4_on},
+               {price_columns(b)},
+               {before.bol_buf}};
+    for (int r = 0; r <= b.last_bar; ++r) key.columns.value.push_back(b.volume(r));
+    return key;
+}
+
+}  // namespace
+
 void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& s, const ChartView& v, FrameMarks& marks) {
     BolMarks& m = marks.bollinger;
     restart_bol_marks(m);
     const BolSettings set = read_bol_settings();
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     const OverlayBars b = overlay_bars(v);
-    const OverlayFrameKey frame = overlay_frame_key(v, f);
-    const std::array<int, 6> flags{s.bol_mode_a, s.bol_mode_b, s.pan1_on, s.pan2_on, s.pan3_on, s.pan4_on};
-    std::vector<float> columns = price_columns(b);
-    for (int r = 0; r <= b.last_bar; ++r) columns.push_back(b.volume(r));
-    if (kept.kept && same_bit_values(kept.settings.colours, set.colours) && kept.settings.period == set.period &&
-        same_bit_values(kept.frame, frame) && kept.flags == flags && same_bit_values(kept.columns, columns) &&
-        same_bit_values(kept.buf_before, m.bol_buf)) {
+    BolKey key = bol_key(set, s, v, f, b, m);
+    if (kept.kept && kept.key == key) {
+        check_kept_hit("the Bollinger overlay's marks", kept.marks, [&] {
+            BolMarks afresh = m;
+            work_bol(afresh, s, set, f, b);
+            return afresh;
+        });
         m = kept.marks;
         return;
     }
     kept.kept = false;
-    kept.buf_before = m.bol_buf;
     work_bol(m, s, set, f, b);
-    kept.settings = set;
-    kept.frame = frame;
-    kept.flags = flags;
-    kept.columns = std::move(columns);
+    kept.key = std::move(key);
     kept.marks = m;
     kept.kept = true;
 }

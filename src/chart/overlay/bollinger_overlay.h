@@ -40,6 +40,7 @@ namespace chart {
 struct BolSettings {
     int period = 0;
     std::array<ui::Color, 6> colours{};
+    bool operator==(const BolSettings&) const = default;
 };
 // Throws for a missing or short bol.inf or a value that is no number.
 BolSettings read_bol_settings();
@@ -83,16 +84,19 @@ struct BolMarks {
     struct Step {
         std::optional<OverlayGlyph> burst;
         ui::Canvas::Segment rise, level;
+        bool operator==(const Step&) const = default;
     };
     struct Box {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         ui::Color colour = 0;
         std::optional<OverlayGlyph> arrow;
         std::vector<Step> steps;
+        bool operator==(const Box&) const = default;
     };
     bool channel_drawn = false;
     CurveSegments channel;
     std::vector<Box> boxes;
+    bool operator==(const BolMarks&) const = default;
 };
 
 // compute_bol and paint_bol are declared with the other overlays in

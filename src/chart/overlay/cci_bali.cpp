@@ -12,6 +12,7 @@
 #include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/overlay/cci_bali_kept.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
@@ -767,8 +768,16 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
     for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
         const KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
         if (!p.kept || !same_cci_inputs(p.inputs, in) || !same_cci_marks(p.before, before)) continue;
-        replay_cci_record(p.record, win);
-        restore_cci_marks(p.after, marks);
+        if (check_kept()) {
+            // Worked afresh, then held to the record and the marks kept.
+            CciRecord afresh;
+            run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &afresh);
+            if (!same_cci_effects(afresh, p.record) || !same_cci_marks(capture_cci_marks(marks, from, to), p.after))
+                kept_mismatch("the average-price pass's record");
+        } else {
+            replay_cci_record(p.record, win);
+            restore_cci_marks(p.after, marks);
+        }
         kept.last = k;
         kept.passes[static_cast<std::size_t>(k)].served = ++kept.drawings;
         return;

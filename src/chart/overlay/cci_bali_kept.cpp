@@ -13,6 +13,7 @@
 #include "chart/ai_signals.h"
 #include "chart/chart_state.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
@@ -99,6 +100,32 @@ void CciPane::take(const CciStep& step) {
     }
     static const CciRecord none;
     do_cci_step(step, none, win_);
+}
+
+namespace {
+
+// The steps of `r` as they act: a pen colour taken back by the next step
+// left out, the segments of a `lines` step in place of their indices.
+std::pair<std::vector<CciStep>, std::vector<ui::Canvas::Segment>> cci_effects(const CciRecord& r) {
+    std::pair<std::vector<CciStep>, std::vector<ui::Canvas::Segment>> out;
+    for (std::size_t k = 0; k < r.steps.size(); ++k) {
+        CciStep st = r.steps[k];
+        if (st.kind == CciStep::Kind::fore && k + 1 < r.steps.size() && r.steps[k + 1].kind == CciStep::Kind::fore)
+            continue;
+        if (st.kind == CciStep::Kind::lines) {
+            const auto from = r.segments.begin() + st.first;
+            out.second.insert(out.second.end(), from, from + st.count);
+            st.first = 0;
+        }
+        out.first.push_back(st);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool same_cci_effects(const CciRecord& a, const CciRecord& b) {
+    return a.legend_due == b.legend_due && cci_effects(a) == cci_effects(b);
 }
 
 void CciPane::set_fore_color(ui::Color c) { take({.kind = CciStep::Kind::fore, .c = c}); }
@@ -264,6 +291,9 @@ float kept_average(std::vector<float>& kept, int bar, Work&& work) {
     if (bar < 0 || bar >= static_cast<int>(kept.size())) return work();
     float& v = kept[static_cast<std::size_t>(bar)];
     if (std::isnan(v)) v = work();
+    else
+        check_kept_hit("the average-price pass's kept averages", KeptBits<float>{v},
+                       [&] { return KeptBits<float>{work()}; });
     return v;
 }
 

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/chart_math.h"
 #include "ui/canvas.h"
@@ -76,6 +77,7 @@ struct CciStep {
     int dir = 0, date = 0;
     float price = 0, price2 = 0;
     int last_row = 0;
+    bool operator==(const CciStep&) const = default;
 };
 
 // The legend shows the exit list and what the other overlays left, none of
@@ -105,6 +107,10 @@ void do_cci_step(const CciStep& step, const CciRecord& record, const CciWindow& 
 void replay_cci_record(const CciRecord& record, const CciWindow& win);
 // The legend refresh the steps taken into `record` asked for.
 void finish_cci_record(CciRecord& record, const CciWindow& win);
+
+// Whether two records do the same steps: a pen colour followed by another
+// counts as none, and a `lines` step by its segments.
+bool same_cci_effects(const CciRecord& a, const CciRecord& b);
 
 // The pane of a pass: each call does its step on P_main_m and, with a
 // record, writes it down. Two pen colours in a row keep the second only.
@@ -221,6 +227,13 @@ public:
             strategy_marks::SigRows out = unwritten_rows();
             work(out);
             if (!keep_kd(*k, out)) return work(rows);
+        } else if (check_kept()) {
+            strategy_marks::SigRows afresh = rows;
+            work(afresh);
+            put_kd(*k, rows);
+            if (!(KeptBits<strategy_marks::SigRows>{afresh} == KeptBits<strategy_marks::SigRows>{rows}))
+                kept_mismatch("the average-price pass's kept KD rows");
+            return;
         }
         put_kd(*k, rows);
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -283,6 +284,28 @@ void take_up(KeptBoxSteps& kept, const ChartView& v, const OverlayBars& b, const
     kept.geometry = geometry;
 }
 
+// Whether each decision `kept` would have taken up is the one the walk
+// made afresh: a bar's box, and a run that holds for the newest worked bar
+// `last` and the walks' newest bar `walk_last` with its exit walks.
+bool same_decisions(const KeptBoxSteps& kept, const KeptBoxSteps& afresh, int last, int walk_last) {
+    const std::size_t n = std::min(kept.bars.size(), afresh.bars.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const KeptBoxBar &k = kept.bars[i], &a = afresh.bars[i];
+        if (k.state == KeptBoxBar::unknown || a.state == KeptBoxBar::unknown) continue;
+        if (k.state != a.state || !same_bits(k.found, a.found)) return false;
+        const bool holds =
+            k.to_end ? k.last == last && k.walk_last == walk_last : k.read_to <= last && k.read_to <= walk_last;
+        if (!k.ran || !a.ran || !holds) continue;
+        if (k.e != a.e || k.up != a.up || k.down != a.down || k.walks.size() != a.walks.size()) return false;
+        for (std::size_t w = 0; w < k.walks.size(); ++w) {
+            const KeptBoxWalk &x = k.walks[w], &y = a.walks[w];
+            if (!same_bit_values(x.levels, y.levels)) return false;
+            if (!x.segments.empty() && !y.segments.empty() && x.segments != y.segments) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, ChartWork& work, float main_scale,
@@ -291,9 +314,15 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
     const OverlayBars b = overlay_bars(v);
     KeptBoxSteps& kept = work.kept_overlays.get().boxes;
     const ui::Canvas& pane = w.P_main_m;
-    take_up(kept, v, b,
-            {pane.scale_width(), pane.scale_height(), v.bar_width, v.x_scale, double(v.end_bar), double(v.right_blank),
-             v.main_base, v.main_scale});
+    const std::array<double, 8> geometry{pane.scale_width(), pane.scale_height(),   v.bar_width, v.x_scale,
+                                         double(v.end_bar),  double(v.right_blank), v.main_base, v.main_scale};
+    take_up(kept, v, b, geometry);
+    // Checked: the walk works afresh, then is held to what it would have taken.
+    std::optional<KeptBoxSteps> check;
+    if (check_kept()) {
+        check.emplace(std::exchange(kept, KeptBoxSteps{}));
+        take_up(kept, v, b, geometry);
+    }
     BoxWalk walk(w, v, set, f, b, kept);
     try {
         walk.run();
@@ -302,6 +331,8 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
         throw;
     }
     if (walk.walked()) refresh_exit_legend(w, set, v, work);
+    if (check && !same_decisions(*check, kept, f.last_worked(), std::min(v.end_bar, v.last_bar)))
+        kept_mismatch("strategy 4's kept boxes and runs");
 }
 
 }  // namespace chart

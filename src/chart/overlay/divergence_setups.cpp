@@ -322,6 +322,34 @@ int first_changed_bar(const KeptSetupMarks& kept, const OverlayFrameKey& frame, 
     return std::max(from, start);
 }
 
+// Whether `afresh` did the steps of `kept` before bar `until`, each signal
+// from the same work rows, and left the same rows after those bars (and
+// after the run when no bar up to `last` was to be worked again).
+bool same_steps_before(const KeptSetupMarks& kept, const KeptSetupMarks& afresh, int until, int last) {
+    const auto before = [&](const KeptSetupMarks& k) {
+        return std::find_if(k.steps.begin(), k.steps.end(), [&](const SetupStep& st) { return st.bar >= until; }) -
+               k.steps.begin();
+    };
+    const auto n = before(kept);
+    if (before(afresh) != n || !std::equal(kept.steps.begin(), kept.steps.begin() + n, afresh.steps.begin()))
+        return false;
+    for (auto k = kept.steps.begin(); k != kept.steps.begin() + n; ++k)
+        if ((k->kind == SetupStep::long_signal || k->kind == SetupStep::short_signal) &&
+            !same_bits(kept.rows_at[k->rows], afresh.rows_at[k->rows]))
+            return false;
+    const auto rows_before = [&](const KeptSetupMarks& k) {
+        std::vector<std::pair<int, strategy_marks::SigRows>> out;
+        for (const auto& r : k.rows_after_bar)
+            if (r.first < until) out.push_back(r);
+        return out;
+    };
+    const auto a = rows_before(kept), b = rows_before(afresh);
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k].first != b[k].first || !same_bits(a[k].second, b[k].second)) return false;
+    return until <= last || same_bits(kept.rows_after, afresh.rows_after);
+}
+
 // The columns the run read, one after the other.
 std::vector<float> run_columns(const OverlayColumns& c) {
     std::vector<float> out;
@@ -358,8 +386,14 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     std::vector<int> codes;
     if (last >= f.start) codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
     std::vector<float> columns = run_columns(run.columns());
-    const int from = first_changed_bar(kept, frame, cfg.pan3_mode, codes, columns, work.flow_level_hist, marks.sig_rows,
-                                       f.start, last, f.end_bar);
+    int from = first_changed_bar(kept, frame, cfg.pan3_mode, codes, columns, work.flow_level_hist, marks.sig_rows,
+                                 f.start, last, f.end_bar);
+    // Checked: worked afresh, then held to what would have been done again.
+    std::optional<KeptSetupMarks> check;
+    if (from > f.start && check_kept()) {
+        check.emplace(kept);
+        check->worked_from = std::exchange(from, f.start);
+    }
     if (from > last) {
         run.replay(kept, from);
         marks.sig_rows = kept.rows_after;
@@ -407,6 +441,10 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     kept.rows_after = marks.sig_rows;
     kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);
+    if (check) {
+        if (!same_steps_before(*check, kept, check->worked_from, last)) kept_mismatch("strategy 3's kept steps");
+        kept.worked_from = check->worked_from;  // where the kept steps would have been left
+    }
 }
 
 }  // namespace chart

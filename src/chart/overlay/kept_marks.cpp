@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "indicators/chart_math.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 using strategy_marks::LightGeometry;
 using strategy_marks::SigRows;
+
+struct EngineWork {
+    std::vector<strategy_marks::TriangleMark> marks;
+    KeptBits<SigRows> rows;
+    bool operator==(const EngineWork&) const = default;
+};
 
 bool same_geometry(const LightGeometry& a, const LightGeometry& b) {
     return same_bits(a.width, b.width) && same_bits(a.height, b.height) && same_bits(a.bar_width, b.bar_width) &&
@@ -55,15 +62,25 @@ bool matches(const KeptEngineMarks& k, strategy_marks::MarkEngine engine, const 
 std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kept, strategy_marks::MarkEngine engine,
                                                             const ind::ChartBarsView& bars, SigRows& rows,
                                                             int first_bar, int end_bar, const LightGeometry& geo) {
+    // The engine's marks and the rows it leaves, worked afresh from `before`.
+    const auto afresh = [&](const SigRows& before) {
+        EngineWork w{{}, {before}};
+        w.marks = engine(bars, w.rows.value, first_bar, end_bar, geo);
+        return w;
+    };
     if (matches(kept, engine, bars, rows, first_bar, end_bar, geo)) {
+        check_kept_hit("the strategy marks of an engine", EngineWork{kept.marks, {kept.rows_after}},
+                       [&] { return afresh(rows); });
         rows = kept.rows_after;
         return kept.marks;
     }
     kept.engine = nullptr;
     const SigRows before = rows;
-    std::vector<strategy_marks::TriangleMark> marks = engine == strategy_marks::divergence_marks
-                                                          ? kept.divergence(bars, rows, first_bar, end_bar, geo)
-                                                          : engine(bars, rows, first_bar, end_bar, geo);
+    const bool divergence = engine == strategy_marks::divergence_marks;
+    std::vector<strategy_marks::TriangleMark> marks =
+        divergence ? kept.divergence(bars, rows, first_bar, end_bar, geo) : engine(bars, rows, first_bar, end_bar, geo);
+    if (divergence)
+        check_kept_hit("the divergence marks' kept sets", EngineWork{marks, {rows}}, [&] { return afresh(before); });
     kept.columns.clear();
     kept.rows = bars.close.rows;
     const int shown = shown_rows(kept.rows, bars.last_bar);

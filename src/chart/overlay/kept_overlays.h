@@ -23,6 +23,7 @@
 
 #include "chart/overlay/bollinger_overlay.h"
 #include "chart/overlay/consolidation_boxes.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
@@ -67,24 +68,37 @@ private:
     std::vector<Line> lines_;
 };
 
+// Everything the moving averages read: ma.inf, the frame, the shown
+// series' columns and the buffers as the drawing held them before.
+struct MaKey {
+    MaSettings settings;
+    KeptBits<OverlayFrameKey> frame;
+    KeptBits<std::vector<float>> columns;  // price_columns
+    KeptBits<std::array<std::array<float, 852>, 8>> buf_before;
+    KeptBits<std::array<std::array<std::int32_t, 2>, 11>> mark_pos_before;
+    bool operator==(const MaKey&) const = default;
+};
+
 struct KeptMaLines {
     bool kept = false;
-    MaSettings settings;
-    OverlayFrameKey frame{};
-    std::vector<float> columns;  // price_columns
-    std::array<std::array<float, 852>, 8> buf_before{};
-    std::array<std::array<std::int32_t, 2>, 11> mark_pos_before{};
+    MaKey key;
     MaMarks marks;
     EmaCloseSeries ema;
 };
 
+// Everything the Bollinger overlay reads (bol_key).
+struct BolKey {
+    BolSettings settings;
+    KeptBits<OverlayFrameKey> frame;
+    std::array<int, 6> flags{};                    // bol_mode_a, bol_mode_b, pan1_on .. pan4_on
+    KeptBits<std::vector<float>> columns;          // price_columns, then the volumes of rows 0..last_bar
+    KeptBits<std::array<float, 1702>> buf_before;  // the channel's buffer before the drawing
+    bool operator==(const BolKey&) const = default;
+};
+
 struct KeptBolMarks {
     bool kept = false;
-    BolSettings settings;
-    OverlayFrameKey frame{};
-    std::array<int, 6> flags{};  // bol_mode_a, bol_mode_b, pan1_on .. pan4_on
-    std::vector<float> columns;  // price_columns, then the volumes of rows 0..last_bar
-    std::array<float, 1702> buf_before{};
+    BolKey key;
     BolMarks marks;
 };
 
@@ -105,6 +119,7 @@ struct SetupStep {
     const char* text = "";
     ui::Color colour = 0;
     std::size_t rows = 0;  // the work rows the signal met, in KeptSetupMarks::rows_at
+    bool operator==(const SetupStep&) const = default;
 };
 
 //
@@ -170,6 +185,7 @@ struct WeekStep {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box; an arrow's corner
     ui::Color colour = 0;
     const char* glyph = "";
+    bool operator==(const WeekStep&) const = default;
 };
 
 struct KeptWeekSteps {

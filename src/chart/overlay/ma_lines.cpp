@@ -7,6 +7,7 @@
 
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
@@ -84,16 +85,6 @@ void work_ma_lines(MaMarks& m, const MaSettings& set, const OverlayFrame& f, con
     if (set.shown == -1) place_marks(m, f, b, set);
 }
 
-bool same_settings(const MaSettings& a, const MaSettings& b) {
-    if (a.shown != b.shown || a.lines.size() != b.lines.size()) return false;
-    for (std::size_t k = 0; k < a.lines.size(); ++k) {
-        const MaLine &x = a.lines[k], &y = b.lines[k];
-        if (x.slot != y.slot || x.period != y.period || x.colour != y.colour || x.exponential != y.exponential)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
@@ -107,25 +98,29 @@ void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartVie
 void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& marks) {
     MaMarks& m = marks.ma_lines;
     restart_ma_marks(m);
+    const MaMarks before = m;
     const MaSettings set = read_ma_settings(m.deduct_on);
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     const OverlayBars b = overlay_bars(v);
-    const OverlayFrameKey frame = overlay_frame_key(v, f);
-    std::vector<float> columns = price_columns(b);
-    if (kept.kept && same_settings(kept.settings, set) && same_bit_values(kept.frame, frame) &&
-        same_bit_values(kept.columns, columns) && same_bit_values(kept.buf_before, m.ma_buf) &&
-        same_bit_values(kept.mark_pos_before, m.ma_mark_pos)) {
+    MaKey key{set, {overlay_frame_key(v, f)}, {price_columns(b)}, {before.ma_buf}, {before.ma_mark_pos}};
+    // The lines as worked from calc_ema_close: the kept marks and the kept
+    // exponential values both answer for them.
+    const auto afresh = [&] {
+        MaMarks fresh = before;
+        fresh.deduct_on = m.deduct_on;
+        work_ma_lines(fresh, set, f, b, nullptr);
+        return fresh;
+    };
+    if (kept.kept && kept.key == key) {
+        check_kept_hit("the moving averages' marks", kept.marks, afresh);
         m = kept.marks;
         return;
     }
     kept.kept = false;
-    kept.buf_before = m.ma_buf;
-    kept.mark_pos_before = m.ma_mark_pos;
     kept.ema.update(b);
     work_ma_lines(m, set, f, b, &kept.ema);
-    kept.settings = set;
-    kept.frame = frame;
-    kept.columns = std::move(columns);
+    check_kept_hit("the moving averages' exponential values", m, afresh);
+    kept.key = std::move(key);
     kept.marks = m;
     kept.kept = true;
 }

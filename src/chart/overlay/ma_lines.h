@@ -41,11 +41,13 @@ struct MaLine {
     int period = 0;
     ui::Color colour = 0;
     bool exponential = false;
+    bool operator==(const MaLine&) const = default;
 };
 
 struct MaSettings {
     int shown = 0;  // -1: the deduction marks
     std::vector<MaLine> lines;
+    bool operator==(const MaSettings&) const = default;
 };
 
 // Reads ma.inf from the data folder; `shown` receives the marks flag (-1 or
@@ -68,11 +70,13 @@ struct MaMarks {
     struct Mark {
         ui::Color colour = 0;
         std::optional<std::array<std::int32_t, 2>> at;
+        bool operator==(const Mark&) const = default;
     };
     bool lines_drawn = false;
     CurveSegments segments;
     std::vector<Mark> marks;
     bool marks_done = false;
+    bool operator==(const MaMarks&) const = default;
 };
 
 // Values of one line at bars start..end (point 1 = bar start): the sum of

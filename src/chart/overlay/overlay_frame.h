@@ -118,6 +118,7 @@ struct OverlayGlyph {
     double x = 0, y = 0;
     const char* glyph = "";
     ui::Color colour = 0;
+    bool operator==(const OverlayGlyph&) const = default;
 };
 void draw_glyph(ui::Canvas& pane, const OverlayGlyph& g);
 

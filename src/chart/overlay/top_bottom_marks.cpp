@@ -460,6 +460,13 @@ void hand_over_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, 
             }
 }
 
+// What the passes leave in the drawing's marks.
+struct TopBottomWork {
+    TopBottomPaint paint;
+    KeptBits<strategy_marks::SigRows> rows;
+    bool operator==(const TopBottomWork&) const = default;
+};
+
 // The kept decisions taken up for this drawing, the bars that may read
 // something else worked again; false when a bar's work fails (the drawing
 // then works afresh).
@@ -549,8 +556,21 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     // the columns' last row none (a weekly chart's newest bar reads the rows
     // an earlier test left).
     const bool keeps = f.start >= kCciBack && (view.period_mode != 2 || f.last_worked() + 1 < cols.cols.size());
-    if (kept.kept && keeps && kept.period_mode == view.period_mode && take_up(kept, view, marks, f, cols, columns))
-        return;
+    if (kept.kept && keeps && kept.period_mode == view.period_mode) {
+        const strategy_marks::SigRows rows_before = marks.sig_rows;
+        if (take_up(kept, view, marks, f, cols, columns)) {
+            check_kept_hit("strategy 7's kept decisions", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}}, [&] {
+                FrameMarks fresh = marks;
+                fresh.top_bottom_paint = {};
+                fresh.sig_rows = rows_before;
+                Passes passes;
+                TopBottomCci cci;
+                run_passes(view, fresh, f, cols, passes, cci);
+                return TopBottomWork{fresh.top_bottom_paint, {fresh.sig_rows}};
+            });
+            return;
+        }
+    }
     kept.kept = false;
     Passes passes;
     TopBottomCci cci;

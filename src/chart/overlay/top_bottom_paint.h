@@ -16,14 +16,17 @@ struct TopBottomMark {
     struct Centre {
         double x = 0;
         double y = 0;
+        bool operator==(const Centre&) const = default;
     };
     std::optional<Centre> circle;
+    bool operator==(const TopBottomMark&) const = default;
 };
 // What one run draws, in drawing order; `yellow` when it leaves the text
 // colour yellow (a run that worked a bar of the pattern pass or drew a mark).
 struct TopBottomPaint {
     std::vector<TopBottomMark> marks;
     bool yellow = false;
+    bool operator==(const TopBottomPaint&) const = default;
 };
 
 }  // namespace chart

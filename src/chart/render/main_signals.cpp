@@ -5,8 +5,10 @@
 #include <exception>
 #include <functional>
 #include <system_error>
+#include <utility>
 
 #include "chart/chart_state.h"
+#include "chart/overlay/kept_check.h"
 #include "common/numbers.h"
 #include "settings_files/indicator_files.h"
 
@@ -466,8 +468,12 @@ BarSignalsRun::BarSignalsRun(KeptBarSignals& kept, const SignalBars& s, std::spa
 
 CandleSignals BarSignalsRun::candle(int i) {
     const bool in_rows = i >= 0 && i < kept_.rows;
-    if (in_rows && kept_.candles[static_cast<std::size_t>(i)].kept)
-        return kept_.candles[static_cast<std::size_t>(i)].judged;
+    if (in_rows && kept_.candles[static_cast<std::size_t>(i)].kept) {
+        const CandleSignals& judged = kept_.candles[static_cast<std::size_t>(i)].judged;
+        check_kept_hit("the bar loop's candle judgements", judged,
+                       [&] { return candle_signals(s_.bars, i, end_bar_); });
+        return judged;
+    }
     const CandleSignals r = candle_signals(s_.bars, i, end_bar_);
     if (in_rows) kept_.candles[static_cast<std::size_t>(i)] = {true, r};
     return r;
@@ -478,6 +484,13 @@ FlowBarResult BarSignalsRun::flow(int i, MonMarks& mon_marks) {
     if (in_rows) {
         const KeptBarSignals::Flow& k = kept_.flow_bars[static_cast<std::size_t>(i)];
         if (k.kept && std::memcmp(k.before.data(), run_.ranks().data(), sizeof k.before) == 0) {
+            check_kept_hit("the bar loop's in/out-flow judgements",
+                           std::pair(k.result, KeptBits<FlowSignalRun::Ranks>{k.after}), [&] {
+                               FlowSignalRun run = run_;
+                               MonMarks scratch = mon_marks;
+                               const FlowBarResult r = run.bar(s_, i, end_bar_, scratch);
+                               return std::pair(r, KeptBits<FlowSignalRun::Ranks>{run.ranks()});
+                           });
             run_.set_ranks(k.after);
             if (k.result.mon_entry != 0) mon_marks.add(k.result.mon_entry);
             return k.result;

@@ -141,6 +141,7 @@ struct FlowFire {
     FlowRule rule = FlowRule::B1;
     int color = 0;       // FlowColor: index into sig_color
     bool drawn = false;  // its band is drawn (options and confirmation allow it)
+    bool operator==(const FlowFire&) const = default;
 };
 
 // What the rules decided for one bar.
@@ -163,6 +164,7 @@ struct FlowBarResult {
     // The bar's mon_marks entry (already added): +bar when a buying band was
     // drawn, else -bar when a selling band was drawn, else 0.
     int mon_entry = 0;
+    bool operator==(const FlowBarResult&) const = default;
 };
 
 // The in/out-flow rules over one drawing. inout_vals holds the flow values
@@ -240,6 +242,7 @@ struct CandleSignals {
     // The traffic light's per-bar flags: tens digit top signals, units digit
     // bottom signals.
     int flags() const { return (top ? 10 : 0) + (bottom ? 1 : 0); }
+    bool operator==(const CandleSignals&) const = default;
 };
 
 CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar);

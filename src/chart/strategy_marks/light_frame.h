@@ -39,6 +39,7 @@ struct TriangleMark {
     long x, y;  // the point set in black before the glyph is printed
     std::string glyph;
     int colour = 0xFFFFFF;  // white triangles; the marks' stars and warnings are magenta
+    bool operator==(const TriangleMark&) const = default;
 };
 
 // Whatever the frame paints, in order.

@@ -140,8 +140,16 @@ void draw(f_pan& w, ChartState& s) {
                                        double(s.end_bar),    double(s.last_bar),    double(s.trend_week_count),
                                        double(s.period_mode)};
     std::vector<float> inputs = week_inputs(s);
-    if (kept.kept && same_bit_values(kept.frame, frame) && kept.week_key == s.trend_week_key &&
-        same_bit_values(kept.columns, inputs)) {
+    const bool hit = kept.kept && same_bit_values(kept.frame, frame) && kept.week_key == s.trend_week_key &&
+                     same_bit_values(kept.columns, inputs);
+    if (hit && check_kept()) {
+        // Drawn afresh, then held to the steps kept.
+        std::vector<WeekStep> steps;
+        draw_steps(pane, s, steps);
+        if (!(steps == kept.steps)) kept_mismatch("the week trend's steps");
+        return;
+    }
+    if (hit) {
         const std::span<const WeekStep> steps(kept.steps);
         for (std::size_t i = 0; i < steps.size();) {
             if (steps[i].arrow) {

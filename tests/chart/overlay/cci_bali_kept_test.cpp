@@ -22,6 +22,7 @@
 #include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali.h"
 #include "chart/overlay/cci_bali_kept.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/pattern_tests.h"
@@ -80,6 +81,10 @@ struct Start {
 
 class KeptCciPass : public overlay_test::OverlayTest {
 protected:
+    // The tests change what a pass kept to see it played back, which the
+    // check of kept work would report.
+    chart::KeptCheckScope unchecked{false};
+
     KeptCciPass() {
         folder.write_file("cci_bali.inf", "\"9\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
         chart::ChartState& s = set_bars(swinging(320));
