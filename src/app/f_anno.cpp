@@ -2,6 +2,7 @@
 
 #include "common/records.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 
 namespace app {
@@ -44,7 +45,7 @@ void F_anno::Chk_anno_Click() {
         w.text_line(Chk_anno.value() == 1 ? "ON" : "OFF");
         w.save(anno_file());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法儲存設定：") + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box("無法儲存設定：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
     }
 }
 

@@ -216,7 +216,8 @@ void StkTmpWindow::File1_Click() {
     try {
         list = list_file_entries(name);
     } catch (const std::exception& e) {
-        ui::message_box("自選股檔案無法讀取：" + name + "\n" + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box("自選股檔案無法讀取：" + name + "\n" + db::logged_message(e), ui::Buttons::ok,
+                        ui::Icon::critical, "錯誤");
         return;
     }
     std::size_t left_out = 0;

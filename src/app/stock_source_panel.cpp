@@ -6,6 +6,7 @@
 
 #include "app/file_choosers.h"
 #include "app/stock_sources.h"
+#include "common/errors.h"
 #include "data/db/folders.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -127,9 +128,9 @@ void StockSourcePanel::C_delete_Click() {
         try {
             std::error_code ec;
             std::filesystem::remove(db::folders().native_data_file(name), ec);
-            why = ec ? ec.message() : "";
+            why = ec ? common::system_reason_text(ec.value()) : "";
         } catch (const std::exception& e) {
-            why = e.what();
+            why = db::logged_message(e);
         }
         if (!why.empty())
             ui::message_box("無法刪除自選股" + name + "：" + why, ui::Buttons::ok, ui::Icon::critical, "錯誤");

@@ -31,6 +31,7 @@
 #include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "radar/min_bars.h"
 #include "radar/screening_program.h"
@@ -233,8 +234,8 @@ public:
             }
         } catch (const std::exception& e) {
             out_.end = RunEnd::failed;
-            out_.message = e.what();
-            host_.error_box(e.what());
+            out_.message = db::logged_message(e);
+            host_.error_box(out_.message);
         }
         if (scanning_) finish_scan();
         // The readers' connections read every member's table: their caches
@@ -664,8 +665,8 @@ private:
             save_new_hits();
         } catch (const std::exception& e) {
             out_.end = RunEnd::failed;
-            out_.message = e.what();
-            host_.error_box(e.what());
+            out_.message = db::logged_message(e);
+            host_.error_box(out_.message);
         }
     }
 
@@ -875,7 +876,7 @@ private:
         } catch (const std::exception& e) {
             m.failed = true;
             m.failed_at = k;
-            s.host->log(m.code + " " + kFailed + e.what());
+            s.host->log(m.code + " " + kFailed + db::logged_message(e));
         }
         return started;
     }

@@ -17,6 +17,7 @@
 #include "common/records.h"
 #include "common/save_files.h"
 #include "common/text_file.h"
+#include "data/db/user_errors.h"
 
 namespace settings_files {
 
@@ -415,7 +416,7 @@ void load_settings_file(const SettingsFile& layout, const std::filesystem::path&
     try {
         records = read_settings_records(file, layout.read_count, true);
     } catch (const std::exception& e) {
-        problems.push_back(layout.name + " 無法讀取，保留預設值：" + e.what());
+        problems.push_back(layout.name + " 無法讀取，保留預設值：" + db::logged_message(e));
         return;
     }
     bool bad = records.size() < std::min(layout.whole_count, layout.read_count);
@@ -439,7 +440,7 @@ std::vector<std::string> read_tec_list(const std::filesystem::path& file, Proble
         common::RecordReader r = common::RecordReader::from_file(file.string());
         while (!r.at_end()) names.push_back(r.read_text());
     } catch (const std::exception& e) {
-        problems.push_back(std::string(kTecListFile) + " 無法完整讀取：" + e.what());
+        problems.push_back(std::string(kTecListFile) + " 無法完整讀取：" + db::logged_message(e));
     }
     return names;
 }

@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "common/records.h"
+#include "data/db/user_errors.h"
 
 namespace settings_files {
 
@@ -70,7 +71,7 @@ SettingsValues read_tec_set(const std::filesystem::path& file, SettingsValues va
     } catch (const TecSetError&) {
         throw;
     } catch (const std::exception& e) {
-        throw TecSetError(e.what());
+        throw TecSetError(db::logged_message(e));
     }
     return values;
 }

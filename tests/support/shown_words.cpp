@@ -1,6 +1,9 @@
 #include "support/shown_words.h"
 
+#include <fstream>
 #include <regex>
+
+#include "data/db/connection.h"
 
 namespace test_support {
 
@@ -18,6 +21,11 @@ std::string foreign_words_in(const std::string& text, const std::filesystem::pat
     if (!native.empty() && text.find(native.string()) != std::string::npos) return "the path " + native.string();
     if (const std::string w = english_word_in(text); !w.empty()) return "the word \"" + w + "\"";
     return {};
+}
+
+void make_no_database(const std::filesystem::path& file) {
+    db::close_connections_to(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "這不是資料庫\r\n" << std::string(4096, 'x');
 }
 
 }  // namespace test_support

@@ -18,4 +18,8 @@ std::string english_word_in(const std::string& text);
 // native path) appearing in it.
 std::string foreign_words_in(const std::string& text, const std::filesystem::path& native);
 
+// Puts bytes that are no database in place of the database `file`, its open
+// connections closed first.
+void make_no_database(const std::filesystem::path& file);
+
 }  // namespace test_support

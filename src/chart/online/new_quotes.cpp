@@ -5,6 +5,7 @@
 #include "chart/chart_state.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/page_cells.h"
 #include "data/download/page_request.h"
 #include "ui/dialogs.h"
@@ -36,7 +37,7 @@ void Inet1_StateChanged(FeedState& feed, const platform::HttpRequest& Inet1, pla
         common::write_file_bytes(db::folders().native_root_file("new.txt").string(),
                                  data::answer_file_text(Inet1.result().body));
     } catch (const std::exception& e) {
-        show_failure("Error: 0: " + std::string(e.what()));
+        show_failure(db::logged_message(e));
         feed.rt_busy = 0;
         return;
     }

@@ -10,6 +10,7 @@
 #include "chart/chart_state.h"
 #include "chart/overlay/kept_check.h"
 #include "common/numbers.h"
+#include "data/db/user_errors.h"
 #include "settings_files/indicator_files.h"
 
 namespace chart {
@@ -60,7 +61,7 @@ void read_values(const std::filesystem::path& file, const std::vector<std::funct
     try {
         texts = settings_files::read_settings_records(file, slots.size(), true);
     } catch (const std::exception& e) {
-        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
+        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + db::logged_message(e) + ")");
         return;
     }
     bool bad = texts.size() < slots.size();

@@ -93,8 +93,9 @@ void f_pan::step(const char* what, Fn&& fn) {
     } catch (const std::exception& e) {
         // A database failure names its file and says what to do.
         const auto* d = dynamic_cast<const db::Error*>(&e);
-        startup_problems_.push_back(d != nullptr && !d->file().empty() ? db::logged_message(e)
-                                                                       : std::string(what) + ": " + e.what());
+        startup_problems_.push_back(d != nullptr && !d->file().empty()
+                                        ? db::logged_message(e)
+                                        : std::string(what) + "：" + db::logged_message(e));
     }
 }
 
@@ -129,7 +130,7 @@ void f_pan::Form_Load() {
     // The side column stands at the frame's layout from the start, so that
     // the window's normal size (restored from maximized, or put back behind
     // another window) holds the whole quote grid.
-    step("side panel", [this] { place_online_panel(*this); });
+    step("報價欄", [this] { place_online_panel(*this); });
     Timer5.set_interval(200);
 
     if (!startup_problems_.empty()) {
@@ -269,17 +270,17 @@ void f_pan::read_comb_settings() {
         startup_problems_.push_back(db::logged_message(e));
     }
     if (comb) {
-        step("pres", [&] {
+        step("資料日期", [&] {
             auto rows = comb->query("select wt from pres where stk_no = '0000' and price = 0");
             if (rows.next()) s.data_date = rows.text(0);
         });
         s.data_date = common::trim(s.data_date);
     }
     const auto names = read_tec_names(data_file("tec_1.inf"), startup_problems_);
-    step("tec", [&] { read_tec_list(comb ? &*comb : nullptr, names, s); });
+    step("指標清單", [&] { read_tec_list(comb ? &*comb : nullptr, names, s); });
     if (comb) {
         comb->close();
-        step("alldata", [&] {
+        step("最近交易日", [&] {
             if (auto latest = db::latest_trading_date()) s.last_data_date = *latest;
         });
     }

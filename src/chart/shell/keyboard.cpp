@@ -19,6 +19,7 @@
 #include "common/text_file.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/sha256.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
@@ -497,7 +498,7 @@ public:
         try {
             chart::export_signal_table(w_);
         } catch (const std::exception& e) {
-            ui::message_box(std::string("無法匯出訊號表：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+            ui::message_box("無法匯出訊號表：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                             "錯誤訊息");
         }
     }

@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "ui/dialogs.h"
 
@@ -90,7 +91,7 @@ std::optional<std::string> change_cut_stock(ChartState& s, std::string_view code
     try {
         return read_cut_file(*file, s);
     } catch (const std::exception& e) {
-        return std::string(e.what());
+        return db::logged_message(e);
     }
 }
 
@@ -131,7 +132,7 @@ void f_pan::Form_Unload(bool& cancel) {
         try {
             fn();
         } catch (const std::exception& e) {
-            problems.push_back(std::string(what) + ": " + e.what());
+            problems.push_back(std::string(what) + "：" + db::logged_message(e));
         }
     };
     if (dirs.is_set()) {

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
+#include "data/db/user_errors.h"
 #include "settings_files/indicator_files.h"
 
 namespace chart {
@@ -24,7 +25,7 @@ std::optional<common::RecordReader> open_records(const std::filesystem::path& fi
     try {
         return common::RecordReader::from_file(file.string());
     } catch (const std::exception& e) {
-        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
+        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + db::logged_message(e) + ")");
         return std::nullopt;
     }
 }
@@ -42,7 +43,7 @@ std::optional<std::vector<std::string>> indicator_records(const std::filesystem:
     try {
         return settings_files::read_settings_records(file, count, true);
     } catch (const std::exception& e) {
-        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
+        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + db::logged_message(e) + ")");
         return std::nullopt;
     }
 }

@@ -607,7 +607,7 @@ void read_load_rows(db::Connection& user, const std::string& code, const std::op
                     early = read_stock_rows_to(user, code, "800101");
                 } catch (const std::exception& e) {
                     rows.rows.clear();
-                    rows.failure = e.what();
+                    rows.failure = db::logged_message(e);
                     return;
                 }
             }

@@ -17,6 +17,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -156,7 +157,7 @@ void show_tec_setup(f_pan& w, int tab, bool reread_list) {
             read_tec_list(&comb, names, s);
             comb.close();
         } catch (const std::exception& e) {
-            ui::message_box(std::string("無法讀取指標清單：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+            ui::message_box("無法讀取指標清單：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                             "錯誤訊息");
         }
         if (s.tec_count < w.VScroll1.value()) w.VScroll1.set_value(1);

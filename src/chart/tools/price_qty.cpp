@@ -18,6 +18,7 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "data/db/user_errors.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 
@@ -92,7 +93,7 @@ void draw_price_qty(f_pan& w) {
         rows = read_price_qty(c, code, date_key_of_bar(s, s.pq_bars[1]), date_key_of_bar(s, s.pq_bars[2]));
         colors = read_pq_colors();
     } catch (const std::exception& e) {
-        ui::message_box(std::string("分價分量資料無法讀取: ") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("分價分量資料無法讀取: " + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
         return;
     }

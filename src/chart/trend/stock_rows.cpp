@@ -8,6 +8,7 @@
 #include "chart/trend/day_table.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
+#include "data/db/user_errors.h"
 #include "indicators/single.h"
 
 namespace chart {
@@ -151,7 +152,7 @@ StockRows read_stock_rows(db::Connection& user, const std::string& code) {
         if (out.table) out.rows = read_rows(user, code, {}, {});
     } catch (const std::exception& e) {
         out.rows.clear();
-        out.failure = e.what();
+        out.failure = db::logged_message(e);
     }
     return out;
 }
@@ -169,7 +170,7 @@ void refresh_stock_rows(StockRows& rows, db::Connection& user) {
         if (!from.empty()) rows.rows.pop_back();
         for (StockRow& r : tail) rows.rows.push_back(std::move(r));
     } catch (const std::exception& e) {
-        rows.failure = e.what();
+        rows.failure = db::logged_message(e);
     }
 }
 

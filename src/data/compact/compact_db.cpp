@@ -111,7 +111,7 @@ std::vector<std::string> recover_databases() {
         try {
             recover_database(d);
         } catch (const std::exception& e) {
-            problems.push_back(e.what());
+            problems.push_back(db::logged_message(e));
         }
     }
     return problems;

@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/import_handover.h"
 #include "data/download/page_cells.h"
 #include "data/download/page_request.h"
@@ -110,7 +111,7 @@ bool DownloadRun::run() {
         note_result();
         return close;
     } catch (const std::exception& e) {
-        const std::string line = std::string("下載程序發生錯誤: ") + e.what();
+        const std::string line = "下載程序發生錯誤: " + db::logged_message(e);
         try {
             log(line, true);
         } catch (...) {}
@@ -277,7 +278,7 @@ bool DownloadRun::approve_program(const ItemRecord& item, const std::string& prg
     try {
         sum = program_checksum(prg);
     } catch (const std::exception& e) {
-        log(item.item_date + item.item_seq + " " + prg + ": " + e.what(), true);
+        log(item.item_date + item.item_seq + " " + prg + ": " + db::logged_message(e), true);
         return false;
     }
     if (download_shared().auto_download) {

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "data/monitor/online_board.h"
 
 namespace data {
@@ -85,7 +86,7 @@ void F_online::Form_Load() {
         feed_digit_table = read_feed_digit_table();
     } catch (const std::exception& e) {
         feed_digit_table.reset();
-        digit_table_error = e.what();
+        digit_table_error = db::logged_message(e);
     }
     group1_codes.clear();
     group2_codes.clear();
@@ -93,7 +94,7 @@ void F_online::Form_Load() {
     try {
         concepts = concept_group_names();
     } catch (const std::exception& e) {
-        status(e.what());
+        status(db::logged_message(e));
     }
     fill_group_list(Cb1, concepts);
     fill_group_list(Cb2, concepts);
@@ -158,7 +159,7 @@ void F_online::poll_online_feed() {
         }
         answer = decode_feed(Inet1.cells(), today_ad, *feed_digit_table);
     } catch (const std::exception& e) {
-        if (loaded()) status(e.what());
+        if (loaded()) status(db::logged_message(e));
         return;
     }
     if (answer.status == FeedStatus::too_few_lines) {
@@ -185,7 +186,7 @@ void F_online::choose_group(ui::ComboBox& cb, std::vector<std::string>& codes) {
     try {
         codes = group_codes(cb.text());
     } catch (const std::exception& e) {
-        status(e.what());
+        status(db::logged_message(e));
     }
     show_online_rows();
 }

@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/page_cells.h"
 #include "platform/clock.h"
 
@@ -68,18 +69,15 @@ std::string join(const std::vector<std::string_view>& chars, std::size_t from, s
 
 FeedDigitTable build_feed_digit_table(std::string_view digits) {
     if (digits.size() != std::size_t(feed_digit_base))
-        throw std::invalid_argument("the digit table holds " + std::to_string(digits.size()) +
-                                    " characters instead of 80");
+        throw std::invalid_argument("數字對照表有 " + std::to_string(digits.size()) + " 個字元，應為 80 個");
     FeedDigitTable table;
     table.fill(-1);
     for (std::size_t i = 0; i < digits.size(); ++i) {
         const auto code = static_cast<unsigned char>(digits[i]);
         if (code <= 0x20 || code >= 0x7F)
-            throw std::invalid_argument("digit " + std::to_string(i) +
-                                        " of the digit table is not a printable ASCII character");
+            throw std::invalid_argument("數字對照表的第 " + std::to_string(i + 1) + " 個字元不是可列印的半形字元");
         if (table[code] >= 0)
-            throw std::invalid_argument(std::string("the character '") + char(code) +
-                                        "' stands for two digits of the digit table");
+            throw std::invalid_argument(std::string("數字對照表中的字元「") + char(code) + "」出現兩次");
         table[code] = static_cast<std::int16_t>(i);
     }
     return table;
@@ -94,7 +92,7 @@ FeedDigitTable read_feed_digit_table() {
     try {
         return build_feed_digit_table(line);
     } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument(file + ": " + e.what());
+        throw std::invalid_argument("檔案 " + db::shown_database(file) + " 內容有誤：" + e.what());
     }
 }
 

@@ -12,6 +12,7 @@
 #include "common/records.h"
 #include "common/save_files.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 
 namespace remote {
 
@@ -102,7 +103,7 @@ Result<ServerSettings> read_server_settings(const std::filesystem::path& file, S
             }
         }
     } catch (const std::exception& e) {
-        return not_configured(where + " 無法讀取: " + e.what());
+        return not_configured(where + " 無法讀取: " + db::logged_message(e));
     }
     return not_configured("遠端資料庫未設定: " + where + " 沒有 " + std::string(server_role_name(role)));
 }

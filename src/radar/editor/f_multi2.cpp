@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "radar/editor/catalogue.h"
 #include "radar/editor/dialogs/radar_dialog.h"
@@ -90,8 +91,8 @@ void F_multi2::Form_Load() {
         auto user = db::open_db(db::Database::user);
         if (const auto d = db::newest_day_table_date(user)) caption = date_caption_of_key(*d);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取最新交易日，日期維持 ") + kDesignDate + "：" + e.what(), ui::Buttons::ok,
-                        ui::Icon::none, "錯誤");
+        ui::message_box(std::string("無法讀取最新交易日，日期維持 ") + kDesignDate + "：" + db::logged_message(e),
+                        ui::Buttons::ok, ui::Icon::none, "錯誤");
     }
     C_date.set_caption(caption);
     C_date2.set_caption(caption);

@@ -2,6 +2,7 @@
 
 #include "common/dialog_protocol.h"
 #include "common/text_file.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "radar/editor/f_multi2.h"
 #include "radar/editor/rda_file.h"
@@ -59,7 +60,7 @@ void F_multi2::C_open_Click() {
     try {
         read = read_rda_file(platform::native_path(path).string());
     } catch (const std::exception& e) {
-        tell_error(std::string("程式檔無法開啟!!\n") + e.what());
+        tell_error("程式檔無法開啟!!\n" + db::logged_message(e));
         return;
     }
     if (read.hidden && !ask_yes("本檔案為隱藏檔，無法顯示程式內文，執行時將執行看不到的程式。是否開啟?")) return;

@@ -9,6 +9,7 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "radar/editor/f_multi2.h"
 #include "radar/editor/result_files.h"
@@ -46,7 +47,7 @@ std::optional<std::vector<std::string>> F_multi2::read_hits(bool all) {
             records.resize(static_cast<std::size_t>(std::max(0, hit_count())));
         return records;
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取 rda_ans.dat：") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        ui::message_box("無法讀取 rda_ans.dat：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::none, "錯誤");
         return std::nullopt;
     }
 }
@@ -81,7 +82,7 @@ void F_multi2::C_loadtxt_Click() {
     try {
         file = read_result_records(read_records(platform::native_path(d.prg_dlg_path).string()));
     } catch (const std::exception& e) {
-        ui::message_box(std::string("檔案無法讀取!!\n") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        ui::message_box("檔案無法讀取!!\n" + db::logged_message(e), ui::Buttons::ok, ui::Icon::none, "錯誤");
         return;
     }
     if (!file) {
@@ -91,7 +92,7 @@ void F_multi2::C_loadtxt_Click() {
     try {
         write_records(data_file("rda_ans.dat"), file->hits);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法寫入 rda_ans.dat：") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        ui::message_box("無法寫入 rda_ans.dat：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::none, "錯誤");
         return;
     }
     List1.clear();
@@ -151,7 +152,7 @@ void F_multi2::C_cucl_Click() {
     try {
         write_records(data_file("check.inf"), records);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法寫入 check.inf：") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        ui::message_box("無法寫入 check.inf：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::none, "錯誤");
         return;
     }
     // A back-tester already open reads the new file only when loaded again.

@@ -6,6 +6,7 @@
 #include "common/records.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "data/db/user_errors.h"
 #include "radar/editor/result_files.h"
 #include "script/token_text.h"
 
@@ -60,7 +61,7 @@ RdaProgram read_rda_file(const std::string& path) {
     } catch (const RdaError&) {
         throw;
     } catch (const std::exception& e) {
-        throw RdaError(e.what());
+        throw RdaError(db::logged_message(e));
     }
     if (p.lines.empty()) p.lines.emplace_back();
     return p;

@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 
 namespace reports::broker {
@@ -28,7 +29,7 @@ void style_broker_window(ui::Form& w, ui::Label& title, std::initializer_list<ui
 }
 
 void report_read_failure(const std::exception& e) {
-    ui::message_box(std::string("資料無法讀取：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+    ui::message_box("資料無法讀取：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
 }
 
 std::vector<Broker> load_brokers_and_dates(ui::ComboBox& dates, std::string_view table) {

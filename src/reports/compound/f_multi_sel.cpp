@@ -8,11 +8,13 @@
 #include "app/f_save_stock.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "reports/export/stock_list_export.h"
@@ -255,7 +257,7 @@ void F_multi_sel::C_start_Click() {
         List2.set_visible(true);
         hit_texts_ = std::move(hits);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("篩選資料無法讀取：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
+        ui::message_box("篩選資料無法讀取：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
     }
     C_start.set_enabled(true);
 }
@@ -320,7 +322,7 @@ void F_multi_sel::C_cucl_Click() {
         try {
             w.save(db::folders().native_data_file("check.inf").string());
         } catch (const std::exception& e) {
-            ui::message_box(std::string("無法寫入 check.inf：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+            ui::message_box("無法寫入 check.inf：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                             "錯誤");
             return;
         }
@@ -366,7 +368,8 @@ void F_multi_sel::save_flt_file(const std::string& path) {
     try {
         write_pattern(platform::native_path(path), current_pattern());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("樣板無法儲存：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
+        ui::message_box("樣板無法儲存：" + common::save_error_text(e, path), ui::Buttons::ok, ui::Icon::exclamation,
+                        "錯誤");
         return;
     }
     fill_patterns();

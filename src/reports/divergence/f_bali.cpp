@@ -6,6 +6,7 @@
 #include "app/shell_state.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/numbers.h"
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
@@ -14,6 +15,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "platform/paths.h"
 #include "reports/export/stock_list_export.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
@@ -362,7 +364,7 @@ void F_bali::C_excel_Click() {
         std::filesystem::create_directories(export_folder(), ec);
         common::write_text_file(html.string(), summary_html(day, high, low));
     } catch (const std::exception& e) {
-        warn("無法寫入 " + html.string() + "\n" + e.what(), "錯誤");
+        warn(common::save_error_text(e, platform::shown_path(html)), "錯誤");
     }
     export_workbook({summary_sheet(high, low)}, "量價指標背離彙整");
 }

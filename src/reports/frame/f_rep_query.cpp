@@ -5,6 +5,7 @@
 #include "common/dialog_protocol.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 
 namespace reports {
@@ -60,7 +61,7 @@ std::string query_date_back(int back) {
     try {
         return db::trading_date_back(back).value_or("");
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("無法讀取最近交易日：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return {};
     }
 }
@@ -81,7 +82,7 @@ void answer_query(ui::Form& dialog, const std::string& param_file,
     try {
         write(db::folders().native_data_file(param_file).string());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("查詢條件無法存檔：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     common::dialog_vars().query_ok = true;

@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "reports/frame/report_def.h"
 #include "settings_files/desk_style.h"
@@ -77,7 +78,7 @@ void F_repdesk_setup::Form_Load() {
     try {
         desk = app::read_repdesk(path);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("報表桌布設定檔 repdesk.inf 內容有誤，以預設值開啟。\n") + e.what(),
+        ui::message_box("報表桌布設定檔 repdesk.inf 內容有誤，以預設值開啟。\n" + db::logged_message(e),
                         ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }

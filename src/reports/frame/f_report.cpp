@@ -17,6 +17,7 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
@@ -105,7 +106,7 @@ void ReportWindow::Form_Load() {
         rep_date2 = db::trading_date_back(0).value_or("");
         rep_date = def_.start_days_back ? db::trading_date_back(def_.start_days_back).value_or("") : rep_date2;
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("無法讀取最近交易日：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     // Widths are whole pixels inside the grid's one-pixel border, rounded
     // down, so that the columns of a full row never need a scroll bar.
@@ -134,7 +135,7 @@ void ReportWindow::Form_Load() {
         run_rep();
     } catch (const std::exception& e) {
         rep_rows = 0;  // the cache files of an earlier run are not this report's
-        ui::message_box(std::string("報表無法計算：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("報表無法計算：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     go_rep_page(0);
 }
@@ -159,7 +160,7 @@ void ReportWindow::apply_rep_desk() {
         try {
             desk = app::read_repdesk(path);
         } catch (const std::exception& e) {
-            ui::message_box(std::string("報表桌布設定檔 repdesk.inf 內容有誤，以預設顏色顯示。\n") + e.what(),
+            ui::message_box("報表桌布設定檔 repdesk.inf 內容有誤，以預設顏色顯示。\n" + db::logged_message(e),
                             ui::Buttons::ok, ui::Icon::exclamation, "注意");
         }
     }
@@ -260,7 +261,7 @@ void ReportWindow::C_req_Click() {
         comb.close();
         write_report_cache(def_, lists, db::folders().native_data);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢失敗，報表維持原內容。\n") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("查詢失敗，報表維持原內容。\n" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
         return;
     }

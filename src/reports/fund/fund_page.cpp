@@ -7,6 +7,7 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
 
@@ -68,7 +69,7 @@ void FundPage::C_start_Click() {
     try {
         focus_placed = request();
     } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢失敗，頁面維持原內容。\n") + e.what());
+        ui::message_box("查詢失敗，頁面維持原內容。\n" + db::logged_message(e));
     }
     if (!focus_placed && common::dialog_vars().picked_stk.empty()) T_stk.set_focus();
     C_start.set_enabled(true);

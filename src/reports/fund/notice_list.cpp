@@ -5,6 +5,7 @@
 #include "common/dialog_protocol.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "reports/fund/fund_page.h"
 #include "reports/fund/notice_queries.h"
 #include "ui/dialogs.h"
@@ -88,7 +89,7 @@ void NoticeList::put_date_cell(int row, int col, const std::string& date) {
 void NoticeList::report_failure(const std::exception& e) {
     size_rows(0);
     MSF1.set_redraw(true);
-    ui::message_box(std::string("資料讀取失敗，無法列出資料。\n") + e.what());
+    ui::message_box("資料讀取失敗，無法列出資料。\n" + db::logged_message(e));
 }
 
 void NoticeList::MSF1_Click() {

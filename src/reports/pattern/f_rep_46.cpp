@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "reports/frame/rep_files.h"
 #include "reports/frame/report_run.h"
 #include "reports/pattern/pattern_lists.h"
@@ -51,7 +52,7 @@ void F_rep_46::C_req_Click() {
         lists.pages = page_count(lists.rows, kGridRows);
         write_report_cache(def(), lists, db::folders().native_data);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢失敗，報表維持原內容。\n") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("查詢失敗，報表維持原內容。\n" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
         return;
     }

@@ -18,6 +18,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "reports/strategy_pick/dss_rules.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
@@ -76,7 +77,7 @@ std::optional<db::Rows> day_row(db::Connection& user, const std::string& code, c
 }
 
 void report_failure(const std::string& what, const std::exception& e) {
-    ui::message_box(what + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    ui::message_box(what + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
 // Appends a row and writes its stock cell.

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "screens/ai/pick_tables.h"
 
 namespace screens::ai {
@@ -114,7 +115,7 @@ std::string load_open_picks_into(remote::PickTable table, const std::string& fro
             for (const remote::PickRow& r : *picks) list->add_item(pick_line(r, names.name_of(r.stk_no)));
         }
     } catch (const std::exception& e) {
-        return std::string("無法讀取股票名稱：") + e.what();
+        return "無法讀取股票名稱：" + db::logged_message(e);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "ui/dialogs.h"
@@ -78,7 +79,7 @@ void F_ai::load_ai_picks() {
             if (!first && list_->new_pick() && Chk_alm.checked()) play_alarm_wav();
         }
     } catch (const std::exception& e) {
-        problem = std::string("無法讀取股票名稱：") + e.what();
+        problem = "無法讀取股票名稱：" + db::logged_message(e);
     }
     set_caption(problem.empty() ? caption_ : caption_ + "  " + problem);
     loading_ = false;

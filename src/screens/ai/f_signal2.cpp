@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "screens/ai/ai_selection.h"
 #include "screens/ai/pick_tables.h"
 #include "ui/palette.h"
@@ -54,7 +55,7 @@ void F_signal2::Form_Load() {
         chart::set_shown_date(key);
         C_date.set_caption(common::date_key_to_picked(key).value_or(key));
     } catch (const std::exception& e) {
-        show_problem(std::string("無法讀取大盤日期：") + e.what());
+        show_problem("無法讀取大盤日期：" + db::logged_message(e));
     }
 }
 
@@ -77,7 +78,7 @@ void F_signal2::C_exp1_Click() {
         short_lines_ = filter_side(user, cand[1], cand[3], cand[5]);
         show_problem("");
     } catch (const std::exception& e) {
-        show_problem(std::string("無法篩選股票：") + e.what());
+        show_problem("無法篩選股票：" + db::logged_message(e));
     }
     fill_list(List1, long_lines_);
     fill_list(List2, short_lines_);

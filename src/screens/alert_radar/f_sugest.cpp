@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "screens/daily_watch/signal_tables.h"
 #include "screens/support/sr_chart.h"
 #include "ui/dialogs.h"
@@ -31,7 +32,7 @@ constexpr double kStarStep = 150, kAdviceTop = 650, kAdviceStep = 180;
 }  // namespace
 
 void report_read_failure(const std::string& what, const std::exception& e) {
-    ui::message_box(what + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    ui::message_box(what + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
 std::optional<std::string> listed_stock_or_say(const std::string& code) {

@@ -7,6 +7,7 @@
 
 #include "common/format.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
 
@@ -60,7 +61,7 @@ void F_agiotage::Form_Load() {
     } catch (const std::exception& e) {
         series = {};
         series.scales = agio_scales({});
-        ui::message_box(std::string("投機指數資料讀取失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("投機指數資料讀取失敗：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
     }
     window = first_window(series.bar_total());

@@ -4,6 +4,7 @@
 
 #include "common/dialog_protocol.h"
 #include "common/format.h"
+#include "data/db/user_errors.h"
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -106,7 +107,7 @@ void show_marks_full() {
 }
 
 void show_read_failure(const std::exception& e) {
-    ui::message_box(std::string("資料讀取失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    ui::message_box("資料讀取失敗：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
 }  // namespace screens::daily_watch

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
@@ -244,7 +245,7 @@ void F_beily::C_start_Click() {
     try {
         candidates = read_candidates(filter);
     } catch (const std::exception& e) {
-        warn(std::string("無法讀取股票資料：") + e.what());
+        warn("無法讀取股票資料：" + db::logged_message(e));
         return;
     }
 

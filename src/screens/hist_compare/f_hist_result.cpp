@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
 #include "ui/palette.h"
@@ -85,7 +86,7 @@ void F_hist_result::Form_Load() {
         auto user = db::open_db(db::Database::user);
         if (const auto newest = db::newest_day_table_date(user)) T_dur1.set_text(*newest);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取交易日曆：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("無法讀取交易日曆：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     code_sample_bars();
     draw_sample_bars();
@@ -117,7 +118,7 @@ void F_hist_result::code_sample_bars() {
             read_index_days(user, common::trim(sample_dates[0]), common::trim(sample_dates[1]), kMaxSampleBars));
     } catch (const std::exception& e) {
         sample = Sample{};
-        ui::message_box(std::string("無法讀取加權指數資料：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("無法讀取加權指數資料：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
     }
 }
@@ -139,7 +140,7 @@ void F_hist_result::C_start_Click() {
         auto user = db::open_db(db::Database::user);
         r = search_history(comb, user, q);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("比對失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("比對失敗：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         C_start.set_enabled(true);
         return;
     }
@@ -227,7 +228,7 @@ void F_hist_result::draw_hit_chart() {
         auto user = db::open_db(db::Database::user);
         days = read_index_days_from(user, chart_start_key(first), kChartDays);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取加權指數資料：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("無法讀取加權指數資料：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
         return;
     }

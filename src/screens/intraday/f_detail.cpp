@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
@@ -143,7 +144,7 @@ void F_detail::C_start_Click() {
     try {
         run_query();
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
     }
     C_start.set_enabled(true);
 }
@@ -353,20 +354,20 @@ void F_detail::redraw_chart() {
     try {
         draw_tick_chart();
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
     }
     if (!stop_lines_on) return;
     try {
         build_5min_bars();
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
     }
     try {
         load_5min_bars();
         calc_stop_line();
         draw_stop_lines();
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
     }
 }
 
@@ -393,7 +394,7 @@ void F_detail::T_stkno_KeyPress(int& key_ascii) {
     try {
         found = common::char_count(entry) >= 2 && look_up_entry(entry);
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
         return;
     }
     if (!found) {

@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
@@ -115,7 +116,7 @@ void F_fex_detail::Form_Load() {
             Combo1.add_item(n.empty() ? code : code + " " + n);
         }
     } catch (const std::exception& e) {
-        tell(e.what());
+        tell(db::logged_message(e));
     }
     if (Combo1.list_count() > 0) Combo1.set_list_index(0);
     show_trade_date();

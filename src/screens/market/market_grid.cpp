@@ -3,6 +3,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "data/db/connection.h"
+#include "data/db/user_errors.h"
 #include "screens/market/market_text.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
@@ -90,7 +91,7 @@ CellLook contract_percent_cell(double close, double change, float reference) {
 }
 
 void report_failure(const std::exception& e) {
-    ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+    ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
 }
 
 }  // namespace screens::market

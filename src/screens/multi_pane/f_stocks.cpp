@@ -13,6 +13,7 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 
 namespace screens::multi_pane {
@@ -406,7 +407,7 @@ void F_stocks::step_bars(int n, bool back) {
         auto user = db::open_db(db::Database::user);
         end_date = step_end_date(user, end_date, n, bar_period, back);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("交易日曆讀取失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("交易日曆讀取失敗：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
 }
 
@@ -480,7 +481,7 @@ void F_stocks::C_stk_Click(int i) {
                 try {
                     write_pane_file(i, cur_code);
                 } catch (const std::exception& e) {
-                    ui::message_box(std::string("無法儲存分割視窗的股票：") + e.what(), ui::Buttons::ok,
+                    ui::message_box("無法儲存分割視窗的股票：" + db::logged_message(e), ui::Buttons::ok,
                                     ui::Icon::exclamation, "注意");
                 }
             }

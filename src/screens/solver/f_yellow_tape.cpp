@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
@@ -299,7 +300,7 @@ void F_yellow_tape::C_add_c_Click() {
             auto user = db::open_db(db::Database::user);
             date_sequence(seq, trading_days_back(user, date, static_cast<int>(seq.size())));
         } catch (const std::exception& e) {
-            warn(std::string("無法讀取交易日曆，條件未新增：") + e.what());
+            warn("無法讀取交易日曆，條件未新增：" + db::logged_message(e));
             return;
         }
     }
@@ -376,7 +377,7 @@ void F_yellow_tape::C_start_Click() {
         List2.clear();
         L_ans.set_caption("");
         C_start.set_enabled(true);
-        ui::message_box(std::string("比對失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box("比對失敗：" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     List2.clear();

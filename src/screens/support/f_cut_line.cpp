@@ -15,6 +15,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "indicators/single.h"
 #include "screens/support/sr_chart.h"
 #include "ui/dialogs.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kEnter = 13;
 
 void report(const std::string& what, const std::exception& e) {
-    ui::message_box(what + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    ui::message_box(what + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
 // Red above the reference, black at it, dark green below.

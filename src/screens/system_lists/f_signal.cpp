@@ -13,6 +13,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
@@ -74,7 +75,7 @@ void F_signal::Form_Load() {
         auto rows = user.query("select stk_date from " + db::quote_name("000") + " order by stk_date desc limit 1");
         if (rows.next()) last = common::trim(rows.text(0));
     } catch (const std::exception& e) {
-        set_caption(std::string(kCaption) + "  (無法讀取加權指數: " + e.what() + ")");
+        set_caption(std::string(kCaption) + "  (無法讀取加權指數: " + db::logged_message(e) + ")");
     }
     if (!last.empty()) {
         chart::set_shown_date(last);
@@ -146,7 +147,7 @@ void F_signal::load_sys_lists() {
         }
         set_caption(kCaption);
     } catch (const std::exception& e) {
-        set_caption(std::string(kCaption) + "  (無法讀取選股資料: " + e.what() + ")");
+        set_caption(std::string(kCaption) + "  (無法讀取選股資料: " + db::logged_message(e) + ")");
     }
     ai::activate_chart();
 }

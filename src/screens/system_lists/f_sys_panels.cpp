@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "platform/clock.h"
 #include "screens/ai/pick_tables.h"
 #include "screens/system_lists/more_lists.h"
@@ -89,7 +90,7 @@ void SysListPanel::load_sys_lists() {
         set_caption(caption_);
     } catch (const std::exception& e) {
         for (auto& l : list_lines) l.clear();
-        set_caption(caption_ + "  (無法讀取選股資料: " + e.what() + ")");
+        set_caption(caption_ + "  (無法讀取選股資料: " + db::logged_message(e) + ")");
     }
     for (std::size_t k = 0; k < lists.size(); ++k) {
         lists[k]->clear();

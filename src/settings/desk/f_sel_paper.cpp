@@ -10,6 +10,7 @@
 #include "chart/chart_access.h"
 #include "common/records.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "settings/desk/f_desk_setup.h"
 #include "ui/dialogs.h"
@@ -171,7 +172,7 @@ void F_sel_paper::Command1_Click() {
         w.text(Drive1.drive()).text(Dir1.path()).end_line();
         w.save(platform::native_path(remembered_folder_file()).string());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法記住桌布資料夾 (old_path.txt)：") + e.what(), ui::Buttons::ok,
+        ui::message_box("無法記住桌布資料夾 (old_path.txt)：" + db::logged_message(e), ui::Buttons::ok,
                         ui::Icon::exclamation, "注意");
     }
     unload();

@@ -8,6 +8,7 @@
 #include "chart/chart_access.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "ui/dialogs.h"
 
 namespace settings {
@@ -169,7 +170,7 @@ void F_info_setup::Form_Load() {
         show_settings(read_info_settings(info_file("now.ifo")));
     } catch (const std::exception& e) {
         show_settings(builtin_info_settings());
-        ui::message_box(std::string("個股重要資訊設定檔 now.ifo 無法讀取，以內定值顯示：") + e.what(), ui::Buttons::ok,
+        ui::message_box("個股重要資訊設定檔 now.ifo 無法讀取，以內定值顯示：" + db::logged_message(e), ui::Buttons::ok,
                         ui::Icon::exclamation, "注意");
     }
 }
@@ -204,7 +205,7 @@ void F_info_setup::C_default_Click() {
     try {
         factory = read_info_settings(info_file("default.ifo"));
     } catch (const std::exception& e) {
-        ui::message_box(std::string("預設值檔 default.ifo 無法讀取，設定未變更：") + e.what(), ui::Buttons::ok,
+        ui::message_box("預設值檔 default.ifo 無法讀取，設定未變更：" + db::logged_message(e), ui::Buttons::ok,
                         ui::Icon::exclamation, "注意");
         return;
     }
@@ -229,7 +230,7 @@ void F_info_setup::C_ok_Click() {
     try {
         write_info_settings(info_file("now.ifo"), settings());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("個股重要資訊設定檔 now.ifo 無法寫入，設定未變更：") + e.what(), ui::Buttons::ok,
+        ui::message_box("個股重要資訊設定檔 now.ifo 無法寫入，設定未變更：" + db::logged_message(e), ui::Buttons::ok,
                         ui::Icon::exclamation, "注意");
         return;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "strategy/editor/file_paths.h"
@@ -544,7 +545,7 @@ void ProgramEditor::C_txt_Click() {
     try {
         common::write_text_file(native_file(path), listing_text(line_rows));
     } catch (const std::exception& e) {
-        tell(std::string("存檔失敗!!\n") + e.what(), "錯誤");
+        tell("存檔失敗!!\n" + common::save_error_text(e, path), "錯誤");
         return;
     }
     tell("存檔完畢!!");

@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "data/db/user_errors.h"
 #include "platform/paths.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
@@ -89,7 +90,7 @@ std::optional<std::vector<std::string>> ScriptFiles::read_items(std::string_view
         common::RecordReader reader = common::RecordReader::from_file(file->string());
         while (!reader.at_end()) items.push_back(reader.read_text());
     } catch (const std::exception& e) {
-        log("讀取檔案失敗: " + std::string(path) + ": " + e.what());
+        log("讀取檔案失敗: " + std::string(path) + ": " + db::logged_message(e));
         return std::nullopt;
     }
     return items;
@@ -143,7 +144,7 @@ bool ScriptFiles::append_file_line(std::string_view path, std::string_view text)
         lines.push_back(item.str());
         common::append_lines(name, lines);
     } catch (const std::exception& e) {
-        log("寫入檔案失敗: " + shown + ": " + e.what());
+        log("寫入檔案失敗: " + shown + ": " + db::logged_message(e));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/user_errors.h"
 #include "strategy/eval/eval_error.h"
 
 namespace strategy::eval {
@@ -162,14 +163,14 @@ std::optional<int> DbFundamentals::market_of(std::string_view code) {
         if (!v) return std::nullopt;
         return static_cast<int>(v->as_integer());
     } catch (const db::Error& e) {
-        throw EvalError(EvalError::database, std::string("股票名稱表無法讀取: ") + e.what());
+        throw EvalError(EvalError::database, "股票名稱表無法讀取: " + db::logged_message(e));
     }
 }
 
 namespace {
 
 [[noreturn]] void table_failure(const char* table, const db::Error& e) {
-    throw EvalError(EvalError::database, std::string(table) + " 無法讀取: " + e.what());
+    throw EvalError(EvalError::database, std::string(table) + " 無法讀取: " + db::logged_message(e));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/text_file.h"
+#include "data/db/user_errors.h"
 
 namespace strategy::platform {
 
@@ -51,7 +52,7 @@ std::optional<Multi6Options> read_multi6_options(const std::string& path, std::s
         o.editor_fore = fore;
         o.editor_back = back;
     } catch (const std::exception& e) {
-        if (problem) *problem = e.what();
+        if (problem) *problem = db::logged_message(e);
     }
     return o;
 }

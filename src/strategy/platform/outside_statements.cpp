@@ -15,6 +15,7 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/page_cells.h"
 #include "platform/clock.h"
 #include "platform/http.h"
@@ -75,7 +76,7 @@ void write_whole(const std::filesystem::path& file, const std::string& text) {
     try {
         common::write_text_file(file.string(), text);
     } catch (const std::exception& e) {
-        fail(e.what());
+        fail(db::logged_message(e));
     }
 }
 

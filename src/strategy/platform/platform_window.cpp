@@ -9,11 +9,13 @@
 #include "app/shell_state.h"
 #include "app/stock_sources.h"
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/stock_list.h"
 #include "common/text_file.h"
 #include "data/db/connection.h"
 #include "data/db/folders.h"
 #include "data/db/online_sites.h"
+#include "data/db/user_errors.h"
 #include "platform/http.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
@@ -227,7 +229,7 @@ void Multi6Platform::C_stk_ok_Click() {
     try {
         found = app::find_stk(text, db::Database::comb);
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     if (found && (found->stk_no == text || found->stk_name == text)) {
@@ -322,7 +324,7 @@ void Multi6Platform::C_output_Click() {
     try {
         common::write_text_file(path, performance_csv(trade_list));
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     ui::message_box("交易明細輸出完畢，儲存於Tovek資料匣內之performance.csv檔!");
@@ -486,7 +488,7 @@ void Multi6Platform::Form_Unload(bool& cancel) {
         try {
             write_multi6_options(options_path(), collect_options());
         } catch (const std::exception& e) {
-            ui::message_box(std::string("設定檔 multi6.inf 無法寫入: ") + e.what(), ui::Buttons::ok,
+            ui::message_box("設定檔 multi6.inf 無法寫入: " + db::logged_message(e), ui::Buttons::ok,
                             ui::Icon::exclamation, "錯誤");
         }
     }
@@ -713,7 +715,7 @@ void Multi6Platform::C_save_Click() {
             save_hits(path, scan.hit_texts);
             ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
         } catch (const std::exception& e) {
-            ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+            ui::message_box(common::save_error_text(e, path), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         }
     }
     P_prg.set_focus();

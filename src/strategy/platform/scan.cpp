@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "data/db/user_errors.h"
 #include "script/code_table.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/platform/statement_runner.h"
@@ -194,7 +195,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
         } catch (const std::exception& e) {
             // The error ends this stock's pass; its rows up to the error stay.
             ++scan.failed_stocks;
-            scan.failed.add(ps.universe.universe_codes[pi], e.what());
+            scan.failed.add(ps.universe.universe_codes[pi], db::logged_message(e));
         }
         pump();
     }

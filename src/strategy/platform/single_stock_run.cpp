@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "data/db/user_errors.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/evaluator.h"
 #include "strategy/platform/statement_runner.h"
@@ -193,7 +194,7 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
     } catch (const std::exception& e) {
         prg.interp_busy = 0;
         ps.run_done = -1;
-        block.run_error = std::string("執行錯誤，回測中止: ") + e.what();
+        block.run_error = "執行錯誤，回測中止: " + db::logged_message(e);
         return;
     }
     finish();

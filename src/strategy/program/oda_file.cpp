@@ -266,7 +266,7 @@ void write_oda_file(const std::string& path, const Program& program, std::string
         throw e.with_source(path);  // the window names the file and the character
     } catch (const common::FileError& e) {
         throw OdaError("無法寫入程式檔 " + path + "!!\n" +
-                       e.what());  // with the reason: a full disk, a read-only folder
+                       e.reason());  // with the reason: a full disk, a read-only folder
     }
 }
 

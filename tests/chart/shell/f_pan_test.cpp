@@ -28,6 +28,7 @@
 #include "data/db/connection.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -239,10 +240,33 @@ TEST_F(ChartWindow, DatabasesThatAreNoDatabasesAreToldInTheProgramsWords) {
         EXPECT_NE(text.find(std::string("資料庫 ") + told[i].file + " 無法開啟：檔案不是資料庫"), std::string::npos);
         EXPECT_NE(text.find(std::string("以備份的 ") + told[i].name + " 取代此檔"), std::string::npos);
         EXPECT_EQ(text.find(std::string(told[i].name) + ": "), std::string::npos);
-        for (const char* english : {"database", "pragma", "select"}) EXPECT_EQ(text.find(english), std::string::npos);
+        EXPECT_EQ(test_support::foreign_words_in(text, folder.root()), "");
     }
     EXPECT_EQ(shown[0].text.rfind("無法載入股票 1101!!\n", 0), 0u);
     EXPECT_EQ(shown[1].title, "注意");
+}
+
+// Tables gone from the stores and a settings file that cannot be read: the
+// opening and a reload say which file and what to do, in the program's words.
+TEST_F(ChartWindow, TablesGoneFromTheStoresAreToldInTheProgramsWords) {
+    chart::f_pan& w = open();
+    for (const char* table : {"pres", "alldata", "stkname"})
+        folder.exec(db::Database::comb, std::string("drop table ") + table);
+    folder.write_file("tec_1.inf", "\"KD\"\r\n\"\xff\xff\xff\"\r\n");
+    const std::size_t from = ui::test::messages().size();
+    ui::test::answer_next_message(ui::Button::ok);
+    EXPECT_FALSE(w.load_stk());
+    w.unload();
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::answer_next_message(ui::Button::ok);
+    open();
+    const auto& shown = ui::test::messages();
+    ASSERT_EQ(shown.size(), from + 3);
+    EXPECT_NE(shown.back().text.find("C:\\tovek\\tec_1.inf"), std::string::npos) << shown.back().text;
+    for (std::size_t i = from; i < shown.size(); ++i) {
+        EXPECT_NE(shown[i].text.find("C:\\tovek\\"), std::string::npos) << shown[i].text;
+        EXPECT_EQ(test_support::foreign_words_in(shown[i].text, folder.root()), "") << shown[i].text;
+    }
 }
 
 TEST_F(ChartWindow, AFailedReloadKeepsWhatTheChartShows) {

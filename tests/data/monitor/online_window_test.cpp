@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "data/download/page_request.h"
@@ -9,6 +11,7 @@
 #include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -187,6 +190,39 @@ TEST_F(OnlineWindowTest, WithoutTheDigitTableTheMonitorDoesNotStart) {
     EXPECT_FALSE(f.Timer2.enabled());
     EXPECT_NE(f.Label1.caption().find("feed_digits.inf"), std::string::npos) << f.Label1.caption();
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A digit table missing or cut short and a store that is no database: the
+// status line names the file in drive form, in the program's words.
+TEST_F(OnlineWindowTest, WhatStopsTheMonitorIsToldInTheProgramsWords) {
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        bool start;  // the status after 開始, else after the opening
+        const char* told;
+    } cases[] = {
+        {"no digit table", [&] { std::filesystem::remove(folder.file("feed_digits.inf")); }, true,
+         "C:\\tovek\\feed_digits.inf"},
+        {"short digit table",
+         [&] { folder.write_file("feed_digits.inf", monitor_test::digits.substr(0, 70) + "\r\n"); }, true,
+         "檔案 C:\\tovek\\feed_digits.inf 內容有誤：數字對照表有 70 個字元"},
+        {"no database",
+         [&] {
+             folder.write_file("feed_digits.inf", monitor_test::digits + "\r\n");
+             test_support::make_no_database(folder.file("user.fan"));
+         },
+         false, "資料庫 C:\\tovek\\user.fan 無法開啟：檔案不是資料庫"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        auto& f = open();
+        if (c.start) ui::test::click(f.C_start);
+        const std::string text = f.Label1.caption();
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_EQ(test_support::foreign_words_in(text, folder.root()), "") << text;
+        f.unload();
+    }
 }
 
 TEST_F(OnlineWindowTest, GroupListsUnderlayTheirStocks) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/mdi_form1.h"
 #include "app/repdesk.h"
@@ -31,6 +32,7 @@
 #include "reports/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace reports {
@@ -294,6 +296,37 @@ TEST_F(ReportWindowTest, ACancelledOrFailedQueryLeavesTheWindowAsItWas) {
     EXPECT_EQ(w.rep_sel[0][1], "1160 股1160");
     EXPECT_EQ(cache(1), list1);
     EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+}
+
+// A store that lost its table or is no database: the opening and the query
+// say so in the program's words, naming the file in drive form.
+TEST_F(ReportWindowTest, AFailingStoreIsToldInTheProgramsWords) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no table", [&] { folder.exec(db::Database::comb, "drop table alldata"); }, "的內容與本程式不符"},
+        {"no database", [&] { test_support::make_no_database(folder.file("comb.fan")); }, "檔案不是資料庫"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const std::size_t from = ui::test::messages().size();
+        for (int i = 0; i < 4; ++i) ui::test::answer_next_message(ui::Button::ok);
+        ReportWindow& w = open();
+        query(w, "10", &F_rep_query::Option2);
+        w.unload();
+        const auto& shown = ui::test::messages();
+        ASSERT_EQ(shown.size(), from + 4);
+        for (std::size_t i = from; i < shown.size(); ++i) {
+            EXPECT_NE(shown[i].text.find(std::string("資料庫 C:\\tovek\\comb.fan")), std::string::npos)
+                << shown[i].text;
+            EXPECT_NE(shown[i].text.find(c.told), std::string::npos) << shown[i].text;
+            EXPECT_EQ(test_support::foreign_words_in(shown[i].text, folder.root()), "") << shown[i].text;
+        }
+    }
 }
 
 TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <filesystem>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include "strategy/editor/dialogs/windows.h"
 #include "strategy/program/token.h"
 #include "support/data_folder.h"
+#include "support/shown_words.h"
 #include "ui/main_frame.h"
 #include "ui_support/harness.h"
 
@@ -340,6 +343,35 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     ASSERT_TRUE(ui::unload_form("F_multi6"));
     EXPECT_FALSE(strategy::ans6_link().float6);
     EXPECT_FALSE(strategy::ans6_link().display_fields);
+}
+
+// A stock looked up in a store that is no database and a trade list that
+// cannot replace what stands in its place are told in the program's words.
+TEST_F(PlatformWindowTest, AFailingStoreOrFileIsToldInTheProgramsWords) {
+    Multi6Platform& w = open();
+    test_support::make_no_database(folder.file("comb.fan"));
+    std::filesystem::create_directories(folder.file("performance.csv"));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* told;
+    } steps[] = {
+        {"stock box",
+         [&] {
+             w.T_stk.set_text("2330");
+             w.C_stk_ok_Click();
+         },
+         "資料庫 C:\\tovek\\comb.fan 無法開啟：檔案不是資料庫"},
+        {"trade list", [&] { w.C_output_Click(); }, "無法取代檔案（同名的資料夾已存在）: C:\\tovek\\performance.csv"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        t::answer_next_message(ui::Button::ok);
+        step.act();
+        const std::string& text = t::messages().back().text;
+        EXPECT_NE(text.find(step.told), std::string::npos) << text;
+        EXPECT_EQ(test_support::foreign_words_in(text, folder.root()), "") << text;
+    }
 }
 
 TEST_F(PlatformWindowTest, ClosingTheWindowReleasesItsBarsUnlessARunStillReadsThem) {
