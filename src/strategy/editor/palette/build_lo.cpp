@@ -13,7 +13,6 @@
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
-#include "strategy/eval/bar_store.h"
 #include "strategy/program/render.h"
 #include "strategy/program/render_fields_lo.h"
 #include "strategy/program/token.h"
@@ -203,33 +202,7 @@ constexpr std::array<DataItem, 29> kDataItems{{
     {92, "進出貨位階", "d", false},
 }};
 
-// The bars of a period in the run's store: 100 weeks and 62 months (the
-// chip stores B and C as well), 250 of the others.
-int period_bars(const std::string& letter) {
-    if (letter == "M" || letter == "B") return eval::kMaxWeekBars;
-    if (letter == "N" || letter == "C") return eval::kMaxMonthBars;
-    return eval::kNewest;
-}
-
 }  // namespace
-
-// A term of n bars, k bars back, reads n + k bars of its period, an EMA 20
-// bars more (its warm-up): with fewer the value is 0 (or -1) on every stock.
-// The cross (061), the trend (207), the slope (208) and the step (251) also
-// read the average a bar earlier, one bar more. The range terms (150,
-// 151, 169) read their n + k bars; the ranks and the indicators take what
-// the bars give and keep their own limits.
-int palette::longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit) {
-    constexpr int kEmaWarmUpBars = 20;
-    const bool averages = code == 59 || code == 60 || code == 61 || code == 207 || code == 208 || code == 246 ||
-                          code == 251 || code == 327;
-    if (!averages && code != 150 && code != 151 && code != 169) return limit;
-    const int earlier = code == 61 || code == 207 || code == 208 || code == 251 ? 1 : 0;
-    const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
-    return std::min(limit, period_bars(letter) - (ema ? kEmaWarmUpBars : 0) - earlier - ago);
-}
-
-std::string palette::bars_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
 
 BuilderResult palette::refused(const std::string& message) {
     tell_error(message);
@@ -389,10 +362,16 @@ BuilderResult palette::build_indicator(const Indicator& ind, const BuildContext&
     // Checked as the limit is: when every answer is a number.
     const bool all_numbers =
         std::all_of(ps.begin(), ps.end(), [](const ParamAnswer& p) { return p.kind == ParamAnswer::number; });
-    if (const int longest = longest_term(ind.code, b.bar_char, b.letter, ema, ind.limit);
-        all_numbers && longest < ind.limit)
-        for (int i = 0; i < ind.limited; ++i)
-            if (ps[static_cast<std::size_t>(i)].value > longest) return refused(bars_limit_message(longest));
+    // The limited lengths refuse with the dialog's own message, a rank's
+    // bar count with the bar count's.
+    if (all_numbers) {
+        std::vector<int> lengths;
+        for (const ParamAnswer& p : ps) lengths.push_back(p.value);
+        if (const auto excess = term_excess(ind.code, b.bar_char, b.letter, ema, lengths))
+            return refused(static_cast<int>(excess->index) < ind.limited
+                               ? limit_message_of(ind.limit_message, excess->longest)
+                               : bars_limit_message(excess->longest));
+    }
     script::TokenWriter token(ind.code);
     token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     std::string display = b.prefix + (ema ? ind.ema_label : ind.label);

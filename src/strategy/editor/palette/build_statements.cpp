@@ -137,6 +137,9 @@ BuilderResult build_money_flow(const BuildContext& cx) {
         names = listed_name(d.dlg_result);
     }
     if (bars.kind == ParamAnswer::custom) names += listed_name(bars.text);
+    if (const int longest = longest_term(209, bar_char, letter, false, 240);
+        bars.kind == ParamAnswer::number && bars.value > longest)
+        return refused(bars_limit_message(longest));
     namespace F = script::field;
     script::TokenWriter token(209);
     token.put(F::bars_ago, bar_char).put(F::period, letter).put(F::mfi_kind, kind).put(F::mfi_length, slot_field(bars));

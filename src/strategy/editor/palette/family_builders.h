@@ -6,10 +6,16 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "script/editor/term_limits.h"
 #include "strategy/editor/palette/token_builders.h"
 
 namespace strategy::palette {
+
+using script::editor::bars_limit_message;
+using script::editor::limit_message_of;
+using script::editor::TermExcess;
 
 // What a builder gives when nothing is inserted: after a cancel, and after
 // refused has shown its message (OK only, title "錯誤").
@@ -46,13 +52,15 @@ std::optional<std::string> bar_name_list(const BarPeriod& b);
 inline constexpr const char* k240 = "K線數不可大於240!!";
 inline constexpr const char* k180 = "參數不可大於180!!";
 inline constexpr const char* kKd180 = "KD不可大於180!!";
-// The longest length that a term of `code` can take at the bar-offset
-// character `bar_char` (a digit: that many bars back; a variable or a name:
-// none back) in the period `letter`, from the bars that period holds, at
-// most `limit`; 0 for a code whose value does not need all its bars. The
-// refusal of a longer one.
+// The lengths a term of `code` may take in the period `letter` with the
+// bar-offset character `bar_char` (a digit: that many bars back; a variable
+// or a name: none back), so that the period's bars give it a true value:
+// nothing when `lengths` (the dialog's numbers in its order, the EMA box
+// `ema`) do, else the length to refuse and its longest.
+std::optional<TermExcess> term_excess(int code, const std::string& bar_char, const std::string& letter, bool ema,
+                                      std::vector<int> lengths);
+// The longest single length of such a term, at most `limit`.
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
-std::string bars_limit_message(int longest);
 // The dialog texts of the indicators with the MACD and MTM parameters.
 inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 inline constexpr const char* kMtmSpec = "a15mtm   10avg";

@@ -72,9 +72,9 @@ const Built kCases[] = {
     {72, kIndicatorDialog, {" ", "週", P{"6", "6", "9"}}, "0720M006006009", "週_MACD快速線( 6 , 6 , 9 )"},
     {75,
      kIndicatorDialog,
-     {" ", "日", P{"6", "6", "9", "500"}},
-     "0750L006006009500",
-     "日_快速線位階( 6 , 6 , 9 , 500 )"},
+     {" ", "日", P{"6", "6", "9", "100"}},
+     "0750L006006009100",
+     "日_快速線位階( 6 , 6 , 9 , 100 )"},
     {76, kIndicatorDialog, {" ", "日", P{"15", "10"}}, "0760L015010", "日_MTM_mtm( 15 , 10 )"},
     {76, kIndicatorDialog, {"前2", "週", P{"Vc", "10"}}, "0762MVc 010", "前2_週_MTM_mtm( Vc , 10 )"},
     {76, kIndicatorDialog, {"up#", "日", P{"k#", "10"}}, "076#L#  010[up[k", "前up#_日_MTM_mtm( k# , 10 )"},
@@ -85,7 +85,7 @@ const Built kCases[] = {
     {81, kIndicatorDialog, {" ", "日", P{"10.5"}}, "0810L10", "日_wRSI( 10 )"},
     {82, kIndicatorDialog, {" ", "日", P{"11.5"}}, "0820L12", "日_BIAS( 12 )"},
     {84, kIndicatorDialog, {" ", "135分", P{"14"}}, "0840K14", "135分_DMI_+DI( 14 )"},
-    {87, kIndicatorDialog, {" ", "日", P{"15", "800"}}, "0870L015800", "日_+DI位階( 15 , 800 )"},
+    {87, kIndicatorDialog, {" ", "日", P{"15", "80"}}, "0870L015080", "日_+DI位階( 15 , 80 )"},
     {89, kIndicatorDialog, {" ", "60分", P{"k#"}}, "0890I#  [k", "60分_CCI( k# )"},
     {95, kIndicatorDialog, {" ", "日", P{"9", "80"}}, "0950L009080", "日_BIAS位階( 9 , 80 )"},
 };
@@ -195,9 +195,6 @@ TEST_F(BuildLoTest, AveragesAreLimitedToTheBarsOfTheirPeriod) {
         {60, kIndicatorDialog, {" ", "日", P{"240"}}, "0600L240", "日_均價( 240 )"},
         {61, kIndicatorDialog, {" ", "月", P{"10", "61"}}, "0610N010061", "月_均線交叉( 10 , 61 )"},
         {59, kIndicatorDialog, {" ", "月", P{"62"}}, "0590N62", "月_均量( 62 )"},
-        // Indicators and ranks take what the bars give and keep their limits.
-        {69, kIndicatorDialog, {" ", "月", P{"180"}}, "0690N180", "月_KD_k( 180 )"},
-        {65, kIndicatorDialog, {" ", "月", P{"240"}}, "0650N240", "月_股價位階( 240 )"},
     };
     expect_built(
         built, [this](int code) { return build(code); }, &names);

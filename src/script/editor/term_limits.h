@@ -1,0 +1,34 @@
+#pragma once
+// The longest lengths a term's dialog accepts where the period's bars give
+// the term a true value, for both languages' builders: each language says
+// whether a set of lengths fits, this finds the length to refuse and the
+// refusal's words.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace script::editor {
+
+// The length to refuse and its longest with the other lengths as they are
+// (0 when no length of it fits).
+struct TermExcess {
+    std::size_t index;
+    int longest;
+};
+
+// Nothing when `fits(lengths)`; else the longest length that fits when
+// shortened (of equal ones the first), else the first length with 0.
+// `fits` must hold more easily as any length shrinks.
+std::optional<TermExcess> term_excess(std::vector<int> lengths,
+                                      const std::function<bool(const std::vector<int>&)>& fits);
+
+// The refusal of a longer bar count: "K線數不可大於N!!".
+std::string bars_limit_message(int longest);
+// A dialog's own refusal (its number the spec's limit) with `longest` in
+// place of the number.
+std::string limit_message_of(const std::string& message, int longest);
+
+}  // namespace script::editor

@@ -1,0 +1,132 @@
+// The indicator, rank and range terms take in each period only the lengths
+// whose value that period's bars can give: 250 days and minutes, 100 weeks,
+// 62 months, less what the routine reads before its first true value. At
+// the largest length the term is built; one more is refused with the
+// dialog's own message naming the largest.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "strategy/editor/palette/builder_dialogs.h"
+#include "strategy/editor/palette/token_builders.h"
+#include "ui_support/harness.h"
+
+using namespace strategy;
+using namespace strategy::test;
+namespace t = ui::test;
+using P = std::vector<std::string>;
+
+namespace {
+
+class TermLimitsTest : public t::WindowTest {
+protected:
+    TermLimitsTest() {
+        register_builder_dialogs();
+        common::dialog_vars() = {};
+    }
+
+    BuilderResult build(int code) {
+        const BuildContext cx{program, names};
+        if (code < 100) return build_lo_token(code, cx);
+        if (code < 200) return build_mid_token(code, cx);
+        return build_hi_token(code, cx);
+    }
+
+    Program program;
+    VarNames names;
+};
+
+// A term with every length but one given; the one at index `varied` is
+// taken at `largest` and at one more.
+struct Limit {
+    int code;
+    const char* bars_back;
+    const char* period;
+    P lengths;  // "" at the varied length
+    std::size_t varied;
+    int largest;
+    const char* refusal;  // for largest + 1
+};
+
+const Limit kLimits[] = {
+    // Ranks and ranges read their n bars.
+    {62, " ", "週", {""}, 0, 100, "K線數不可大於100!!"},
+    {65, "前9", "月", {""}, 0, 53, "K線數不可大於53!!"},
+    {157, " ", "週", {""}, 0, 100, "K線數不可大於100!!"},
+    {188, " ", "月", {""}, 0, 62, "K線數不可大於62!!"},
+    {152, " ", "月", {""}, 0, 62, "均線不可大於62!!"},
+    // KD: 2n + k bars, and begun by its bar (a start of min(3n + k + 5, c)).
+    {69, " ", "日", {""}, 0, 125, "KD不可大於125!!"},
+    {69, "前9", "日", {""}, 0, 75, "KD不可大於75!!"},
+    {70, " ", "週", {""}, 0, 50, "KD不可大於50!!"},
+    {71, " ", "日", {""}, 0, 81, "KD不可大於81!!"},  // the bar before too
+    {247, "前2", "週", {""}, 0, 49, "KD不可大於49!!"},
+    {252, " ", "月", {""}, 0, 31, "KD不可大於31!!"},
+    // MACD: its start, both seeds and the slow line's r values in the bars.
+    {72, " ", "日", {"", "6", "9"}, 0, 26, "參數不可大於26!!"},
+    {73, " ", "週", {"6", "6", ""}, 2, 94, "參數不可大於94!!"},
+    {74, " ", "月", {"6", "6", ""}, 2, 55, "參數不可大於55!!"},
+    {253, " ", "日", {"6", "", "9"}, 1, 60, "參數不可大於60!!"},  // the fast seed from position 0
+    {75, " ", "週", {"6", "6", "9", ""}, 3, 100, "K線數不可大於100!!"},
+    // Momentum: 2n + k bars, its average m more.
+    {76, " ", "月", {"", "10"}, 0, 31, "參數不可大於31!!"},
+    {77, " ", "週", {"15", ""}, 1, 85, "參數不可大於85!!"},
+    {78, " ", "月", {"15", ""}, 1, 46, "參數不可大於46!!"},
+    {79, " ", "日", {"15", "10", ""}, 2, 211, "K線數不可大於211!!"},
+    // The one-line oscillators.
+    {80, " ", "月", {""}, 0, 31, "RSI不可大於31!!"},
+    {81, " ", "週", {""}, 0, 15, "wRSI不可大於15!!"},
+    {82, " ", "週", {""}, 0, 50, "BIAS不可大於50!!"},
+    {83, "前1", "月", {""}, 0, 30, "PSY不可大於30!!"},
+    {84, " ", "日", {""}, 0, 60, "DMI不可大於60!!"},
+    {262, " ", "日", {""}, 0, 45, "DMI不可大於45!!"},
+    {89, " ", "日", {""}, 0, 83, "CCI不可大於83!!"},
+    {89, " ", "週", {""}, 0, 50, "CCI不可大於50!!"},
+    {185, " ", "月", {""}, 0, 31, "W%R不可大於31!!"},
+    // Their ranks: the routine w bars further back.
+    {87, " ", "日", {"15", ""}, 1, 137, "K線數不可大於137!!"},
+    {90, " ", "週", {"9", ""}, 1, 82, "K線數不可大於82!!"},
+    {95, " ", "月", {"9", ""}, 1, 44, "K線數不可大於44!!"},
+    // The minutes hold 250 bars as the days do.
+    {69, " ", "5分", {""}, 0, 125, "KD不可大於125!!"},
+};
+
+P answers(const Limit& l, int value) {
+    P p = l.lengths;
+    p[l.varied] = std::to_string(value);
+    p.resize(5);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(TermLimitsTest, EachPeriodTakesTheLongestTermItsBarsGive) {
+    for (const Limit& l : kLimits) {
+        SCOPED_TRACE(std::to_string(l.code) + " " + l.period + " " + l.bars_back);
+        const std::size_t shown = t::messages().size();
+        answer(kIndicatorDialog, {l.bars_back, l.period, answers(l, l.largest)});
+        const BuilderResult r = build(l.code);
+        EXPECT_EQ(r.cancel, 0);
+        EXPECT_FALSE(r.token.empty());
+        ASSERT_EQ(t::messages().size(), shown);
+
+        answer(kIndicatorDialog, {l.bars_back, l.period, answers(l, l.largest + 1)});
+        t::answer_next_message(ui::Button::ok);
+        EXPECT_EQ(build(l.code).cancel, -1);
+        ASSERT_EQ(t::messages().size(), shown + 1);
+        EXPECT_EQ(t::messages().back().text, l.refusal);
+    }
+}
+
+// The weighted RSI and the DMI start 70 bars after the others: 62 months
+// give them no value at any length.
+TEST_F(TermLimitsTest, TermsNoLengthOfWhichTheMonthsGiveAreRefused) {
+    const Refusal cases[] = {
+        {81, kIndicatorDialog, {" ", "月", P{"1"}}, "wRSI不可大於0!!"},
+        {86, kIndicatorDialog, {" ", "月", P{"14"}}, "DMI不可大於0!!"},
+        {88, kIndicatorDialog, {" ", "月", P{"14", "1"}}, "參數不可大於0!!"},
+    };
+    expect_refusals(cases, [this](int code) { return build(code); });
+}
