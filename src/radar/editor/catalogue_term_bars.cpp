@@ -19,7 +19,7 @@ constexpr int kEmaWarmUpBars = 20;
 constexpr int kLateStart = 70;
 
 // What a term reads, by its routine.
-enum class Reads { nothing, average, kd, macd, mtm, oscillator, late_oscillator };
+enum class Reads { nothing, average, kd, macd, mtm, oscillator, late_oscillator, price_divergence };
 
 struct Term {
     Reads reads = Reads::nothing;
@@ -62,6 +62,8 @@ Term term_of(int code) {
     case 210: return {Reads::late_oscillator};
     case 87:
     case 88: return {Reads::late_oscillator, 0, true};
+    case 175:
+    case 176: return {Reads::price_divergence, 1};
     default: return {};
     }
 }
@@ -108,6 +110,8 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     }
     case Reads::oscillator: return 2 * n0 + reach <= held;
     case Reads::late_oscillator: return 2 * n0 + reach + kLateStart <= held;
+    // More than 2n bars, the CCI of the typical price against the bar before.
+    case Reads::price_divergence: return 2 * n0 < held && n0 + j <= held;
     }
     return true;
 }

@@ -66,6 +66,9 @@ const Limit kLimits[] = {
     {78, " ", "日", {"15", ""}, 1, 14, "參數不可大於14!!"},  // the bar before too
     // MACD: the fast line's three lengths within its window.
     {72, " ", "日", {"6", "", "9"}, 1, 11, "參數不可大於11!!"},
+    // The price divergences: more than 2n bars.
+    {175, " ", "月", {""}, 0, 124, "參數不可大於124!!"},
+    {176, "前1", "日", {""}, 0, 124, "參數不可大於124!!"},
     // The levels: the routine w bars further back.
     {87, " ", "日", {"14", ""}, 1, 152, "K線數不可大於152!!"},
     {90, " ", "週", {"9", ""}, 1, 232, "K線數不可大於232!!"},

@@ -46,6 +46,7 @@ enum class Reads {
     cci,
     dmi,
     adxr,
+    price_divergence,  // the CCI of the typical price against the bar before
 };
 
 struct Term {
@@ -113,6 +114,8 @@ Term term_of(int code) {
     case 89: return {Reads::cci};
     case 90: return {Reads::cci, 0, true};
     case 185: return {Reads::wr};
+    case 175:
+    case 176: return {Reads::price_divergence, 1};
     default: return {};
     }
 }
@@ -163,6 +166,9 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
         const int f = std::max(2 * n0 + kr + kLateStart, 1);
         return f <= held && f + n0 - 1 <= oldest && n0 + 1 + j <= held;
     }
+    case Reads::price_divergence:
+        // More than 2n bars, the typical prices from 3n + k bars back.
+        return 2 * n0 < held && 3 * n0 + k < kNewest && n0 + j <= held;
     case Reads::dmi:
     case Reads::adxr: {
         // The first row sits n - 2 bars after the start, ADXR n rows later.

@@ -48,6 +48,7 @@ const Built kCases[] = {
     {207, kIndicatorDialog, {" ", "日", P{"Vc", "", "", "", "1"}}, "2070LVc 1", "日_EMA趨勢( Vc )"},
     {208, kIndicatorDialog, {"up#", "日", P{"20"}}, "208#L020[up", "前up#_日_均線斜度( 20 )"},
     {209, kMoneyFlowDialog, {" ", "日", P{"1", "14"}}, "2090L1014", "日_MFI( 14 )"},
+    {209, kMoneyFlowDialog, {"前1", "週", P{"1", "98"}}, "2091M1098", "前1_週_MFI( 98 )"},
     {209, kMoneyFlowDialog, {"up#", "週", P{"2", "k#"}}, "209#M2#  [up[k", "前up#_週_穹嵐MFI( k# )"},
     {210,
      kStraightLineDialog,
@@ -148,6 +149,7 @@ TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {208, kIndicatorDialog, {"前1", "週", P{"100"}}, "K線數不可大於98!!"},
         {208, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "241"}}, "K線數不可大於240!!"},
+        {209, kMoneyFlowDialog, {"前1", "週", P{"1", "99"}}, "K線數不可大於98!!"},  // and the bar before
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "x"}}, "x不是數字!!"},
         // A free text with "|" would split the line; with "/" it would shift
         // the fields of a "/"-separated token.
