@@ -28,6 +28,27 @@ constexpr const char* kBars60 = "K線數不可大於60!!";
 
 constexpr const char* kMtmSpec = "a15mtm   10avg";
 
+// An average of n bars, `ago` bars back, reads n + ago bars of a series, an
+// EMA 20 more (calc_avg_price, calc_ema_price): a longer term reads 0 on
+// every stock. A series holds kMaxBars bars, the five-minute one (D) one
+// less. The cross (061), the trend (207) and the slope (208) compare the
+// average with the one a bar earlier, which reads one bar more.
+constexpr int kEmaWarmUpBars = 20;
+
+}  // namespace
+
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit) {
+    if (code != 59 && code != 60 && code != 61 && code != 207 && code != 208 && code != 327) return limit;
+    const int held = letter == "D" ? kMaxBars - 1 : kMaxBars;
+    const int earlier = code == 61 || code == 207 || code == 208 ? 1 : 0;
+    const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
+    return std::min(limit, held - (ema ? kEmaWarmUpBars : 0) - earlier - ago);
+}
+
+std::string bars_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
+
+namespace {
+
 constexpr Indicator kIndicators[] = {
     {59, "均量", "a10K線數", "均量( ", Build::single, {180}, kBars180},
     {60, "均價", "a10K線數", "均價( ", Build::average, {240}, kBars240, "EMA( "},
@@ -92,8 +113,8 @@ std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, 
     case Param::number: break;
     }
     if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
-    if (const auto excess = term_excess(ind.code, bp.bar_char, bp.letter, ema, {p.value}))
-        return refuse(limit_message_of(ind.limit_message, excess->longest));
+    if (const int longest = longest_term(ind.code, bp.bar_char, bp.letter, ema, ind.limits[0]); p.value > longest)
+        return refuse(bars_limit_message(longest));
     return TokenBuild{token.put(count, (ema ? "-" : "") + whole_text(p.value)).take(),
                       bp.prefix + name + whole_text(p.value) + " )"};
 }
@@ -116,6 +137,10 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
             if (!p.in_range) return refuse(kWholeRangeMessage);
         for (int i = 0; i < k; ++i)
             if (ind.limits[i] > 0 && ps[i].value > ind.limits[i]) return refuse(ind.limit_message);
+        for (int i = 0; i < k; ++i)
+            if (const int longest = longest_term(ind.code, bp.bar_char, bp.letter, ema, ind.limits[i]);
+                ind.limits[i] > 0 && ps[i].value > longest)
+                return refuse(bars_limit_message(longest));
     } else if (any_empty) {
         return std::nullopt;
     }
@@ -132,15 +157,6 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
             token.fill(F::term_lengths[i], p.text);
         }
         shown += (shown.empty() ? "" : " , ") + (p.kind == Param::number ? whole_text(p.value) : p.text);
-    }
-    if (all_numbers) {
-        // A limited length refuses with the dialog's own message, a level's
-        // bar count with the bar count's.
-        std::vector<int> lengths;
-        for (const Param& p : ps) lengths.push_back(p.value);
-        if (const auto excess = term_excess(ind.code, bp.bar_char, bp.letter, ema, lengths))
-            return refuse(ind.limits[excess->index] > 0 ? limit_message_of(ind.limit_message, excess->longest)
-                                                        : bars_limit_message(excess->longest));
     }
     const std::string name = ema ? ind.ema_name : ind.name;
     return TokenBuild{token.append(ema ? "E" : "").take(), bp.prefix + name + shown + " )"};

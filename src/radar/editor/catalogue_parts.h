@@ -6,19 +6,15 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "radar/editor/catalogue.h"
 #include "script/editor/param_answers.h"
-#include "script/editor/term_limits.h"
 
 namespace radar::catalogue {
 
-using script::editor::bars_limit_message;
 using script::editor::kMixedNotNumberMessage;
 using script::editor::kNotNumberSuffix;
 using script::editor::kWholeRangeMessage;
-using script::editor::limit_message_of;
 using script::editor::tell_error;
 
 // Fills dlg_title and dlg_spec and shows the dialog modally; false when no
@@ -71,15 +67,13 @@ inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 // Refuses with a message (OK only, title "錯誤"); nothing was built.
 std::optional<TokenBuild> refuse(const std::string& message);
 
-// The lengths a term of `code` may take in the period `letter` with the
-// bar-offset character `bar_char` (a digit: that many bars back; a
-// variable: none back), so that the period's series gives it a true value:
-// nothing when `lengths` (the dialog's numbers in its order, the EMA tick
-// `ema`) do, else the length to refuse and its longest; and the longest
-// single length, at most `limit`.
-std::optional<script::editor::TermExcess> term_excess(int code, const std::string& bar_char, const std::string& letter,
-                                                      bool ema, std::vector<int> lengths);
+// The longest length that an average term of `code` (059, 060, 061, 207,
+// 208, 327) can take at the bar-offset character `bar_char` (a digit: that
+// many bars back; a variable: none back) in the period `letter`, from the
+// bars that period's series holds, at most `limit` (any other code: `limit`);
+// and the refusal of a longer one.
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
+std::string bars_limit_message(int longest);
 
 // A code whose dialog is the indicator dialog (F_input7): one free field
 // (single; average, whose EMA tick stores minus the count or the variable

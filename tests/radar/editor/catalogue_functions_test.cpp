@@ -80,13 +80,13 @@ struct Case {
 
 // Codes whose dialogs answer in dlg_result, dlg_result2, dlg_params and dlg_extra[0].
 const Case kCases[] = {
-    {80, kIndicatorDialog, {" ", "日", P{"125"}}, "0800A125", "RSI( 125 )"},
+    {80, kIndicatorDialog, {" ", "日", P{"180"}}, "0800A180", "RSI( 180 )"},
     {81, kIndicatorDialog, {" ", "日", P{"Vc"}}, "0810AVc", "wRSI( Vc )"},
     {83, kIndicatorDialog, {" ", "日", P{"6.5"}}, "0830A6", "PSY( 6 )"},
     {83, kIndicatorDialog, {" ", "日", P{"7.5"}}, "0830A8", "PSY( 8 )"},
     {210, kIndicatorDialog, {"前1", "週", P{"14"}}, "2101B14", "前1_週_DMI_DX( 14 )"},
     {87, kIndicatorDialog, {" ", "日", P{"14", "80"}}, "0870A014080", "+DI位階( 14 , 80 )"},
-    {87, kIndicatorDialog, {" ", "日", P{"14", "152"}}, "0870A014152", "+DI位階( 14 , 152 )"},
+    {87, kIndicatorDialog, {" ", "日", P{"14", "500"}}, "0870A014500", "+DI位階( 14 , 500 )"},
     {88, kIndicatorDialog, {" ", "日", P{"Va", "80"}}, "0880AVa 080", "-DI位階( Va , 80 )"},
     {90, kIndicatorDialog, {"Va", "日", P{"Vb", "80"}}, "090aAVb 080", "前Va_日_CCI位階( Vb , 80 )"},
     {90, kIndicatorDialog, {" ", "日", P{"200", "Vb"}}, "0900A200Vb ", "CCI位階( 200 , Vb )"},
@@ -129,7 +129,7 @@ const Case kCases[] = {
     {207, kIndicatorDialog, {" ", "日", P{"10", "", "", "", "", "", "", "", "", "1"}}, "2070A-10", "EMA趨勢( 10 )"},
     {207, kIndicatorDialog, {" ", "日", P{"Vc", "", "", "", "", "", "", "", "", "1"}}, "2070AVcE", "EMA趨勢( Vc )"},
     {208, kIndicatorDialog, {" ", "日", P{"20"}}, "2080A20", "均線斜度( 20 )"},
-    {252, kIndicatorDialog, {" ", "日", P{"125"}}, "2520A125", "KD_J( 125 )"},
+    {252, kIndicatorDialog, {" ", "日", P{"180"}}, "2520A180", "KD_J( 180 )"},
     {209, "F_input28", {"前1", "週", P{"2", "14"}}, "2091B214", "前1_週_穹嵐MFI( 14 )"},
     {209, "F_input28", {" ", "日", P{"1", "Vd"}}, "2090A1Vd", "MFI( Vd )"},
     {327,

@@ -1,7 +1,7 @@
-// How long a term's lengths may be in each period: a length the period's
-// bars cannot give a true value is refused by the dialog, as the value would
-// read the routine's no-data marker, a position it never wrote or bars the
-// stock does not have, on every stock of every scan.
+// How long a term's lengths may be in each period: a length the weeks or
+// months held cannot give a true value is refused by the dialog, as the
+// value would read the routine's no-data marker, a position it never wrote
+// or bars the stock does not have, on every stock of every scan.
 
 #include <algorithm>
 #include <utility>
@@ -137,6 +137,11 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     const int j = k + t.earlier;  // bars back of the oldest bar read
     const int oldest = kNewest - j;
     const int n0 = length_at(n, 0);
+    // The days and the minutes keep the lengths their dialogs give for the
+    // oscillators and their ranks: a length their 250 bars cannot warm up
+    // reads the routine's no-data marker. Their averages and ranges are held
+    // to the bars as in every period.
+    if (held >= kNewest && t.reads != Reads::average && t.reads != Reads::window) return true;
     if (w + k > held) return false;  // a rank window past the period's bars
     switch (t.reads) {
     case Reads::nothing: return true;

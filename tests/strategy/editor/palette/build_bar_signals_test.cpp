@@ -73,7 +73,7 @@ const Built kCases[] = {
     {246, kIndicatorDialog, {" ", "日", P{"Va", "20"}}, "2460LVa 020", "日_均線交叉狀態( Va , 20 )"},
     {246, kIndicatorDialog, {"up#", "日", P{"k#", "300"}}, "246#L#  300[up[k", "前up#_日_均線交叉狀態( k# , 300 )"},
     {247, kIndicatorDialog, {" ", "日", P{"9"}}, "2470L9", "日_KD交叉狀態( 9 )"},
-    {247, kIndicatorDialog, {" ", "日", P{"125"}}, "2470L125", "日_KD交叉狀態( 125 )"},
+    {247, kIndicatorDialog, {" ", "日", P{"180"}}, "2470L180", "日_KD交叉狀態( 180 )"},
     {247, kIndicatorDialog, {"前2", "週", P{"Vd"}}, "2472MVd", "前2_週_KD交叉狀態( Vd )"},
     {248, kIndicatorDialog, {" ", "日", P{"6", "6", "9"}}, "2480L006006009", "日_MACD交叉狀態( 6 , 6 , 9 )"},
     {248, kIndicatorDialog, {" ", "日", P{"Va", "300", "9"}}, "2480LVa 300009", "日_MACD交叉狀態( Va , 300 , 9 )"},

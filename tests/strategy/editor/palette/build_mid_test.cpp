@@ -97,7 +97,7 @@ const Built kCases[] = {
     // divergences
     {172, kIndicatorDialog, {" ", "日", P{"6", "6", "9"}}, "1720L006006009", "日_高檔指標背離( 6 , 6 , 9 )"},
     {173, kIndicatorDialog, {" ", "日", P{"6", "Va", "m#"}}, "1730L006Va #  [m", "日_低檔指標背離( 6 , Va , m# )"},
-    {175, kIndicatorDialog, {" ", "日", P{"83"}}, "1750L083", "日_高檔均價背離( 83 )"},
+    {175, kIndicatorDialog, {" ", "日", P{"180"}}, "1750L180", "日_高檔均價背離( 180 )"},
     {176, kIndicatorDialog, {"k#", "日", P{"9"}}, "176#L009[k", "前k#_日_低檔均價背離( 9 )"},
     // bar flags, patterns, constants
     {155, kDataItemDialog, {" ", "日"}, "1550L", "日_實體K線%"},

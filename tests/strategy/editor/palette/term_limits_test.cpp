@@ -1,6 +1,7 @@
 // The indicator, rank and range terms take in each period only the lengths
-// whose value that period's bars can give: 250 days and minutes, 100 weeks,
-// 62 months, less what the routine reads before its first true value. At
+// whose value that period's bars can give: 100 weeks and 62 months, less
+// what the routine reads before its first true value (the days and minutes
+// keep their dialogs' limits but for the averages and ranges). At
 // the largest length the term is built; one more is refused with the
 // dialog's own message naming the largest.
 
@@ -58,42 +59,34 @@ const Limit kLimits[] = {
     {188, " ", "月", {""}, 0, 62, "K線數不可大於62!!"},
     {152, " ", "月", {""}, 0, 62, "均線不可大於62!!"},
     // KD: 2n + k bars, and begun by its bar (a start of min(3n + k + 5, c)).
-    {69, " ", "日", {""}, 0, 125, "KD不可大於125!!"},
-    {69, "前9", "日", {""}, 0, 75, "KD不可大於75!!"},
     {70, " ", "週", {""}, 0, 50, "KD不可大於50!!"},
-    {71, " ", "日", {""}, 0, 81, "KD不可大於81!!"},  // the bar before too
     {247, "前2", "週", {""}, 0, 49, "KD不可大於49!!"},
     {252, " ", "月", {""}, 0, 31, "KD不可大於31!!"},
     // MACD: its start, both seeds and the slow line's r values in the bars.
-    {72, " ", "日", {"", "6", "9"}, 0, 26, "參數不可大於26!!"},
     {73, " ", "週", {"6", "6", ""}, 2, 94, "參數不可大於94!!"},
     {74, " ", "月", {"6", "6", ""}, 2, 55, "參數不可大於55!!"},
-    {253, " ", "日", {"6", "", "9"}, 1, 60, "參數不可大於60!!"},  // the fast seed from position 0
     {75, " ", "週", {"6", "6", "9", ""}, 3, 100, "K線數不可大於100!!"},
     // Momentum: 2n + k bars, its average m more.
     {76, " ", "月", {"", "10"}, 0, 31, "參數不可大於31!!"},
     {77, " ", "週", {"15", ""}, 1, 85, "參數不可大於85!!"},
     {78, " ", "月", {"15", ""}, 1, 46, "參數不可大於46!!"},
-    {79, " ", "日", {"15", "10", ""}, 2, 211, "K線數不可大於211!!"},
     // The one-line oscillators.
     {80, " ", "月", {""}, 0, 31, "RSI不可大於31!!"},
     {81, " ", "週", {""}, 0, 15, "wRSI不可大於15!!"},
     {82, " ", "週", {""}, 0, 50, "BIAS不可大於50!!"},
     {83, "前1", "月", {""}, 0, 30, "PSY不可大於30!!"},
-    {84, " ", "日", {""}, 0, 60, "DMI不可大於60!!"},
-    {262, " ", "日", {""}, 0, 45, "DMI不可大於45!!"},
-    {89, " ", "日", {""}, 0, 83, "CCI不可大於83!!"},
     {89, " ", "週", {""}, 0, 50, "CCI不可大於50!!"},
     {185, " ", "月", {""}, 0, 31, "W%R不可大於31!!"},
     // Their ranks: the routine w bars further back.
-    {87, " ", "日", {"15", ""}, 1, 137, "K線數不可大於137!!"},
     {90, " ", "週", {"9", ""}, 1, 82, "K線數不可大於82!!"},
     {95, " ", "月", {"9", ""}, 1, 44, "K線數不可大於44!!"},
     // The price divergences: more than 2n bars, the prices from 3n + k back.
-    {175, " ", "日", {""}, 0, 83, "參數不可大於83!!"},
     {176, " ", "週", {""}, 0, 49, "參數不可大於49!!"},
-    // The minutes hold 250 bars as the days do.
-    {69, " ", "5分", {""}, 0, 125, "KD不可大於125!!"},
+    // The days and the minutes keep their dialogs' own limits for the
+    // oscillators; their ranges still read their n bars.
+    {80, " ", "日", {""}, 0, 180, "RSI不可大於180!!"},
+    {89, " ", "5分", {""}, 0, 180, "CCI不可大於180!!"},
+    {65, "前9", "日", {""}, 0, 240, "K線數不可大於240!!"},
 };
 
 P answers(const Limit& l, int value) {
