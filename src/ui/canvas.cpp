@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QRawFont>
+#include <QRegion>
 #include <QStaticText>
 #include <QTextLayout>
 #include <QWidget>
@@ -43,7 +44,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (owner) p.drawImage(0, 0, owner->backing_image());
+        if (owner) p.drawImage(0, 0, owner->presented_image(devicePixelRatioF()));
     }
     void resizeEvent(QResizeEvent* e) override {
         if (owner) owner->widget_resized(e->size().width(), e->size().height());
@@ -361,10 +362,29 @@ struct Canvas::Impl final : KeptDrawing::Painter {
 
     // The painting itself, in pixels.
     void paint_items(std::span<const Item> items, DrawMode mode, int width, DrawStyle style);
-    void paint_box(const Op& op);
-    void paint_ellipse(const Op& op, const EllipseOp& e);
+    // (Boxes, ellipses and pictures by a painter in the canvas's pixels, on
+    // the image or on the presentation.)
+    static void paint_box(QPainter& p, const Op& op);
+    static void paint_ellipse(QPainter& p, const Op& op, const EllipseOp& e);
+    void paint_picture(QPainter& p, const PictureOp& pic) const;
     void paint_print(PrintOp& po, QPoint at, Color pen);
-    void paint_picture(const PictureOp& p);
+
+    // ---- the presentation
+    // At a device pixel ratio other than 1 the window shows an image of that
+    // many times the canvas's pixels, painted from the drawing's calls by a
+    // painter in the canvas's pixels: texts, lines and figures come out at
+    // the screen's resolution. The image in the canvas's pixels stays what
+    // every read, copy and pixel operation sees. The presentation is painted
+    // again where the image was painted again (the kept damage), from the
+    // calls that may change those pixels.
+    QImage presented;
+    SegmentPens presented_pens;
+    // The fonts of prints whose kept font is gone, by their place in
+    // fonts_seen: the font and its ascent.
+    std::unordered_map<std::uint32_t, std::pair<QFont, double>> presented_fonts;
+    const QImage& present(double dpr);
+    void present_ops(QPainter& p, const QRegion* only);
+    void present_print(QPainter& p, const PrintOp& po, const Op& op);
     QRect bound_of(KeptFont& k, PrintedLine& line);
 };
 
@@ -951,10 +971,10 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
             // One opaque pixel of the plain pen, as a painter would write it.
             if (image.valid(op.a)) image.setPixel(op.a, op.resolved);
             break;
-        case OpKind::box: paint_box(op); break;
-        case OpKind::ellipse: paint_ellipse(op, d.ellipses[op.extra]); break;
+        case OpKind::box: paint_box(paint(), op); break;
+        case OpKind::ellipse: paint_ellipse(paint(), op, d.ellipses[op.extra]); break;
         case OpKind::print: paint_print(d.prints[op.extra], op.a, op.colour); break;
-        case OpKind::picture: paint_picture(d.pictures[op.extra]); break;
+        case OpKind::picture: paint_picture(paint(), d.pictures[op.extra]); break;
         case OpKind::item: break;
         }
     }
@@ -1064,9 +1084,9 @@ void Canvas::Impl::paint_items(std::span<const Item> list, DrawMode mode, int dr
     flush_run();
 }
 
-void Canvas::Impl::paint_box(const Op& op) {
+void Canvas::Impl::paint_box(QPainter& p, const Op& op) {
     const QRect r(op.a, op.b);
-    PenPainter pp(paint(), op.mode, op.colour);
+    PenPainter pp(p, op.mode, op.colour);
     const int w = op.width;
     // The inside, as fill_style says.
     if (op.fill_style != FillStyle::transparent) {
@@ -1104,8 +1124,8 @@ void Canvas::Impl::paint_box(const Op& op) {
     }
 }
 
-void Canvas::Impl::paint_ellipse(const Op& op, const EllipseOp& e) {
-    PenPainter pp(paint(), op.mode, op.colour);
+void Canvas::Impl::paint_ellipse(QPainter& p, const Op& op, const EllipseOp& e) {
+    PenPainter pp(p, op.mode, op.colour);
     QPen pen(pp.color);
     pen.setWidth(op.width > 1 ? op.width : 0);
     pen.setStyle(op.width > 1 ? Qt::SolidLine : detail::pen_style(op.style));
@@ -1214,13 +1234,12 @@ QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
     return *line.bound;
 }
 
-void Canvas::Impl::paint_picture(const PictureOp& pic) {
-    QPainter& p = paint();
+void Canvas::Impl::paint_picture(QPainter& p, const PictureOp& pic) const {
     if (pic.tile) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         const QImage& im = pic.picture.image();
-        for (int y = 0; y < image.height(); y += im.height())
-            for (int x = 0; x < image.width(); x += im.width()) p.drawImage(x, y, im);
+        for (int y = 0; y < height; y += im.height())
+            for (int x = 0; x < width; x += im.width()) p.drawImage(x, y, im);
         return;
     }
     p.setCompositionMode(composition_of(pic.op));
@@ -1568,5 +1587,106 @@ const QImage& Canvas::backing_image() const {
     return d_->image;
 }
 bool Canvas::save_picture(const std::string& path) const { return image().save_bmp(path); }
+
+const QImage& Canvas::presented_image(double dpr) const {
+    backing_image();
+    return d_->present(dpr);
+}
+
+// ---- the presentation -----------------------------------------------------------
+
+const QImage& Canvas::Impl::present(double dpr) {
+    if (dpr == 1 || !kept.shown_valid) {
+        // The image itself (enlarged by the window at another ratio while
+        // it holds pixels of no drawing); painted whole once it can be.
+        kept.damage.clear();
+        kept.damaged_whole = true;
+        if (dpr == 1) {
+            kept.keep_damage = false;
+            presented = QImage();
+        }
+        return image;
+    }
+    kept.keep_damage = true;
+    const QSize size(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr)));
+    const bool whole = kept.damaged_whole || presented.size() != size || presented.devicePixelRatio() != dpr;
+    if (!whole && kept.damage.empty()) return presented;
+    if (presented.size() != size) {
+        presented = QImage(size, QImage::Format_RGB32);
+        presented.setDotsPerMeterX(image.dotsPerMeterX());
+        presented.setDotsPerMeterY(image.dotsPerMeterY());
+    }
+    presented.setDevicePixelRatio(dpr);
+    // A square painted again takes in a pixel around it, so that the
+    // squares' edges, which fall between the presentation's pixels, leave
+    // none of them out.
+    QRegion region;
+    if (!whole)
+        for (const QRect& r : kept.damage) region += r.adjusted(-1, -1, 1, 1);
+    kept.damage.clear();
+    kept.damaged_whole = false;
+    QPainter p(&presented);
+    if (!whole) p.setClipRegion(region);
+    present_ops(p, whole ? nullptr : &region);
+    return presented;
+}
+
+void Canvas::Impl::present_ops(QPainter& p, const QRegion* only) {
+    const Drawing& d = kept.shown;
+    const QRect all(0, 0, width, height);
+    for (const Op& op : d.ops) {
+        if (only && op.kind != OpKind::cls && !only->intersects(KeptDrawing::bound(d, op, all))) continue;
+        switch (op.kind) {
+        case OpKind::cls:
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(all, QColor::fromRgb(op.resolved));
+            if (op.extra != 0) {
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                p.drawImage(0, 0, d.pictures[op.extra - 1].picture.image());
+            }
+            break;
+        case OpKind::item: {
+            PenPainter pp(p, op.mode, op.colour);
+            if (op.box) p.fillRect(QRect(op.a, op.b).normalized(), pp.color);
+            else paint_segment(pp, presented_pens, op.a, op.b, op.width, op.style);
+            break;
+        }
+        case OpKind::pset:
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(QRect(op.a, QSize(1, 1)), QColor::fromRgb(op.resolved));
+            break;
+        case OpKind::box: paint_box(p, op); break;
+        case OpKind::ellipse: paint_ellipse(p, op, d.ellipses[op.extra]); break;
+        case OpKind::print: present_print(p, d.prints[op.extra], op); break;
+        case OpKind::picture: paint_picture(p, d.pictures[op.extra]); break;
+        }
+    }
+}
+
+void Canvas::Impl::present_print(QPainter& p, const PrintOp& po, const Op& op) {
+    const QFont* font = nullptr;
+    double ascent = 0;
+    QString text;
+    if (po.generation == generation) {
+        font = &po.kept->font;
+        ascent = po.kept->metrics.ascent();
+        text = (*po.lines)[po.line].text;
+    } else {
+        auto it = presented_fonts.find(po.font);
+        if (it == presented_fonts.end()) {
+            const FontSpec& f = kept.fonts_seen[po.font];
+            QFont made = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
+            const double a = QFontMetricsF(made, &image).ascent();
+            it = presented_fonts.emplace(po.font, std::pair{std::move(made), a}).first;
+        }
+        font = &it->second.first;
+        ascent = it->second.second;
+        text = detail::qs(po.text).remove('\r').split('\n').value(static_cast<qsizetype>(po.line));
+    }
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setFont(*font);
+    p.setPen(detail::to_qcolor(op.colour));
+    p.drawText(QPointF(op.a.x(), op.a.y() + ascent), text);
+}
 
 }  // namespace ui

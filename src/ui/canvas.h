@@ -175,6 +175,13 @@ public:
     Picture image() const;
     const QImage& backing_image() const;
     bool save_picture(const std::string& path) const;  // a Windows bitmap
+    // What the window shows at device pixel ratio dpr: the backing image at
+    // 1; else an image of dpr times its pixels each way (of that device
+    // pixel ratio) painted from the same drawing calls, its texts and lines
+    // at that resolution. Reads, pixel operations and copies stay in the
+    // canvas's pixels. While the backing image holds pixels of no drawing
+    // (resized, until the next cls) it is the backing image.
+    const QImage& presented_image(double dpr) const;
 
     // ---- records for tests
     void set_recording(bool on) { recording_ = on; }

@@ -139,6 +139,14 @@ void KeptDrawing::flush(Painter& painter) {
     if (frame && retained && shown_valid && paint_changes(painter)) {
         std::swap(shown, pending);
     } else {
+        if (keep_damage) {
+            if (frame || !shown_valid) {
+                damaged_whole = true;
+            } else {
+                const QRect all = painter.surface().rect();
+                for (const Op& op : pending.ops) add_damage(bound(pending, op, all) & all);
+            }
+        }
         painter.paint_ops(pending, 0, nullptr);
         if (frame) {
             std::swap(shown, pending);
@@ -149,6 +157,16 @@ void KeptDrawing::flush(Painter& painter) {
         }
     }
     pending.clear();
+}
+
+void KeptDrawing::add_damage(QRect r) {
+    if (damaged_whole || r.isEmpty()) return;
+    if (damage.size() >= kMostDamage) {
+        damaged_whole = true;
+        damage.clear();
+        return;
+    }
+    damage.push_back(r);
 }
 
 bool KeptDrawing::paint_changes(Painter& painter) {
@@ -196,6 +214,7 @@ bool KeptDrawing::paint_changes(Painter& painter) {
                 tx = end;
             }
     };
+    if (keep_damage) each_run([&](QRect r) { add_damage(r); });
     painter.end_painting();
     std::swap(image, scratch_);
     const Op& c = now.ops.front();

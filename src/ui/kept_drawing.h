@@ -198,6 +198,13 @@ public:
     }
     // Paints what was drawn since the image was last painted.
     void flush(Painter& painter);
+    // With keep_damage on, each flush adds the pixels it painted afresh to
+    // `damage` (within the image), or sets damaged_whole when it painted the
+    // image whole, until they are taken: a presentation painted from `shown`
+    // repaints these.
+    bool keep_damage = false;
+    bool damaged_whole = false;
+    std::vector<QRect> damage;
     // The pixels op of drawing d may change (cls: the whole image).
     static QRect bound(const Drawing& d, const Op& op, QRect image);
 
@@ -208,6 +215,9 @@ private:
     std::size_t last_font_seen_ = 0;
     static constexpr int kMostEdits = 160;
     static constexpr std::size_t kMostShownOps = std::size_t{1} << 20;
+    static constexpr std::size_t kMostDamage = 1024;
+
+    void add_damage(QRect r);
 
     bool paint_changes(Painter& painter);
     static bool same(const Drawing& da, const Op& a, const Drawing& db, const Op& b) {

@@ -863,6 +863,8 @@ TEST_F(Canvases, DrawingsAgainReadAsTheSameCallsPaintedWhole) {
 
 // Each thing a call draws with, changed alone in one call of a drawing,
 // repaints that call's pixels (first checked to change the drawing).
+// The presentation at another device pixel ratio is repainted where the
+// image is, too: both read as the same calls painted whole.
 TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
     Canvas& kept = f->P2;
     Canvas& whole = f->P3;
@@ -941,12 +943,75 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
         draw(whole, look);
         const QImage before = whole.backing_image();
         ASSERT_TRUE(kept.backing_image() == before) << name;
+        const QImage shown_before = kept.presented_image(1.5);
         change(look);
         draw(kept, look);
         draw(whole, look);
         ASSERT_FALSE(whole.backing_image() == before) << name << " changes nothing";
         EXPECT_TRUE(kept.backing_image() == whole.backing_image()) << name;
+        ASSERT_FALSE(kept.presented_image(1.5) == shown_before) << name << " changes nothing shown";
+        EXPECT_TRUE(kept.presented_image(1.5) == whole.presented_image(1.5)) << name;
     }
+}
+
+// At a device pixel ratio of 1.5 the window shows an image of 1.5 times the
+// canvas's pixels each way, its texts printed at that resolution (as a
+// painter prints them there, not the canvas's glyphs enlarged); a pen's
+// pixel operation drawn twice over it leaves it as it was. Reads and the
+// image stay in the canvas's pixels.
+TEST_F(Canvases, PresentedAtAnotherPixelRatioPrintsAtThatResolution) {
+    Canvas& p = f->P2;  // 200 x 100 pixels
+    Canvas& once = f->P3;
+    const ui::FontSpec font{.name = p.font().name, .size = 9};
+    const auto draw = [&](Canvas& c) {
+        c.set_scale_mode(ui::ScaleMode::pixels);
+        c.set_back_color(colors::white);
+        c.set_font(font);
+        c.print_at(20, 30, "60000", colors::black);
+    };
+    draw(p);
+    const QImage logical = p.backing_image();
+    const QImage shown = p.presented_image(1.5);
+    EXPECT_EQ(shown.size(), QSize(300, 150));
+    EXPECT_EQ(shown.devicePixelRatio(), 1.5);
+    QImage expected(300, 150, QImage::Format_RGB32);
+    expected.setDotsPerMeterX(logical.dotsPerMeterX());
+    expected.setDotsPerMeterY(logical.dotsPerMeterY());
+    expected.setDevicePixelRatio(1.5);
+    expected.fill(Qt::white);
+    {
+        const QFont qfont = ui::detail::make_font(font.name, font.size, false, false, false, false);
+        const QFontMetricsF fm(qfont, &logical);
+        QPainter painter(&expected);
+        painter.setFont(qfont);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(20, 30 + fm.ascent()), "60000");
+    }
+    EXPECT_TRUE(shown == expected);
+    EXPECT_FALSE(shown == logical.scaled(300, 150));
+    EXPECT_FALSE(shown == logical.scaled(300, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    EXPECT_TRUE(p.backing_image() == logical);
+    EXPECT_EQ(p.backing_image().devicePixelRatio(), 1.0);
+    EXPECT_EQ(p.pixel_width(), 200);
+    // At a ratio of 1 the window shows the image itself.
+    EXPECT_EQ(&p.presented_image(1), &p.backing_image());
+
+    // A cross drawn with the XOR pen over the drawing and drawn again.
+    const auto cross = [](Canvas& c) {
+        c.set_draw_mode(DrawMode::xor_pen);
+        c.line(0, 38, 199, 38, RGB(255, 255, 0));
+        c.line(31, 0, 31, 99, RGB(255, 255, 0));
+        c.set_draw_mode(DrawMode::copy_pen);
+    };
+    p.presented_image(1.5);
+    cross(p);
+    draw(once);
+    cross(once);
+    EXPECT_TRUE(p.presented_image(1.5) == once.presented_image(1.5));
+    EXPECT_FALSE(p.presented_image(1.5) == expected);
+    cross(p);
+    EXPECT_TRUE(p.presented_image(1.5) == expected);
+    EXPECT_TRUE(p.backing_image() == logical);
 }
 
 // Drawings again at the edges of what the canvas draws read as the same
