@@ -165,7 +165,9 @@ void draw_wr_pane(f_pan& w, const ChartSettings& settings, ChartView& view, Char
     // The axis is inverted: each label stands where its W%R value is drawn.
     const ui::Color ref = ref_line_colour(settings);
     set_pane_style(*pane);
-    for (const int level : {20, 50, 80}) draw_ref_line(*pane, level, (100 - level + 5) * double(v.scale), ref);
+    RefLabels printed;
+    for (const int level : {20, 50, 80})
+        draw_ref_line(*pane, level, (100 - level + 5) * double(v.scale), ref, &printed);
     reset_pane_style(*pane);
     store_record_line(work, p, q, wr.wr, wp.seed, wp.n, colour, legend::wr);
 

@@ -182,7 +182,7 @@ void set_pane_style(SubPane& pane) {
 
 void reset_pane_style(SubPane& pane) { pane.mid->set_draw_style(ui::DrawStyle::solid); }
 
-void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour) {
+void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour, RefLabels* printed) {
     const ChartSettings& s = *pane.settings;
     if (s.desk_setup[desk::ref_line_style] == "無") return;
     const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
@@ -209,6 +209,13 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
         const bool up = above_fits && (!below_fits || label_y - above <= below - label_y);
         label_y = up ? above : below;
     }
+    if (printed != nullptr) {
+        const auto over = [&](const std::pair<double, double>& t) {
+            return label_y < t.second && label_y + h > t.first;
+        };
+        if (std::any_of(printed->spans.begin(), printed->spans.end(), over)) return;
+        printed->spans.emplace_back(label_y, label_y + h);
+    }
     text_at(l, label_x, label_y);
     l.set_fore_color(desk_colour(s, desk::ref_label_text, ui::colors::white));
     l.print(text);
@@ -221,7 +228,8 @@ ui::Color ref_line_colour(const ChartSettings& settings) {
 void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> values) {
     const ui::Color colour = ref_line_colour(*pane.settings);
     set_pane_style(pane);
-    for (const int value : values) draw_ref_line(pane, value, (value - double(v.base)) * v.scale, colour);
+    RefLabels printed;
+    for (const int value : values) draw_ref_line(pane, value, (value - double(v.base)) * v.scale, colour, &printed);
     reset_pane_style(pane);
 }
 

@@ -28,6 +28,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_state.h"
@@ -164,7 +165,14 @@ void reset_pane_style(SubPane& pane);
 // R(L1 - 100 - height))) in desk item 8's colour and item 9's font. A value
 // that would print over the pane's title moves just above or below it
 // (the nearer place inside the box), or is left out when neither fits.
-void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour);
+// The labels of one band's lines are told apart through `printed`: in a
+// low pane several of them stop at the top of the box, and a label that
+// would print over one already printed is left out (its line still drawn),
+// so that no two figures merge into one that reads as neither.
+struct RefLabels {
+    std::vector<std::pair<double, double>> spans;  // top and bottom of each label printed
+};
+void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour, RefLabels* printed = nullptr);
 
 // Desk item 28, the reference lines' colour.
 ui::Color ref_line_colour(const ChartSettings& settings);

@@ -34,9 +34,10 @@ void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title, ui::C
     draw_pane_axis(pane, "C", title);
     set_pane_style(pane);
     if (band.step > 0) {
+        RefLabels printed;
         for (double level = double(band.step); level <= band.top; level += double(band.step))
             draw_ref_line(pane, static_cast<std::int32_t>(level),
-                          common::round_even((level - band.v.base) * band.v.scale), ref);
+                          common::round_even((level - band.v.base) * band.v.scale), ref, &printed);
     }
     reset_pane_style(pane);
 }

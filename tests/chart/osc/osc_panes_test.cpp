@@ -202,6 +202,21 @@ TEST_F(OscPanes, ReferenceLinesAndTheirLabels) {
         EXPECT_EQ(label.x1, c.label_x) << c.value;
         EXPECT_EQ(label.y1, c.label_y) << c.value;
     }
+    // In a low pane two lines' labels both stop at 40 twips: the second is
+    // left out rather than printed over the first ("60000" over "30000"
+    // reads as "80000"); both lines are drawn. One that clears it prints.
+    w.P_d1_l.clear_records();
+    w.P_d1_m.clear_records();
+    chart::RefLabels printed;
+    chart::draw_ref_line(pane, 30000, pane.L1, kRef, &printed);
+    chart::draw_ref_line(pane, 60000, 2 * pane.L1, kRef, &printed);
+    chart::draw_ref_line(pane, 20, 200, kRef, &printed);
+    EXPECT_EQ(w.P_d1_m.records().size(), 3u);
+    std::vector<std::string> labels;
+    for (const ui::DrawRecord& r : w.P_d1_l.records())
+        if (r.op == ui::DrawOp::print) labels.push_back(r.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{" 30000", " 20"}));
+
     // "無": neither lines nor labels.
     chart::chart_state().desk_setup[27] = "無";
     w.P_d1_l.clear_records();
@@ -298,7 +313,9 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     std::vector<std::string> labels;
     for (const ui::DrawRecord& r : w.P_d1_l.records())
         if (r.op == ui::DrawOp::print) labels.push_back(r.text);
-    EXPECT_EQ(labels, (std::vector<std::string>{"成交量", " 6000", " 12000"}));
+    // The 12000 line's value would stand over the 6000 one moved above the
+    // title (both at the top of this low pane): it is left out.
+    EXPECT_EQ(labels, (std::vector<std::string>{"成交量", " 6000"}));
     EXPECT_EQ(tec_cell(s, 850, 0), 40);
     EXPECT_EQ(tec_cell(s, 5, 1), 0);  // average of 5: 0 through bar 5
     double sum = 0;
@@ -317,7 +334,8 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
 
 // The 6000 line of the volume pane runs through the middle of the left box,
 // where the title stands: its value moves clear of the title and stays
-// printed near its line; so does the 12000 line's value.
+// printed near its line; the 12000 line's value, which would then print
+// over it, is left out.
 TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     set_bars(40);
     chart::ChartState& s = chart::chart_state();
@@ -329,7 +347,7 @@ TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     std::map<std::string, QPointF> at;
     for (const ui::DrawRecord& r : l.records())
         if (r.op == ui::DrawOp::print) at[r.text] = QPointF(r.x1, r.y1);
-    ASSERT_EQ(at.size(), 3u);
+    ASSERT_EQ(at.size(), 2u);
     l.set_font_size(16);
     const QRectF title(at["成交量"], QSizeF(l.text_width("成交量"), l.text_height("成交量")));
     l.set_font_size(9);
@@ -341,7 +359,7 @@ TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     ASSERT_TRUE(by_line.intersects(title));
     EXPECT_FALSE(label(" 6000").intersects(title.adjusted(20, 20, -20, -20)));
     EXPECT_LT(std::abs(label(" 6000").center().y() - by_line.center().y()), title.height() + by_line.height());
-    EXPECT_FALSE(label(" 12000").intersects(title));
+    EXPECT_EQ(at.count(" 12000"), 0u);
 }
 
 // A Chinese title in a family without Chinese glyphs (the desk's font items
