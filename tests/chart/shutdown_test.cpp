@@ -130,17 +130,25 @@ protected:
         common::stock_list() = common::StockList{};
     }
     chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+
+    // The chart window open and holding what it saves at closing: three
+    // lines of 2330, four sub-panes, two stocks in the refresh list.
+    chart::f_pan& open_holding_what_it_saves() {
+        chart::f_pan& w = open();
+        chart::ChartState& s = chart::chart_state();
+        s.cut_stk = "2330";
+        draw_three_lines(s);
+        w.T_tec_num.set_text("4");
+        s.onstk_count = 2;
+        s.onstk_pts[1] = {1101, 36000.25f};
+        s.onstk_pts[2] = {2330, 36100};
+        return w;
+    }
 };
 
 TEST_F(ChartClosing, SavesLinesPaneCountAndRefreshListForTheNextOpening) {
-    chart::f_pan& w = open();
+    chart::f_pan& w = open_holding_what_it_saves();
     chart::ChartState& s = chart::chart_state();
-    s.cut_stk = "2330";
-    draw_three_lines(s);
-    w.T_tec_num.set_text("4");
-    s.onstk_count = 2;
-    s.onstk_pts[1] = {1101, 36000.25f};
-    s.onstk_pts[2] = {2330, 36100};
     std::filesystem::remove_all(folder.file("cut"));  // a missing folder is made again
 
     EXPECT_TRUE(w.unload());
@@ -202,13 +210,7 @@ TEST_F(ChartClosing, EachFileIsSavedOnItsOwn) {
 // as such a copy) changes what the chart saves and ends that way, telling
 // where its data folder is.
 TEST_F(ChartClosing, DISABLED_ChildLosesTheDisplayWithTheChartOpen) {
-    chart::f_pan& w = open();
-    chart::ChartState& s = chart::chart_state();
-    s.cut_stk = "2330";
-    draw_three_lines(s);
-    w.T_tec_num.set_text("4");
-    s.onstk_count = 1;
-    s.onstk_pts[1] = {1101, 36000.25f};
+    open_holding_what_it_saves();
     ui::do_events();
     app::save_at_close_when_display_lost();
     std::printf("data folder: %s\n", folder.data().c_str());
@@ -231,7 +233,7 @@ TEST_F(ChartClosing, ALostDisplayEndsTheProgramWithTheChartFilesSaved) {
     const std::filesystem::path data = end.output.substr(at + 13, end.output.find('\n', at) - (at + 13));
     EXPECT_EQ(common::read_lines((data / "pan_info.txt").string()), std::vector<std::string>{"\"4\""});
     EXPECT_EQ(common::read_lines((data / "onstk.inf").string()),
-              (std::vector<std::string>{"\"0106\"", "\"1101\"", "\"36000.25\""}));
+              (std::vector<std::string>{"\"0106\"", "\"1101\"", "\"36000.25\"", "\"2330\"", "\"36100\""}));
     EXPECT_EQ(common::read_lines((data / "cut" / "2330.hst").string()).size(), 18u);
     // Each file was replaced whole: no temporary file is left beside them.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
