@@ -32,5 +32,6 @@ int main(int argc, char** argv) {
     ui::show_form("MDIForm1");
     if (!ui::is_form_loaded("MDIForm1")) return 1;
     app::end_with_last_window();
+    app::save_at_close_when_display_lost();
     return application.exec();
 }

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace common {
@@ -79,6 +81,32 @@ std::string system_reason_text(int err) {
     }
 }
 
+bool in_own_words(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+std::string system_error_reason(const std::exception& e) {
+    const auto* sys = dynamic_cast<const std::system_error*>(&e);
+    if (sys == nullptr) return {};
+    const std::error_category& cat = sys->code().category();
+    if (cat != std::generic_category() && cat != std::system_category()) return {};
+    return system_reason_text(sys->code().value());
+}
+
+std::string failure_text(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return out_of_memory_text;
+    if (dynamic_cast<const std::system_error*>(&e) != nullptr) {
+        const std::string reason = system_error_reason(e);
+        return reason.empty() ? general_failure_text : "處理時發生錯誤（" + reason + "），作業未完成。請再試一次。";
+    }
+    if (in_own_words(e.what())) return e.what();
+    return general_failure_text;
+}
+
+void log_failure(const std::exception& e) { std::fprintf(stderr, "tovek: %s\n", e.what()); }
+
 std::string code_point_text(std::string_view character) {
     const auto cp = code_point(character);
     if (!cp) return {};
@@ -105,7 +133,9 @@ std::string save_error_text(const std::exception& e, const std::string& shown_fi
     if (const auto* enc = dynamic_cast<const EncodingError*>(&e)) return unsavable_text_message(*enc, shown_file);
     if (const auto* file = dynamic_cast<const FileError*>(&e); file != nullptr && !shown_file.empty())
         return file->reason() + ": " + shown_file;
-    return e.what();
+    const std::string shown = failure_text(e);
+    if (shown != e.what()) log_failure(e);
+    return shown;
 }
 
 RecordError::RecordError(std::string source, int field, const std::string& what)

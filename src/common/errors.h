@@ -57,6 +57,27 @@ private:
 // "磁碟已滿", "沒有權限", ...; "系統錯誤碼 <n>" for one without such words.
 std::string system_reason_text(int err);
 
+// Whether a failure's text is in the program's own words: its messages are
+// Chinese, so a text of ASCII alone (or none) is a library's or the
+// system's English ("stoi", "basic_string::at: __n ...").
+bool in_own_words(std::string_view text);
+
+// What a window says of a failure outside the program's own kinds:
+// out_of_memory_text for std::bad_alloc; for a std::system_error the
+// system's reason ("處理時發生錯誤（沒有權限），作業未完成。請再試一次。");
+// what() when it is in the program's own words; else general_failure_text.
+// Never a library's English: the caller logs what() (log_failure()).
+std::string failure_text(const std::exception& e);
+inline constexpr const char* general_failure_text = "處理時發生錯誤，作業未完成。請再試一次。";
+inline constexpr const char* out_of_memory_text = "記憶體不足，作業未完成。請關閉其他程式後再試一次。";
+
+// The failure's reason in words for a std::system_error of the system's
+// errno (system_reason_text()); "" for another kind or category.
+std::string system_error_reason(const std::exception& e);
+
+// Writes e.what() to the program's log (standard error).
+void log_failure(const std::exception& e);
+
 // "U+1F600" for the UTF-8 of one character; "" for anything else.
 std::string code_point_text(std::string_view character);
 
@@ -69,7 +90,8 @@ std::string unsavable_text_message(const EncodingError& e, const std::string& sh
 // The text a window shows for a failed save of a file the user named
 // (`shown_file`): unsavable_text_message() for an EncodingError, the reason
 // and `shown_file` for a FileError ("無法寫入檔案（磁碟已滿）: C:\tovek\intable.fng";
-// its own path when `shown_file` is empty), what() for anything else.
+// its own path when `shown_file` is empty), failure_text() for anything
+// else (its what() then goes to the log).
 std::string save_error_text(const std::exception& e, const std::string& shown_file = {});
 
 // A settings-style record file ended early or held a field of the wrong kind.

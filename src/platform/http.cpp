@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "common/errors.h"
 #include "common/save_files.h"
 
 namespace platform {
@@ -43,7 +44,38 @@ void ensure_curl() {
 
 std::string size_text(std::uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
-    return std::to_string(bytes) + " bytes";
+    return std::to_string(bytes) + " 位元組";
+}
+
+// Why a transfer failed, in the user's words.
+std::string transfer_reason(CURLcode code) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return "連線逾時，主機沒有在時限內回應";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return "找不到主機，請確認網址與網路功能";
+    case CURLE_COULDNT_CONNECT: return "無法連線到主機（主機拒絕連線或未開啟）";
+    case CURLE_GOT_NOTHING: return "主機沒有回應任何資料";
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return "資料傳輸中斷，未收到完整的資料";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return "安全連線失敗，主機的憑證無法驗證";
+    case CURLE_TOO_MANY_REDIRECTS: return "網頁轉址太多次";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return "網址有誤，無法連線";
+    case CURLE_FAILED_INIT: return "網路連線功能無法啟動";
+    case CURLE_BAD_CONTENT_ENCODING: return "收到的資料無法解開";
+    default: return "網路傳輸錯誤（錯誤碼 " + std::to_string(int(code)) + "）";
+    }
+}
+
+// The failure of writing the downloaded file `file` (errno `err`).
+std::string write_reason(const fs::path& file, int err) {
+    return "下載的檔案 " + file.filename().string() + " 無法寫入（" + common::system_reason_text(err) + "）";
 }
 
 // One transfer: the easy handle and what it collects.
@@ -131,11 +163,13 @@ struct Transfer {
             r.error_code = int(code);
             r.timed_out = code == CURLE_OPERATION_TIMEDOUT;
             r.too_large = too_large;
-            r.error = too_large ? "the answer is larger than " + size_text(max_bytes) +
-                                      ", the most this fetch accepts; it was stopped"
-                      : write_failed ? std::string("cannot write the downloaded file: ") + std::strerror(write_errno)
-                      : errbuf[0]    ? std::string(errbuf)
-                                     : std::string(curl_easy_strerror(code));
+            r.error = too_large      ? "收到的資料超過 " + size_text(max_bytes) + " 的上限，已停止下載"
+                      : write_failed ? "下載的檔案無法寫入（" + common::system_reason_text(write_errno) + "）"
+                                     : transfer_reason(code);
+            r.detail = too_large      ? "the answer is larger than " + size_text(max_bytes)
+                       : write_failed ? std::string("cannot write the downloaded file: ") + std::strerror(write_errno)
+                       : errbuf[0]    ? std::string(errbuf)
+                                      : std::string(curl_easy_strerror(code));
         }
         return r;
     }
@@ -144,7 +178,8 @@ struct Transfer {
 HttpResult no_client() {
     HttpResult r;
     r.error_code = CURLE_FAILED_INIT;
-    r.error = "the HTTP client could not be set up";
+    r.error = transfer_reason(CURLE_FAILED_INIT);
+    r.detail = "the HTTP client could not be set up";
     return r;
 }
 
@@ -189,7 +224,8 @@ public:
         detach();
         result_ = HttpResult{};
         result_.error_code = CURLE_ABORTED_BY_CALLBACK;
-        result_.error = "cancelled";
+        result_.error = "已取消";
+        result_.detail = "cancelled";
         set_state(HttpState::cancelled);
     }
 
@@ -238,7 +274,8 @@ public:
         if (t.fd < 0) {
             HttpResult r;
             r.error_code = CURLE_WRITE_ERROR;
-            r.error = "cannot create \"" + file.string() + "\": " + std::strerror(errno);
+            r.error = write_reason(file, errno);
+            r.detail = "cannot create \"" + file.string() + "\": " + std::strerror(errno);
             return r;
         }
         t.configure(url, timeout, max_bytes);
@@ -246,7 +283,9 @@ public:
         bool keep = r.ok();
         if (::close(t.fd) != 0 && keep) {
             r.error_code = CURLE_WRITE_ERROR;
-            r.error = std::string("cannot write \"") + file.string() + "\": " + std::strerror(errno);
+            const int err = errno;
+            r.error = write_reason(file, err);
+            r.detail = std::string("cannot write \"") + file.string() + "\": " + std::strerror(err);
             keep = false;
         }
         t.fd = -1;
@@ -255,7 +294,8 @@ public:
             fs::rename(temp, file, ec);
             if (ec) {
                 r.error_code = CURLE_WRITE_ERROR;
-                r.error = "cannot rename the download to \"" + file.string() + "\": " + ec.message();
+                r.error = write_reason(file, ec.value());
+                r.detail = "cannot rename the download to \"" + file.string() + "\": " + ec.message();
                 keep = false;
             }
         }

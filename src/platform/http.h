@@ -23,7 +23,8 @@ struct HttpResult {
     int status = 0;          // HTTP status of the final answer; 0 when none came
     std::string body;        // the answer's body (empty for a download to a file)
     int error_code = 0;      // 0 when an answer came; otherwise the transfer's error number
-    std::string error;       // what went wrong with the transfer; empty when an answer came
+    std::string error;       // what went wrong with the transfer, in the user's words; empty when an answer came
+    std::string detail;      // the same in the transfer's own words, for the log
     bool timed_out = false;  // the time-out ended the transfer
     bool too_large = false;  // the body passed its size limit and was stopped
     // An answer came and it is a success (2xx).

@@ -413,18 +413,24 @@ void F_operation::rate_changed(int index) {
     save_rates(false);
 }
 
-void F_operation::save_rates(bool at_unload) {
+std::vector<std::string> F_operation::save_at_close() {
     // A file that could not be read stays as it is until a rate is changed.
-    if (rates_unread_) return;
+    if (rates_unread_) return {};
     try {
         write_rates(db::folders().native_data_file("rates.inf").string(), rate_texts());
         rates_write_failed_ = false;
     } catch (const std::exception& e) {
-        // Told once while the file stays unwritable, and again at closing.
-        if (!rates_write_failed_ || at_unload)
-            warn("費率無法存入 rates.inf：" + common::save_error_text(e, db::folders().data_file("rates.inf")), "錯誤");
         rates_write_failed_ = true;
+        return {"費率無法存入 rates.inf：" + common::save_error_text(e, db::folders().data_file("rates.inf"))};
     }
+    return {};
+}
+
+void F_operation::save_rates(bool at_unload) {
+    const bool failed_before = rates_write_failed_;
+    const std::vector<std::string> problems = save_at_close();
+    // Told once while the file stays unwritable, and again at closing.
+    if (!problems.empty() && (!failed_before || at_unload)) warn(problems.front(), "錯誤");
 }
 
 // ---- entry aids ---------------------------------------------------------

@@ -138,6 +138,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    std::vector<std::string> save_at_close() override;  // rates.inf
 
 private:
     template <class T, class... A>

@@ -27,6 +27,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/errors.h"
 #include "ui/dialogs.h"
 #include "ui/form_access.h"
 #include "ui/main_frame.h"
@@ -906,6 +907,19 @@ std::vector<Form*> loaded_forms() {
     for (Form* f : reg().live)
         if (f->loaded()) out.push_back(f);
     return out;
+}
+
+std::vector<std::string> save_windows_at_close() {
+    std::vector<std::string> problems;
+    for (Form* f : loaded_forms()) {
+        try {
+            for (std::string& p : f->save_at_close()) problems.push_back(std::move(p));
+        } catch (const std::exception& e) {
+            problems.push_back(f->caption() + "：" + common::failure_text(e));
+            common::log_failure(e);
+        }
+    }
+    return problems;
 }
 
 Form* active_form() { return reg().active; }

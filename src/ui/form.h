@@ -77,6 +77,12 @@ public:
     void show_modal();
     void hide();
     bool unload();
+    // What the window writes for the next start when it closes (its
+    // settings files), from what it holds in memory: its Form_Unload runs
+    // it, and save_windows_at_close() runs it for every loaded window when
+    // the program must end without closing them. Shows nothing; gives the
+    // files it could not write, each in the user's words.
+    virtual std::vector<std::string> save_at_close() { return {}; }
     void activate();
     bool visible() const;
     bool is_active() const;
@@ -269,6 +275,10 @@ bool unload_form(const std::string& name);
 void unload_forms(const std::vector<std::string>& names);
 // Loaded windows, oldest first.
 std::vector<Form*> loaded_forms();
+// Runs save_at_close() of every loaded window, each on its own (one that
+// fails does not keep the others from saving); returns what could not be
+// saved. For an end of the program that closes no window.
+std::vector<std::string> save_windows_at_close();
 // Called each time windows that were unloaded have been destroyed, their
 // controls with them: the program gives back what only they needed (caches
 // they filled, heap they freed). One at a time; nullptr for none.

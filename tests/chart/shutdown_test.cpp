@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/program_end.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
@@ -13,9 +18,12 @@
 #include "chart/shell/startup_files.h"
 #include "chart/windows.h"
 #include "common/stock_list.h"
+#include "common/save_files.h"
 #include "common/text_file.h"
+#include "support/child_process.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/temp_dir.h"
 #include "ui/timer.h"
 #include "ui_support/harness.h"
 
@@ -122,17 +130,25 @@ protected:
         common::stock_list() = common::StockList{};
     }
     chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+
+    // The chart window open and holding what it saves at closing: three
+    // lines of 2330, four sub-panes, two stocks in the refresh list.
+    chart::f_pan& open_holding_what_it_saves() {
+        chart::f_pan& w = open();
+        chart::ChartState& s = chart::chart_state();
+        s.cut_stk = "2330";
+        draw_three_lines(s);
+        w.T_tec_num.set_text("4");
+        s.onstk_count = 2;
+        s.onstk_pts[1] = {1101, 36000.25f};
+        s.onstk_pts[2] = {2330, 36100};
+        return w;
+    }
 };
 
 TEST_F(ChartClosing, SavesLinesPaneCountAndRefreshListForTheNextOpening) {
-    chart::f_pan& w = open();
+    chart::f_pan& w = open_holding_what_it_saves();
     chart::ChartState& s = chart::chart_state();
-    s.cut_stk = "2330";
-    draw_three_lines(s);
-    w.T_tec_num.set_text("4");
-    s.onstk_count = 2;
-    s.onstk_pts[1] = {1101, 36000.25f};
-    s.onstk_pts[2] = {2330, 36100};
     std::filesystem::remove_all(folder.file("cut"));  // a missing folder is made again
 
     EXPECT_TRUE(w.unload());
@@ -187,6 +203,41 @@ TEST_F(ChartClosing, EachFileIsSavedOnItsOwn) {
     EXPECT_NE(ui::test::messages()[0].text.find("畫線"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder.file("pan_info.txt")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("onstk.inf")));
+}
+
+// The display lost: the toolkit says so and ends the program at once, its
+// windows open. A copy of this test program (the DISABLED_ test, run only
+// as such a copy) changes what the chart saves and ends that way, telling
+// where its data folder is.
+TEST_F(ChartClosing, DISABLED_ChildLosesTheDisplayWithTheChartOpen) {
+    open_holding_what_it_saves();
+    ui::do_events();
+    app::save_at_close_when_display_lost();
+    std::printf("data folder: %s\n", folder.data().c_str());
+    std::fflush(stdout);
+    qWarning("The X11 connection broke (error 1). Did the X11 server die?");
+    std::exit(1);
+}
+
+TEST_F(ChartClosing, ALostDisplayEndsTheProgramWithTheChartFilesSaved) {
+    EXPECT_TRUE(app::is_lost_display_message("The X11 connection broke: I/O error (code 1)"));
+    EXPECT_FALSE(app::is_lost_display_message("QXcbConnection: XCB error: 3 (BadWindow)"));
+
+    test_support::TempDir out;  // the child's temporary folders go here
+    const auto end = test_support::run_test_in_child("ChartClosing.DISABLED_ChildLosesTheDisplayWithTheChartOpen",
+                                                     {"TMPDIR=" + out.path().string()}, out / "child.txt");
+    EXPECT_TRUE(end.exited && end.code == 1) << end.code << ":\n" << end.output;
+    EXPECT_EQ(end.output.find("AddressSanitizer"), std::string::npos) << end.output;
+    const auto at = end.output.find("data folder: ");
+    ASSERT_NE(at, std::string::npos) << end.output;
+    const std::filesystem::path data = end.output.substr(at + 13, end.output.find('\n', at) - (at + 13));
+    EXPECT_EQ(common::read_lines((data / "pan_info.txt").string()), std::vector<std::string>{"\"4\""});
+    EXPECT_EQ(common::read_lines((data / "onstk.inf").string()),
+              (std::vector<std::string>{"\"0106\"", "\"1101\"", "\"36000.25\"", "\"2330\"", "\"36100\""}));
+    EXPECT_EQ(common::read_lines((data / "cut" / "2330.hst").string()).size(), 18u);
+    // Each file was replaced whole: no temporary file is left beside them.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        EXPECT_FALSE(common::is_temp_file_name(entry.path().filename().string())) << entry.path();
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(HttpTest, AnswersStopAtTheirLimitCountedAfterDecompression) {
     EXPECT_FALSE(got.ok());
     EXPECT_TRUE(got.too_large);
     EXPECT_TRUE(got.body.empty());
-    EXPECT_EQ(got.error, "the answer is larger than 4 MB, the most this fetch accepts; it was stopped");
+    EXPECT_EQ(got.error, "收到的資料超過 4 MB 的上限，已停止下載");
     EXPECT_TRUE(http.get(server.url("/bomb.htm"), platform::default_http_timeout, 16 << 20).ok());
 
     const fs::path file = dir / "new.txt";

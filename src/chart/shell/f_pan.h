@@ -297,6 +297,7 @@ protected:
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Unload(bool& cancel) override;  // saves the chart files (saved_files.cpp)
+    std::vector<std::string> save_at_close() override;
     // The chart's keys (keyboard.cpp): gathered here, acted on by the poller.
     void Form_KeyDown(int& key_code, int shift) override;
     void Form_KeyUp(int& key_code, int shift) override;

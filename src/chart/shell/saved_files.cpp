@@ -118,14 +118,11 @@ void write_onstk(const std::filesystem::path& file, std::string_view mmdd, const
     w.save(file.string());
 }
 
-// Closing the chart window: the user-drawn lines, the sub-pane count and the
-// intraday refresh list are saved, each on its own (one that cannot be saved
-// does not keep the others from being saved; the user is told which), then
-// the tool lamps go off and the stock-entry and debug windows close. The
-// window always closes.
-void f_pan::Form_Unload(bool& cancel) {
-    (void)cancel;
-    ChartState& s = chart_state();
+// The user-drawn lines, the sub-pane count and the intraday refresh list,
+// each saved on its own: one that cannot be saved does not keep the others
+// from being saved.
+std::vector<std::string> f_pan::save_at_close() {
+    const ChartState& s = chart_state();
     const db::DataFolders& dirs = db::folders();
     std::vector<std::string> problems;
     auto save = [&](const char* what, auto&& fn) {
@@ -140,7 +137,16 @@ void f_pan::Form_Unload(bool& cancel) {
         save("pan_info.txt", [&] { write_pan_info(dirs.native_user / "pan_info.txt", T_tec_num.text()); });
         save("onstk.inf", [&] { write_onstk(dirs.native_data / "onstk.inf", mmdd_of(platform::clock().now()), s); });
     }
-    s.main_drag_on = 0;
+    return problems;
+}
+
+// Closing the chart window: its files are saved (the user is told which
+// could not be), then the tool lamps go off and the stock-entry and debug
+// windows close. The window always closes.
+void f_pan::Form_Unload(bool& cancel) {
+    (void)cancel;
+    const std::vector<std::string> problems = save_at_close();
+    chart_state().main_drag_on = 0;
     for (int lamp = 1; lamp <= 6; ++lamp) show_tool_lamp(lamp, false);
     ui::unload_forms({"F_keyin_stk", "F_debug"});
     if (!problems.empty()) {

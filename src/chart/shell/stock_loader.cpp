@@ -14,6 +14,7 @@
 #include "chart/trend/stock_rows.h"
 #include "chart/trend/week_arrows.h"
 #include "common/dates.h"
+#include "common/errors.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/stock.h"
@@ -69,7 +70,10 @@ void read_for_user(std::string_view shown, Read read) {
         // The file, what is wrong with it and what to do; SQLite's text to the log.
         throw StockLoadError("無法載入股票 " + std::string(shown) + "!!\n" + db::logged_message(e));
     } catch (const std::invalid_argument& e) {
-        throw StockLoadError(fail_message(shown, std::string("資料內容錯誤 (") + e.what() + ")"));
+        // A library's own English goes to the log.
+        if (!common::in_own_words(e.what())) common::log_failure(e);
+        throw StockLoadError(fail_message(
+            shown, common::in_own_words(e.what()) ? std::string("資料內容錯誤 (") + e.what() + ")" : "資料內容錯誤"));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include "common/errors.h"
@@ -110,11 +109,17 @@ std::string user_message(const std::exception& e) {
     if (const auto* r = dynamic_cast<const common::RecordError*>(&e); r != nullptr && !r->source().empty())
         return "檔案 " + shown_database(r->source()) + " 內容不完整或有誤（第 " + std::to_string(r->field()) +
                " 項），無法讀取。";
-    return e.what();
+    if (const auto* fs = dynamic_cast<const std::filesystem::filesystem_error*>(&e);
+        fs != nullptr && !fs->path1().empty()) {
+        const std::string reason = common::system_error_reason(e);
+        return "處理檔案 " + shown_database(fs->path1()) + " 時發生錯誤" +
+               (reason.empty() ? "" : "（" + reason + "）") + "，作業未完成。請再試一次。";
+    }
+    return common::failure_text(e);
 }
 
 std::string logged_message(const std::exception& e) {
-    std::fprintf(stderr, "tovek: %s\n", e.what());
+    common::log_failure(e);
     return user_message(e);
 }
 

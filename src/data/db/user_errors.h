@@ -21,7 +21,10 @@ class Error;
 // The sentence for `e`: a db::Error from SQLite as above, a
 // common::EncodingError of a text being saved as common says it, one of a
 // file being read, a common::FileError or a common::RecordError naming the
-// file in drive form, anything else as its what().
+// file in drive form, a std::filesystem::error naming its file so, anything
+// else as common::failure_text() says (memory, the system's reason, the
+// text of a failure in the program's own words, else a general sentence):
+// never a library's English.
 std::string user_message(const std::exception& e);
 
 // What the file system says of the file a database failure names; SQLite's

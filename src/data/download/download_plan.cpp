@@ -25,7 +25,7 @@ DateList read_date_list(const std::vector<std::string>& cells, const std::string
     std::optional<std::size_t> found;
     for (const auto& v : cells) {
         if (!is_date_value(v)) break;
-        if (out.dates.size() >= max_dates) throw std::runtime_error("the date list holds more than 60 dates");
+        if (out.dates.size() >= max_dates) throw std::runtime_error("伺服器的日期清單超過 60 個日期");
         out.dates.push_back(v);
         if (v == last_done_date) found = out.dates.size() - 1;
     }

@@ -389,7 +389,7 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
         log("下載失敗，重新下載...", true);
         std::string why;
         if (!verify_program(prg, &why)) {
-            if (!is_unpinned_program(prg)) throw std::runtime_error("alternative program " + prg + ": " + why);
+            if (!is_unpinned_program(prg)) throw std::runtime_error("備用程式 " + prg + " 無法執行：" + why);
             if (!approve_program(item, prg)) {
                 log(kRefusedLine, true);
                 return ImportOutcome::refused;

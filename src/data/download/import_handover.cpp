@@ -1,11 +1,13 @@
 #include "data/download/import_handover.h"
 
 #include <cctype>
+#include <cstdio>
 #include <stdexcept>
 
 #include "common/records.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "data/download/page_request.h"
 #include "data/download/sha256.h"
 #include "platform/process.h"
@@ -15,6 +17,8 @@ namespace data {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* invalid_name_reason = "程式名稱不合規定";
 
 // The 64 hexadecimal digits at the start of a checksum answer, lower case;
 // nothing when the answer does not start with them.
@@ -86,26 +90,26 @@ bool verify_program(const std::string& name, std::string* why) {
         if (why) *why = std::move(w);
         return false;
     };
-    if (!is_valid_program_name(name)) return fail("invalid program name");
+    if (!is_valid_program_name(name)) return fail(invalid_name_reason);
     std::error_code ec;
     const auto file = program_file(name);
     const auto st = fs::symlink_status(file, ec);
-    if (ec || st.type() != fs::file_type::regular) return fail("not a regular file");
+    if (ec || st.type() != fs::file_type::regular) return fail("程式檔不是一般的檔案");
     const auto size = fs::file_size(file, ec);
-    if (ec || size < min_program_bytes) return fail("file too small");
+    if (ec || size < min_program_bytes) return fail("程式檔太小，內容不完整");
     const auto sum_file = program_checksum_file(name);
     if (!fs::exists(sum_file, ec)) return fail(unpinned_program_reason);
     std::string expected;
     std::string actual;
     try {
         const auto kept = parse_checksum(common::read_file_bytes(sum_file.string()));
-        if (!kept) return fail("unreadable checksum");
+        if (!kept) return fail("保存的檢查碼無法讀取");
         expected = *kept;
         actual = sha256_hex(common::read_file_bytes(file.string()));
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return fail(db::logged_message(e));
     }
-    if (actual != expected) return fail("checksum mismatch");
+    if (actual != expected) return fail("程式檔與保存的檢查碼不符，可能已損壞或被更動");
     return true;
 }
 
@@ -134,7 +138,7 @@ void pin_program(const std::string& name, const std::string& checksum) {
 
 bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req, std::string* log) {
     if (!is_valid_program_name(name)) {
-        if (log) *log = "invalid program name";
+        if (log) *log = invalid_name_reason;
         return false;
     }
     std::error_code ec;
@@ -152,7 +156,7 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
         if (sum.ok) {
             checksum = parse_checksum(sum_text);
             if (!checksum || *checksum != sha256_hex(bytes)) {
-                if (log) *log = "checksum mismatch";
+                if (log) *log = "下載的程式與伺服器的檢查碼不符，未存檔";
                 return false;
             }
         } else if (sum.code != 404) {
@@ -175,7 +179,11 @@ std::unique_ptr<platform::Process> start_program(const std::string& name) {
     std::string error;
     auto p =
         platform::processes().start(platform::ProcessSpec(program_file(name), {}, db::folders().native_root), &error);
-    if (!p) throw std::runtime_error("cannot start " + name + ": " + error);
+    if (!p) {
+        // The system's words go to the log.
+        std::fprintf(stderr, "tovek: cannot start %s: %s\n", name.c_str(), error.c_str());
+        throw std::runtime_error("程式 " + name + " 無法啟動");
+    }
     return p;
 }
 

@@ -58,8 +58,7 @@ bool drop_short_program(const std::string& name);
 // pinned).
 bool verify_program(const std::string& name, std::string* why = nullptr);
 
-inline constexpr const char* unpinned_program_reason =
-    "the server publishes no checksum for this program and it has not been approved";
+inline constexpr const char* unpinned_program_reason = "伺服器未提供這個程式的檢查碼，也尚未經同意執行";
 
 // A program that would pass verification but has no pinned checksum: it
 // waits for the user's agreement.

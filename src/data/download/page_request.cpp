@@ -1,9 +1,11 @@
 #include "data/download/page_request.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/user_errors.h"
 #include "platform/http.h"
 
 namespace data {
@@ -12,16 +14,16 @@ namespace {
 
 std::string status_text(int status) {
     switch (status) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "HTTP status " + std::to_string(status);
+    case 400: return "主機無法處理這個要求";
+    case 401:
+    case 403: return "主機拒絕存取";
+    case 404: return "找不到網頁";
+    case 408: return "主機等候要求逾時";
+    case 500: return "主機發生內部錯誤";
+    case 502: return "主機的閘道發生錯誤";
+    case 503: return "主機暫時無法服務";
+    case 504: return "主機的閘道逾時";
+    default: return "主機回應錯誤（代碼 " + std::to_string(status) + "）";
     }
 }
 
@@ -31,8 +33,11 @@ PageResult page_result(const platform::HttpResult& h) {
     PageResult r;
     if (h.error_code != 0 || h.status == 0) {
         r.code = h.error_code;
-        r.text = h.error.empty() ? std::string("no answer") : h.error;
-        if (h.timed_out && h.error.empty()) r.text = "time-out";
+        r.text = !h.error.empty() ? h.error
+                 : h.timed_out    ? std::string("連線逾時，主機沒有在時限內回應")
+                                  : "主機沒有回應";
+        // The transfer's own words go to the log.
+        if (!h.detail.empty()) std::fprintf(stderr, "tovek: %s\n", h.detail.c_str());
     } else if (!h.ok()) {
         r.code = h.status;
         r.text = status_text(h.status);
@@ -60,7 +65,7 @@ PageResult PageRequester::request_page(const std::string& url) {
         req = platform::http().start_get(url, timeout, page_limit_bytes);
     } catch (const std::exception& e) {
         PageResult r;
-        r.text = e.what();
+        r.text = db::logged_message(e);
         fail(r);
         return r;
     }
@@ -69,7 +74,7 @@ PageResult PageRequester::request_page(const std::string& url) {
         if (pump_) pump_();
     }
     PageResult r =
-        req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "cancelled"} : page_result(req->result());
+        req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "已取消"} : page_result(req->result());
     if (!r.ok) {
         fail(r);
         return r;
@@ -94,7 +99,7 @@ PageResult PageRequester::fetch_file(const std::string& url, std::string& bytes)
         if (r.ok) bytes = h.body;
     } catch (const std::exception& e) {
         r.ok = false;
-        r.text = e.what();
+        r.text = db::logged_message(e);
     }
     return r;
 }

@@ -40,7 +40,8 @@ struct PageResult {
 };
 
 // The outcome of an answer: ok for a 2xx status; otherwise the transfer's
-// error number and text, or the HTTP status and its reason.
+// error number and its reason, or the HTTP status and what it means, in the
+// user's words (the transfer's own text goes to the log).
 PageResult page_result(const platform::HttpResult& h);
 
 class PageRequester {

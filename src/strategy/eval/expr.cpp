@@ -220,8 +220,8 @@ float eval_value(EvalContext& cx, std::string_view token) {
     } catch (EvalError& e) {
         if (e.token.empty()) e.token = token;
         throw;
-    } catch (const common::OverflowError& e) {
-        EvalError err(EvalError::overflow, e.what());
+    } catch (const common::OverflowError&) {
+        EvalError err(EvalError::overflow, "數值超出整數範圍");
         err.token = token;
         throw err;
     }

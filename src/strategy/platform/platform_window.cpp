@@ -482,16 +482,20 @@ void Multi6Platform::Form_Activate() {
     if (maximized) set_window_state(ui::WindowState::maximized);
 }
 
+std::vector<std::string> Multi6Platform::save_at_close() {
+    if (!db::folders().is_set()) return {};
+    try {
+        write_multi6_options(options_path(), collect_options());
+    } catch (const std::exception& e) {
+        return {"設定檔 multi6.inf 無法寫入: " + db::logged_message(e)};
+    }
+    return {};
+}
+
 void Multi6Platform::Form_Unload(bool& cancel) {
     (void)cancel;
-    if (db::folders().is_set()) {
-        try {
-            write_multi6_options(options_path(), collect_options());
-        } catch (const std::exception& e) {
-            ui::message_box("設定檔 multi6.inf 無法寫入: " + db::logged_message(e), ui::Buttons::ok,
-                            ui::Icon::exclamation, "錯誤");
-        }
-    }
+    for (const std::string& problem : save_at_close())
+        ui::message_box(problem, ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
     m6_open = 0;
     // The bars go with the window; a run or the loader under way (both let
     // window events run) still reads them.

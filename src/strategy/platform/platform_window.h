@@ -121,6 +121,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    std::vector<std::string> save_at_close() override;  // multi6.inf
     // The window opens inside the frame, and a window opened maximized
     // comes back there at its designed size.
     void Form_Activate() override;

@@ -67,7 +67,7 @@ TEST_F(NewQuotes, AFailureShowsItsCodeAndTextAndWritesNothing) {
     ui::test::answer_next_message(ui::Button::ok);
     transfer(pages.url("/missing.htm"));
     ASSERT_EQ(ui::test::messages().size(), 1u);
-    EXPECT_EQ(ui::test::messages()[0].text, "Error: 404: Not Found");
+    EXPECT_EQ(ui::test::messages()[0].text, "Error: 404: 找不到網頁");
     EXPECT_EQ(ui::test::messages()[0].icon, ui::Icon::critical);
     EXPECT_EQ(s.feed.rt_busy, 0);
     EXPECT_FALSE(has_new());

@@ -9,6 +9,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <ios>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <regex>
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "data/db/sqlite_errors.h"
 #include "data/db/user_errors.h"
 #include "support/data_folder.h"
+#include "support/shown_words.h"
 
 namespace {
 
@@ -179,11 +184,49 @@ TEST(UserErrors, AFileFailureNamesTheFileInDriveForm) {
               "檔案 C:\\tovek\\rates.inf 中有無法讀取的文字（第 8 個位元組起），無法讀取。");
 }
 
-TEST(UserErrors, OtherFailuresKeepTheirText) {
-    const std::runtime_error plain("股票代號錯誤!!");
-    EXPECT_EQ(db::user_message(plain), "股票代號錯誤!!");
-    const db::Error own("the data folder is not set");
-    EXPECT_EQ(db::user_message(own), own.what());
+// A failure of another kind never shows its own English (a library's, the
+// system's or a developer's text): the user gets the program's words, the
+// log the raw text.
+TEST(UserErrors, FailuresOfOtherKindsAreToldInTheProgramsWords) {
+    test_support::DataFolder folder;
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::string shown;  // a part of what the user is told
+    };
+    const Case cases[] = {
+        {"memory", [] { throw std::bad_alloc(); }, common::out_of_memory_text},
+        {"index out of range", [] { (void)std::string("ab").at(5); }, common::general_failure_text},
+        {"number too large", [] { (void)std::stoi(std::string(30, '9')); }, common::general_failure_text},
+        {"bad number", [] { (void)std::stoi("x"); }, common::general_failure_text},
+        {"system failure", [] { throw std::system_error(ENOSPC, std::generic_category(), "write failed"); },
+         "處理時發生錯誤（磁碟已滿）"},
+        {"system failure of another category", [] { throw std::ios_base::failure("stream error"); },
+         common::general_failure_text},
+        {"file failure", [&] { (void)std::filesystem::file_size(folder.file("none.txt")); },
+         "處理檔案 C:\\tovek\\none.txt 時發生錯誤（檔案或資料夾不存在）"},
+        {"bad pattern", [] { (void)std::regex("(a"); }, common::general_failure_text},
+        {"parser's own English", [] { throw std::runtime_error("unexpected token at line 3"); },
+         common::general_failure_text},
+        {"developer's text", [] { throw db::Error("the data folder is not set"); }, common::general_failure_text},
+        {"the program's own words", [] { throw std::runtime_error("股票代號錯誤!!"); }, "股票代號錯誤!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const std::exception& e) {
+            testing::internal::CaptureStderr();
+            const std::string shown = db::logged_message(e);
+            const std::string saved = common::save_error_text(e, "C:\\tovek\\a.txt");
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+            EXPECT_EQ(test_support::foreign_words_in(shown, folder.root()), "") << shown;
+            EXPECT_EQ(test_support::foreign_words_in(saved, folder.root()), "") << saved;
+            EXPECT_NE(log.find(e.what()), std::string::npos) << log;  // the raw text stays in the log
+        }
+    }
 }
 
 }  // namespace

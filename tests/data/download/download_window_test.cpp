@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "common/cp950.h"
 #include "common/text_file.h"
@@ -15,6 +17,7 @@
 #include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -68,9 +71,10 @@ protected:
 
     // Opens the download window as the menu does and lets its run go to the
     // end; returns the window when it stayed open.
-    data::F_download* run_download() {
+    data::F_download* run_download(std::chrono::milliseconds page_timeout = std::chrono::seconds(60)) {
         auto& f = ui::form<data::F_download>();
         f.page_pause_secs = 0;
+        f.Inet1.timeout = page_timeout;
         f.Timer2.set_interval(20);
         data::start_download();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -249,6 +253,86 @@ TEST_F(DownloadWindowTest, InAutomaticModeFailuresAreLoggedAndTheWindowClosesFor
     EXPECT_EQ(run_download(), nullptr);
     EXPECT_EQ(server.hits("/s2/dlist_1211.htm"), 1);
     EXPECT_EQ(server.hits("/dlist_1211.htm"), 0);
+}
+
+// What a failed fetch puts in the log and the boxes is in the program's
+// words: no text of the transfer or the system.
+TEST_F(DownloadWindowTest, AFailedFetchIsToldInTheProgramsWords) {
+    std::string dead;
+    {
+        test_support::HttpServer gone;
+        dead = gone.url("/");
+    }
+    test_support::HttpReply slow = download_test::reply(200, cells_page({"ready"}));
+    slow.delay = std::chrono::seconds(5);
+    const std::string imp_c = import_script();
+    folder.insert(db::Database::comb, "dload", {{"p_date", "A41211"}, {"p_seq", 100}, {"p_ok", "Y"}});
+    server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
+    server.route("/s2/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
+    const std::string items = item_page({{"2200", "ok", "imp_c", "ok", "imp_c", "0", "Daily"}});
+    server.route("/dlist_1211.htm", download_test::reply(200, items));
+    server.route("/s2/dlist_1211.htm", download_test::reply(200, items));
+    server.route("/imp_c", download_test::reply(200, imp_c));
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        int boxes;                      // the message boxes it shows
+        std::vector<std::string> told;  // parts of what the log and the boxes say
+    };
+    const Case cases[] = {
+        {"refused connection",
+         [&] { set_sites(dead, dead + "s2/"); },
+         3,
+         {"Error: 7: 無法連線到主機", "無法連線，請先確認網路功能是否正常!!"}},
+        {"time-out",
+         [&] {
+             server.route("/hello.htm", slow);
+             server.route("/s2/hello.htm", slow);
+         },
+         3,
+         {"Error: 28: 連線逾時"}},
+        {"page not found",
+         [&] {
+             server.route("/hello.htm", download_test::reply(404, ""));
+             server.route("/s2/hello.htm", download_test::reply(503, ""));
+         },
+         3,
+         {"Error: 404: 找不到網頁", "Error: 503: 主機暫時無法服務"}},
+        {"bad checksum",
+         [&] { server.route("/imp_c.sha256", download_test::reply(200, std::string(64, 'a') + "\n")); },
+         0,
+         {"A412112200 imp_c: 下載的程式與伺服器的檢查碼不符", "A412112200程式遺失"}},
+        {"checksum not served",
+         [&] { server.route("/imp_c.sha256", download_test::reply(500, "")); },
+         0,
+         {"A412112200 imp_c: Error: 500: 主機發生內部錯誤"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_sites(server.url("/"), server.url("/s2/"));
+        server.route("/hello.htm", download_test::reply(200, cells_page({"ready"})));
+        server.route("/s2/hello.htm", download_test::reply(200, cells_page({"ready"})));
+        c.make();
+        const std::size_t seen = ui::test::messages().size();
+        answer_options({});
+        for (int i = 0; i < c.boxes; ++i) ui::test::answer_next_message(ui::Button::ok);
+        auto* f = run_download(std::chrono::milliseconds(300));
+        std::vector<std::string> told;
+        for (std::size_t i = seen; i < ui::test::messages().size(); ++i) told.push_back(ui::test::messages()[i].text);
+        if (f != nullptr) {
+            for (const auto& line : log_lines(*f)) told.push_back(line);
+            f->unload();
+        }
+        std::string all;
+        for (const auto& t : told) all += t + "\n";
+        for (const auto& part : c.told) EXPECT_NE(all.find(part), std::string::npos) << part << "\n" << all;
+        for (std::string t : told) {
+            // The texts the run itself is given to say, and the program's name.
+            for (const char* own : {"Error: ", "(started at ", "(at ", "imp_c"})
+                for (std::size_t at; (at = t.find(own)) != std::string::npos;) t.erase(at, std::strlen(own));
+            EXPECT_EQ(test_support::foreign_words_in(t, folder.root()), "") << t;
+        }
+    }
 }
 
 TEST_F(DownloadWindowTest, CancelledOptionsCloseTheWindowAndAMissingAddressIsReported) {

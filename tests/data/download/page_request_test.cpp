@@ -78,7 +78,7 @@ TEST_F(PageRequestTest, AFailedRequestYieldsNoCellsAndIsReported) {
     EXPECT_TRUE(req.cells().empty());
     EXPECT_FALSE(req.req_busy);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0], "Error: 404: Not Found");
+    EXPECT_EQ(failures[0], "Error: 404: 找不到網頁");
 
     // No server at all.
     std::string dead;
@@ -113,14 +113,14 @@ TEST_F(PageRequestTest, PagesAndFilesStopAtTheirLimits) {
     const auto r = req.request_page(server.url("/big.htm"));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("larger than 1 MB"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("超過 1 MB 的上限"), std::string::npos) << failures[0];
     EXPECT_TRUE(req.cells().empty());
 
     req.file_limit_bytes = 1 << 20;
     std::string bytes;
     const auto f = req.fetch_file(server.url("/big.htm"), bytes);
     EXPECT_FALSE(f.ok);
-    EXPECT_NE(f.text.find("larger than 1 MB"), std::string::npos) << f.text;
+    EXPECT_NE(f.text.find("超過 1 MB 的上限"), std::string::npos) << f.text;
     EXPECT_TRUE(bytes.empty());
 }
 

@@ -156,7 +156,7 @@ TEST_F(OnlineWindowTest, ProblemsShowInTheStatusLineAndKeepTheBoard) {
     bad[14 + 4] = '~';  // not a digit
     const Step steps[] = {
         {{line("20151211", "133000", recs), "", "", ""}, 200, "尚無今日資料!!", true},
-        {{}, 404, "Error: 404: Not Found", true},
+        {{}, 404, "Error: 404: 找不到網頁", true},
         {{line(today, "090600", recs)}, 200, "即時資料不完整!!", true},
         {{bad, "", "", ""}, 200, "資料錯誤", false},
         {{line(today, "091100", recs), "", "", ""}, 200, data::F_online::on_text, false},
