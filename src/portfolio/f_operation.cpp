@@ -855,7 +855,7 @@ void F_operation::C_excel_Click() {
                                        .filter = "試算表活頁簿|*.xlsx"});
     if (!file) return;
     std::string error;
-    if (!platform::write_xlsx(*file, {report_sheet()}, &error)) warn("檔案無法寫入：" + error, "錯誤");
+    if (!platform::write_xlsx(*file, {report_sheet()}, &error)) warn(error, "錯誤");
 }
 
 }  // namespace portfolio

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/process.h"
+#include "support/scoped_platform.h"
+#include "support/shown_words.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -71,17 +73,25 @@ TEST(Spreadsheet, RefusesWhatCannotBeWrittenAndLeavesNoFile) {
         {"no sheets", {}, dir / "a.xlsx"},
         {"bad name", {sheet("a/b")}, dir / "a.xlsx"},
         {"empty name", {sheet("")}, dir / "a.xlsx"},
-        {"long name", {sheet(std::string(32, 'n'))}, dir / "a.xlsx"},
+        {"long name", {sheet(std::string(32, '7'))}, dir / "a.xlsx"},
         {"same name twice", {sheet("報表"), sheet("報表")}, dir / "a.xlsx"},
         {"row 0", {sheet("s", 0, 1)}, dir / "a.xlsx"},
         {"column past XFD", {sheet("s", 1, 16385)}, dir / "a.xlsx"},
         {"missing folder", {sheet("s")}, dir / "no-such-dir" / "a.xlsx"},
     };
+    // The reasons reach the export windows' messages: in the program's words,
+    // a file in its drive form.
+    test_support::ScopedPlatform scoped;
+    scoped.set_drive('C', dir.path());
     for (const auto& k : cases) {
         std::string error;
         EXPECT_FALSE(platform::write_xlsx(k.file, k.sheets, &error)) << k.what;
         EXPECT_FALSE(error.empty()) << k.what;
+        EXPECT_EQ(test_support::foreign_words_in(error, dir.path()), "") << k.what << ": " << error;
     }
+    std::string error;
+    EXPECT_FALSE(platform::write_xlsx(dir / "no-such-dir" / "a.xlsx", {sheet("s")}, &error));
+    EXPECT_EQ(error, "無法寫入檔案（資料夾不存在）: C:\\no-such-dir\\a.xlsx");
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

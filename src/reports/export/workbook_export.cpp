@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/errors.h"
 #include "data/db/folders.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/grid.h"
 
@@ -35,17 +37,22 @@ std::optional<std::filesystem::path> export_workbook(const std::vector<platform:
                   now.minute(), now.second());
     const std::filesystem::path folder = export_folder();
     const std::filesystem::path file = folder / (base_name + stamp + ".xlsx");
+    const std::string shown = platform::shown_path(file);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string error = ec ? ec.message() : std::string();
+    std::string error;
+    if (ec) {
+        std::fprintf(stderr, "export folder %s: %s\n", folder.c_str(), ec.message().c_str());
+        error = "無法建立資料夾（" + common::system_reason_text(ec.value()) + "）: " + platform::shown_path(folder);
+    }
     if (ec || !platform::write_xlsx(file, sheets, &error)) {
         ui::message_box("匯出失敗!!\n" + error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
         return std::nullopt;
     }
-    if (ui::message_box("已匯出至 " + file.string() + "\n是否開啟此檔案?", ui::Buttons::yes_no, ui::Icon::question,
-                        "訊息") == ui::Button::yes &&
+    if (ui::message_box("已匯出至 " + shown + "\n是否開啟此檔案?", ui::Buttons::yes_no, ui::Icon::question, "訊息") ==
+            ui::Button::yes &&
         !platform::desktop().open_file(file))
-        ui::message_box("無法開啟 " + file.string(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
+        ui::message_box("無法開啟 " + shown, ui::Buttons::ok, ui::Icon::exclamation, "錯誤");
     return file;
 }
 
