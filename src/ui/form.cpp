@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -490,6 +491,12 @@ void Form::show() {
             } else if (maximize) {
                 keep_in_frame();
                 mdi_->showMaximized();
+            } else if (scroller_) {
+                // Larger than the frame's area (a small screen), it opens
+                // whole inside it, its frame's edges in sight, and its
+                // client scrolls there, the scroll bars at its own edges
+                // rather than the area's, far off at the screen's edge.
+                keep_in_frame();
             }
             if (!sized && designed != size && mdi_->isMaximized()) {
                 // A window the program gave no size has the default box as
@@ -744,8 +751,15 @@ void Form::keep_in_frame() {
     if (mdi_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
     const QRect area = mdi_->mdiArea()->viewport()->rect();
     const QRect g = mdi_->geometry();
-    const int w = std::min(g.width(), area.width());
-    const int h = std::min(g.height(), area.height());
+    int w = std::min(g.width(), area.width());
+    int h = std::min(g.height(), area.height());
+    // A client cut across one way scrolls that way: its scroll bar takes
+    // room of its own the other way, as far as the area has it, so that it
+    // does not cut the client that way too.
+    if (auto* scroller = qobject_cast<QScrollArea*>(scroller_)) {
+        if (h < g.height()) w = std::min(w + scroller->verticalScrollBar()->sizeHint().width(), area.width());
+        if (w < g.width()) h = std::min(h + scroller->horizontalScrollBar()->sizeHint().height(), area.height());
+    }
     const int x = std::clamp(g.x(), area.left(), area.left() + area.width() - w);
     const int y = std::clamp(g.y(), area.top(), area.top() + area.height() - h);
     if (QRect(x, y, w, h) != g) mdi_->setGeometry(x, y, w, h);

@@ -120,8 +120,9 @@ public:
     void keep_client_at_frame_area();
     void center_on_screen();
     // A document window in its normal state moved, and shrunk where it is
-    // larger, so that its whole frame lies inside the frame's client area.
-    // Nothing for other windows, minimized or maximized ones.
+    // larger, so that its whole frame lies inside the frame's client area;
+    // a client cut so scrolls inside the window. Nothing for other windows,
+    // minimized or maximized ones.
     void keep_in_frame();
 
     WindowState window_state() const;

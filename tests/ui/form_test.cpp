@@ -167,6 +167,17 @@ protected:
     void Form_KeyDown(int& code, int) override { keys.push_back(code); }
 };
 
+// A document window of a given design size, its last control at the
+// client's bottom right corner.
+class F_big : public ui::Form {
+public:
+    F_big(const std::string& name, double width, double height) : ui::Form(name, ui::FormKind::document) {
+        set_client_size(width, height);
+        C_last.move(width - 1020, height - 495);
+    }
+    ui::CommandButton C_last{*this, "C_last", "存檔", {0, 0, 900, 375}};
+};
+
 class Forms : public ui::test::WindowTest {
 protected:
     void SetUp() override {
@@ -383,8 +394,9 @@ TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
 // A document window whose controls need more room than the frame's area
 // keeps its client at the size its design gives, maximized or restored, and
 // scrolls it: its last button can be scrolled to, and the wheel over a
-// picture pane scrolls it too. The keys, arrows included, still go to the
-// window, not to its scroll bar.
+// picture pane scrolls it too. Moved partly out of the area, the area
+// scrolls to it. The keys, arrows included, still go to the window, not to
+// its scroll bar.
 TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
     Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
     frame.window_widget()->resize(1000, 560);
@@ -396,6 +408,7 @@ TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
     ASSERT_NE(scroller, nullptr);
     QMdiArea* area = frame.mdi_area();
     EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QWidget* last = f.C_last.widget();
     for (const bool maximized : {true, false}) {
         SCOPED_TRACE(maximized ? "maximized" : "restored");
         if (maximized) f.mdi_window()->showMaximized();
@@ -411,24 +424,86 @@ TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
             QApplication::sendEvent(pane, &wheel);
             EXPECT_GT(scroller->verticalScrollBar()->value(), before) << "the wheel over the picture pane";
         }
-        // Maximized the window scrolls its client; restored at its full
-        // size it reaches past the area, which scrolls to it.
-        EXPECT_TRUE(maximized ? scroller->verticalScrollBar()->isVisible() : area->verticalScrollBar()->isVisible());
-        QWidget* last = f.C_last.widget();
+        EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
         scroller->ensureWidgetVisible(last, 0, 0);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         ui::do_events();
-        for (QWidget* view : {scroller->viewport(), area->viewport()}) {
-            const QRect at(last->mapTo(view, QPoint(0, 0)), last->size());
-            EXPECT_TRUE(view->rect().contains(at)) << at.y() << " in " << view->height();
-        }
+        const QRect at(last->mapTo(scroller->viewport(), QPoint(0, 0)), last->size());
+        EXPECT_TRUE(scroller->viewport()->rect().contains(at)) << at.y() << " in " << scroller->viewport()->height();
     }
+    // Moved down partly out of the area, the area scrolls to its bottom.
+    f.mdi_window()->move(0, 200);
+    ui::do_events();
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    ui::do_events();
+    const QRect sub = f.mdi_window()->geometry();
+    EXPECT_TRUE(area->viewport()->rect().contains(sub)) << sub.bottom() << " in " << area->viewport()->height();
+
     const int scrolled = scroller->verticalScrollBar()->value();
     f.client_widget()->setFocus();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(f.client_widget(), &down);
     EXPECT_EQ(f.keys, std::vector<int>{ui::keys::down});
     EXPECT_EQ(scroller->verticalScrollBar()->value(), scrolled);
+}
+
+// On a small screen (1366 x 768) a document window larger than the frame's
+// area opens in its normal state whole inside it, frame edges and all, and
+// its client scrolls there: the scroll bar each cut way needs, at the
+// window's own edge, none the area's; a scroll bar takes room of its own,
+// as far as the area has it. Its last control can be scrolled to, and the
+// client keeps its designed size. A second such window, placed by the area
+// further down and right, stays inside too.
+TEST_F(Forms, OnASmallScreenAWindowLargerThanTheAreaOpensWholeInsideIt) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    ui::do_events();
+    QMdiArea* area = frame.mdi_area();
+    // The program's document area on that screen, below its menu bar and
+    // toolbar: 1366 x 689 pixels.
+    frame.window_widget()->resize(1366, 689 + frame.window_widget()->height() - area->viewport()->height());
+    ui::do_events();
+    ASSERT_EQ(area->viewport()->size(), QSize(1366, 689));
+    struct Case {
+        const char* name;
+        double width, height;  // designed client size, twips
+        bool taller, wider;    // than the area
+    } cases[] = {
+        {"F_big_tall", 15120, 10590, true, false},  // the sector trend window's design
+        {"F_big_wide", 21000, 6000, false, true},
+        {"F_big_both", 21000, 12000, true, true},
+    };
+    for (const Case& c : cases)
+        ui::register_form_as<F_big>(c.name, [c] { return std::make_unique<F_big>(c.name, c.width, c.height); });
+    for (const bool second : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (second ? " over another" : ""));
+            ui::Form* other = second ? &ui::show_form("F_doc_sized") : nullptr;
+            ui::do_events();
+            auto& f = static_cast<F_big&>(ui::show_form(c.name));
+            ui::do_events();
+            ASSERT_EQ(f.window_state(), ui::WindowState::normal);
+            const QRect g = f.mdi_window()->geometry();
+            EXPECT_TRUE(area->viewport()->rect().contains(g))
+                << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in " << area->viewport()->width()
+                << "x" << area->viewport()->height();
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            auto* scroller = f.window_widget()->findChild<QScrollArea*>("client_scroller");
+            ASSERT_NE(scroller, nullptr);
+            EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), c.taller);
+            EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), c.wider);
+            EXPECT_NEAR(f.client_width(), c.width, 15);
+            EXPECT_NEAR(f.client_height(), c.height, 15);
+            QWidget* last = f.C_last.widget();
+            scroller->ensureWidgetVisible(last, 0, 0);
+            ui::do_events();
+            const QRect at(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(at)) << at.x() << "," << at.y();
+            f.unload();
+            if (other) other->unload();
+            ui::do_events();
+        }
+    }
 }
 
 // The program can end through exit() from anywhere (the desktop's

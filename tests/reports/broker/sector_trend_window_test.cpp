@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "app/mdi_form1.h"
 #include "app/windows.h"
 #include "reports/broker/f_class_trade.h"
 #include "reports/windows.h"
+#include "common/records.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -80,6 +86,44 @@ TEST_F(SectorTrendWindowTest, PagesAndListsFillTheSlots) {
     EXPECT_EQ(w.Cb_cls[3]->text(), "航運");
     ui::test::click(*w.C_page[0]);
     EXPECT_EQ(w.panes[3].L_title->caption(), "塑膠");
+}
+
+// On a 1366 x 768 screen the window, taller than the main window's document
+// area, opens whole inside it: its title bar and its lower edge in sight,
+// and its client scrolls there to the lowest charts, the MACD panes of the
+// lower slots.
+TEST_F(SectorTrendWindowTest, OnASmallScreenItOpensWholeInsideTheFrameAndScrollsToItsLowestCharts) {
+    common::RecordWriter anno;
+    anno.text_line("OFF").save(folder.file("anno.inf").string());
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.Timer2.set_enabled(false);
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 1366 * 15, 749 * 15);  // the screen less the frame's title bar
+    ui::do_events();
+    QMdiArea* area = frame.mdi_area();
+    ASSERT_LT(area->viewport()->height(), 740);
+    frame.menu("m19").click();
+    ui::do_events();
+    auto* w = dynamic_cast<F_class_trade*>(frame.active_document());
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->mdi_window(), nullptr);
+    const QRect g = w->mdi_window()->geometry();
+    EXPECT_TRUE(area->viewport()->rect().contains(g))
+        << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in " << area->viewport()->width() << "x"
+        << area->viewport()->height();
+    EXPECT_NEAR(w->client_height(), 10590, 15);
+    auto* scroller = w->window_widget()->findChild<QScrollArea*>("client_scroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    for (int s : {1, 3}) {
+        QWidget* macd = w->panes[s].P_macd->widget();
+        scroller->ensureWidgetVisible(macd, 0, 0);
+        ui::do_events();
+        const QRect at(macd->mapTo(area->viewport(), QPoint(0, 0)), macd->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(at)) << s << ": " << at.x() << "," << at.y();
+    }
+    frame.unload();
 }
 
 }  // namespace
