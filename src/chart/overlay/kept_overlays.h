@@ -151,7 +151,7 @@ struct KeptSetupMarks {
 // the newest row it read. The drawing lays them out in its own frame.
 struct KeptBoxWalk {
     std::vector<float> levels;                  // strategy_marks::ExitWalk::levels
-    std::vector<ui::Canvas::Segment> segments;  // the line in KeptBoxSteps::geometry; empty: not laid out
+    std::vector<ui::Canvas::Segment> segments;  // the line in BoxKey::geometry; empty: not laid out
 };
 
 struct KeptBoxBar {
