@@ -242,46 +242,52 @@ private:
     bool walked_ = false;
 };
 
-// The kept decisions of the bars the rows of `b` leave as they were: a
+BoxKey box_key(const ui::Canvas& pane, const ChartView& v, const OverlayBars& b) {
+    const int rows = b.last_bar + 1;
+    const ind::ChartBarsView& c = b.view;
+    const auto column = [&](const ind::SeriesColumn& from) {
+        return KeptBits<std::vector<float>>{std::vector<float>(from.data, from.data + rows)};
+    };
+    return {rows,
+            column(c.high),
+            column(c.low),
+            column(c.close),
+            v.period_mode == 2 || v.period_mode == 3,
+            {{pane.scale_width(), pane.scale_height(), v.bar_width, v.x_scale, double(v.end_bar), double(v.right_blank),
+              v.main_base, v.main_scale}}};
+}
+
+// The kept decisions of the bars the rows of `key` leave as they were: a
 // bar's box holds while the highs and lows up to it stay, a run while the
 // rows up to the newest it read stay (and the walks' limits); the lines are
-// laid out again in another geometry. Takes the rows of `b`.
-void take_up(KeptBoxSteps& kept, const ChartView& v, const OverlayBars& b, const std::array<double, 8>& geometry) {
-    const int rows = b.last_bar + 1;
-    const int shared = std::min(rows, kept.rows);
-    const ind::ChartBarsView& c = b.view;
-    const int ranges = std::min(first_difference(kept.high.data(), c.high.data, shared),
-                                first_difference(kept.low.data(), c.low.data, shared));
-    const int changed = std::min(ranges, first_difference(kept.close.data(), c.close.data, shared));
-    const bool long_periods = v.period_mode == 2 || v.period_mode == 3;
-    const bool walks_hold = long_periods == kept.long_periods;
-    const bool lines_hold = same_bits(geometry, kept.geometry);
+// laid out again in another geometry. Takes `key`.
+void take_up(KeptBoxSteps& kept, BoxKey key) {
+    const BoxKey& k = kept.key;
+    const int rows = key.rows;
+    const int shared = std::min(rows, k.rows);
+    const auto first_changed = [&](const KeptBits<std::vector<float>> BoxKey::*column) {
+        return first_difference((k.*column).value.data(), (key.*column).value.data(), shared);
+    };
+    const int ranges = std::min(first_changed(&BoxKey::high), first_changed(&BoxKey::low));
+    const int changed = std::min(ranges, first_changed(&BoxKey::close));
+    const bool walks_hold = key.long_periods == k.long_periods;
+    const bool lines_hold = key.geometry == k.geometry;
     kept.bars.resize(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        KeptBoxBar& k = kept.bars[static_cast<std::size_t>(i)];
+        KeptBoxBar& bar = kept.bars[static_cast<std::size_t>(i)];
         if (i >= ranges) {
-            k = {};
+            bar = {};
             continue;
         }
-        if (!k.ran) continue;
-        if (k.read_to >= changed || !walks_hold) {
-            k.ran = false;
-            k.walks.clear();
+        if (!bar.ran) continue;
+        if (bar.read_to >= changed || !walks_hold) {
+            bar.ran = false;
+            bar.walks.clear();
         } else if (!lines_hold) {
-            for (KeptBoxWalk& walk : k.walks) walk.segments.clear();
+            for (KeptBoxWalk& walk : bar.walks) walk.segments.clear();
         }
     }
-    if (changed < rows || rows != kept.rows) {
-        const auto column = [&](std::vector<float>& to, const ind::SeriesColumn& from) {
-            to.assign(from.data, from.data + rows);
-        };
-        column(kept.high, c.high);
-        column(kept.low, c.low);
-        column(kept.close, c.close);
-        kept.rows = rows;
-    }
-    kept.long_periods = long_periods;
-    kept.geometry = geometry;
+    kept.key = std::move(key);
 }
 
 // Whether each decision `kept` would have taken up is the one the walk
@@ -313,16 +319,14 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
     const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
     const OverlayBars b = overlay_bars(v);
     KeptBoxSteps& kept = work.kept_overlays.get().boxes;
-    const ui::Canvas& pane = w.P_main_m;
-    const std::array<double, 8> geometry{pane.scale_width(), pane.scale_height(),   v.bar_width, v.x_scale,
-                                         double(v.end_bar),  double(v.right_blank), v.main_base, v.main_scale};
-    take_up(kept, v, b, geometry);
+    BoxKey key = box_key(w.P_main_m, v, b);
     // Checked: the walk works afresh, then is held to what it would have taken.
     std::optional<KeptBoxSteps> check;
     if (check_kept()) {
         check.emplace(std::exchange(kept, KeptBoxSteps{}));
-        take_up(kept, v, b, geometry);
+        take_up(*check, key);
     }
+    take_up(kept, std::move(key));
     BoxWalk walk(w, v, set, f, b, kept);
     try {
         walk.run();

@@ -20,44 +20,27 @@ struct EngineWork {
     bool operator==(const EngineWork&) const = default;
 };
 
-bool same_geometry(const LightGeometry& a, const LightGeometry& b) {
-    return same_bits(a.width, b.width) && same_bits(a.height, b.height) && same_bits(a.bar_width, b.bar_width) &&
-           a.right_blank == b.right_blank && a.end_bar == b.end_bar && same_bits(a.main_scale, b.main_scale) &&
-           same_bits(a.main_base, b.main_base);
-}
-
-bool same_rows(const SigRows& a, const SigRows& b) {
-    for (std::size_t r = 0; r < a.size(); ++r)
-        if (!same_bits(a[r].val1, b[r].val1) || !same_bits(a[r].val2, b[r].val2) || !same_bits(a[r].val3, b[r].val3))
-            return false;
-    return true;
-}
-
 std::array<const ind::SeriesColumn*, 5> columns_of(const ind::ChartBarsView& bars) {
     return {&bars.open, &bars.high, &bars.low, &bars.close, &bars.volume};
 }
 
-// The rows an engine reads: 0..last_bar of columns of `rows` rows.
-int shown_rows(int rows, int last_bar) { return std::clamp(last_bar + 1, 0, rows); }
-
-bool same_columns(const std::vector<float>& kept, int rows, const ind::ChartBarsView& bars) {
-    const float* k = kept.data();
-    const int shown = shown_rows(rows, bars.last_bar);
-    for (const ind::SeriesColumn* c : columns_of(bars)) {
-        if (c->rows != rows || ind::first_differing_row(*c, k, shown) < shown) return false;
-        k += shown;
-    }
-    return true;
-}
-
-bool matches(const KeptEngineMarks& k, strategy_marks::MarkEngine engine, const ind::ChartBarsView& bars,
-             const SigRows& rows, int first_bar, int end_bar, const LightGeometry& geo) {
-    return k.engine != nullptr && k.engine == engine && k.first_bar == first_bar && k.end_bar == end_bar &&
-           k.last_bar == bars.last_bar && same_geometry(k.geo, geo) && same_rows(k.rows_before, rows) &&
-           same_columns(k.columns, k.rows, bars);
-}
-
 }  // namespace
+
+EngineKey engine_key(strategy_marks::MarkEngine engine, const ind::ChartBarsView& bars, const SigRows& rows,
+                     int first_bar, int end_bar, const LightGeometry& geo) {
+    EngineKey key{engine, {}, {}, bars.last_bar, first_bar, end_bar, {geo}, {rows}};
+    std::size_t c = 0;
+    for (const ind::SeriesColumn* column : columns_of(bars)) {
+        key.rows[c++] = column->rows;
+        // An engine reads rows 0..last_bar of a column.
+        const int shown = std::clamp(bars.last_bar + 1, 0, column->rows);
+        std::vector<float>& out = key.columns.value;
+        if (column->stride == 1) out.insert(out.end(), column->data, column->data + shown);
+        else
+            for (int r = 0; r < shown; ++r) out.push_back((*column)[r]);
+    }
+    return key;
+}
 
 std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kept, strategy_marks::MarkEngine engine,
                                                             const ind::ChartBarsView& bars, SigRows& rows,
@@ -68,36 +51,24 @@ std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kep
         w.marks = engine(bars, w.rows.value, first_bar, end_bar, geo);
         return w;
     };
-    if (matches(kept, engine, bars, rows, first_bar, end_bar, geo)) {
+    EngineKey key = engine_key(engine, bars, rows, first_bar, end_bar, geo);
+    if (kept.kept && kept.key == key) {
         check_kept_hit("the strategy marks of an engine", EngineWork{kept.marks, {kept.rows_after}},
                        [&] { return afresh(rows); });
         rows = kept.rows_after;
         return kept.marks;
     }
-    kept.engine = nullptr;
+    kept.kept = false;
     const SigRows before = rows;
     const bool divergence = engine == strategy_marks::divergence_marks;
     std::vector<strategy_marks::TriangleMark> marks =
         divergence ? kept.divergence(bars, rows, first_bar, end_bar, geo) : engine(bars, rows, first_bar, end_bar, geo);
     if (divergence)
         check_kept_hit("the divergence marks' kept sets", EngineWork{marks, {rows}}, [&] { return afresh(before); });
-    kept.columns.clear();
-    kept.rows = bars.close.rows;
-    const int shown = shown_rows(kept.rows, bars.last_bar);
-    for (const ind::SeriesColumn* c : columns_of(bars)) {
-        if (c->rows != kept.rows) return marks;  // columns of unequal length are not kept
-        if (c->stride == 1) kept.columns.insert(kept.columns.end(), c->data, c->data + shown);
-        else
-            for (int r = 0; r < shown; ++r) kept.columns.push_back((*c)[r]);
-    }
-    kept.last_bar = bars.last_bar;
-    kept.first_bar = first_bar;
-    kept.end_bar = end_bar;
-    kept.geo = geo;
-    kept.rows_before = before;
+    kept.key = std::move(key);
     kept.rows_after = rows;
     kept.marks = marks;
-    kept.engine = engine;
+    kept.kept = true;
     return marks;
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/strategy_marks/divergence_marks.h"
 #include "chart/strategy_marks/light_paint.h"
 #include "indicators/chart_math.h"
@@ -39,12 +40,26 @@ inline int first_difference(const float* a, const float* b, int n) {
     return ind::first_differing_row(ind::SeriesColumn(a, n), b, n);
 }
 
+// Everything an engine reads (engine_key): the engine, the five columns'
+// lengths and their rows 0..last_bar, one column after the other, the last,
+// first and end bar, the pane's geometry and the work rows it starts from.
+struct EngineKey {
+    strategy_marks::MarkEngine engine = nullptr;
+    std::array<int, 5> rows{};  // open, high, low, close, volume
+    KeptBits<std::vector<float>> columns;
+    int last_bar = 0, first_bar = 0, end_bar = 0;
+    KeptBits<strategy_marks::LightGeometry> geo;
+    KeptBits<strategy_marks::SigRows> rows_before;
+    bool operator==(const EngineKey&) const = default;
+};
+EngineKey engine_key(strategy_marks::MarkEngine engine, const ind::ChartBarsView& bars,
+                     const strategy_marks::SigRows& rows, int first_bar, int end_bar,
+                     const strategy_marks::LightGeometry& geo);
+
 struct KeptEngineMarks {
-    strategy_marks::MarkEngine engine = nullptr;  // none: nothing kept
-    std::vector<float> columns;                   // open, high, low, close, volume: rows 0..last_bar each
-    int rows = 0, last_bar = 0, first_bar = 0, end_bar = 0;
-    strategy_marks::LightGeometry geo;
-    strategy_marks::SigRows rows_before{}, rows_after{};
+    bool kept = false;
+    EngineKey key;
+    strategy_marks::SigRows rows_after{};
     std::vector<strategy_marks::TriangleMark> marks;
     strategy_marks::KeptDivergenceSets divergence;  // the divergence marks' sets
 };

@@ -151,7 +151,7 @@ struct KeptSetupMarks {
 // the newest row it read. The drawing lays them out in its own frame.
 struct KeptBoxWalk {
     std::vector<float> levels;                  // strategy_marks::ExitWalk::levels
-    std::vector<ui::Canvas::Segment> segments;  // the line in KeptBoxSteps::geometry; empty: not laid out
+    std::vector<ui::Canvas::Segment> segments;  // the line in BoxKey::geometry; empty: not laid out
 };
 
 struct KeptBoxBar {
@@ -170,12 +170,22 @@ struct KeptBoxBar {
     int walk_last = 0;    // the walks' newest bar (end_bar, not past last_bar)
 };
 
+// Everything strategy 4's decisions and their lines read (box_key): the
+// rows of the shown bars' highs, lows and closes (0..last_bar), the exit
+// walks' limits of week and month bars, and the geometry the lines are laid
+// out in (the pane's size, bar width, body share, end_bar, right blank,
+// base, scale). The take-up compares it part by part.
+struct BoxKey {
+    int rows = 0;
+    KeptBits<std::vector<float>> high, low, close;
+    bool long_periods = false;
+    KeptBits<std::array<double, 8>> geometry;
+    bool operator==(const BoxKey&) const = default;
+};
+
 struct KeptBoxSteps {
-    int rows = 0;                         // rows 0..rows - 1 of each column
-    std::vector<float> high, low, close;  // the shown bars' columns the bars below were worked from
-    bool long_periods = false;            // the exit walks' limits of week and month bars
-    std::array<double, 8> geometry{};     // the pane's size, bar width, body share, end_bar, right blank, base, scale
-    std::vector<KeptBoxBar> bars;         // [bar]
+    BoxKey key;                    // what the bars below were worked from
+    std::vector<KeptBoxBar> bars;  // [bar]
 };
 
 // The weekly trend display (trend/week_arrows.h): its bands, boxes, arrows
@@ -188,11 +198,21 @@ struct WeekStep {
     bool operator==(const WeekStep&) const = default;
 };
 
+// Everything the display reads (week_trend_key): the pane's size, the bar
+// width and body, the right blank, the first, end and last bar, the weeks'
+// count and the period; the weekly bars' key; the shown rows' dates, highs,
+// lows, closes and volumes, then the weeks' dates, opens, highs, lows and
+// closes.
+struct WeekKey {
+    KeptBits<std::array<double, 10>> frame;
+    std::string week_key;
+    KeptBits<std::vector<float>> columns;
+    bool operator==(const WeekKey&) const = default;
+};
+
 struct KeptWeekSteps {
     bool kept = false;
-    std::array<double, 10> frame{};
-    std::string week_key;
-    std::vector<float> columns;  // the shown rows' dates, highs, lows, closes and volumes, then the weeks
+    WeekKey key;
     std::vector<WeekStep> steps;
 };
 

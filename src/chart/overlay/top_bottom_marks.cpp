@@ -420,13 +420,6 @@ void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f,
     cci = std::move(run.cci());
 }
 
-std::vector<float> flat_columns(const OverlayColumns& cols) {
-    std::vector<float> out;
-    for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
-        out.insert(out.end(), c->begin(), c->end());
-    return out;
-}
-
 // The first row where two sets of six columns of a_rows and b_rows rows
 // differ (a row only one holds differs); none: INT_MAX.
 int first_changed_row(const std::vector<float>& a, int a_rows, const std::vector<float>& b, int b_rows) {
@@ -471,19 +464,20 @@ struct TopBottomWork {
 // something else worked again; false when a bar's work fails (the drawing
 // then works afresh).
 bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, const OverlayFrame& f,
-             const OverlayColumns& cols, std::vector<float>& columns) {
-    const int rows = cols.cols.size();
+             const OverlayColumns& cols, TopBottomKey& key) {
+    const int rows = key.rows;
     const int start = f.start, last = f.last_worked();
-    const int kept_last = std::min(kept.end_bar, kept.last_bar);
+    const TopBottomKey& k = kept.key;
+    const int kept_last = std::min(k.end_bar, k.last_bar);
     // A bar reads rows up to two after it (last_bar as the columns' rows
     // tell it), and end_bar.
-    const int changed = first_changed_row(kept.columns, kept.rows, columns, rows);
+    const int changed = first_changed_row(k.columns.value, k.rows, key.columns.value, rows);
     int from = changed == std::numeric_limits<int>::max() ? changed : changed - 2;
-    if (kept.end_bar != f.end_bar) from = std::min(from, std::min(kept.end_bar, f.end_bar) - 1);
-    const bool same = changed == std::numeric_limits<int>::max() && start == kept.start && f.end_bar == kept.end_bar;
+    if (k.end_bar != f.end_bar) from = std::min(from, std::min(k.end_bar, f.end_bar) - 1);
+    const bool same = k == key;
     std::vector<char> redo(static_cast<std::size_t>(std::max(last - start + 1, 0)));
     for (int i = start; i <= last; ++i)
-        redo[static_cast<std::size_t>(i - start)] = i >= from || i < kept.start || i > kept_last;
+        redo[static_cast<std::size_t>(i - start)] = i >= from || i < k.start || i > kept_last;
     const bool cci = !same || std::find(redo.begin(), redo.end(), 1) != redo.end();
 
     strategy_marks::SigRows scratch = marks.sig_rows;
@@ -492,8 +486,8 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     // failure leaves is worked afresh).
     Passes& passes = kept.passes;
     for (std::vector<TopBottomBarWork>& pass : passes) {
-        const auto moved = static_cast<std::size_t>(std::abs(start - kept.start));
-        if (start > kept.start) pass.erase(pass.begin(), pass.begin() + std::min(moved, pass.size()));
+        const auto moved = static_cast<std::size_t>(std::abs(start - k.start));
+        if (start > k.start) pass.erase(pass.begin(), pass.begin() + std::min(moved, pass.size()));
         else pass.insert(pass.begin(), moved, {});
         pass.resize(redo.size());
     }
@@ -503,9 +497,9 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
             // The kept bars' CCI values (bars up to 65 before them) differ
             // only where a run of windows without deviation repeats a value
             // from before the other view's first window.
-            if (start != kept.start) {
+            if (start != k.start) {
                 const int to = std::min({from - 1, kept_last, last});
-                for (int b = std::max(start, kept.start) - 65; b <= to; ++b)
+                for (int b = std::max(start, k.start) - 65; b <= to; ++b)
                     if (!same_bits(run.cci().at(b), kept.cci.at(b)))
                         for (int i = std::max(b, start); i <= std::min(b + 65, last); ++i)
                             redo[static_cast<std::size_t>(i - start)] = 1;
@@ -524,12 +518,8 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
             for (const TopBottomDecision& d : bar.marks) out.marks.push_back(place_mark(f, b, d));
     out.yellow = true;
     hand_over_rows(marks.sig_rows, cols.cols, passes, start);
-    kept.start = start;
-    kept.end_bar = f.end_bar;
-    kept.last_bar = f.last_bar;
-    kept.rows = rows;
-    if (!same) kept.columns = std::move(columns);
     if (cci) kept.cci = std::move(run.cci());
+    kept.key = std::move(key);
     return true;
 }
 
@@ -545,20 +535,27 @@ void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const 
     run_passes(view, marks, f, cols, passes, cci);
 }
 
+TopBottomKey top_bottom_key(const ChartView& view, const OverlayFrame& f, const OverlayColumns& cols) {
+    TopBottomKey key{{view.period_mode}, f.start, f.end_bar, f.last_bar, cols.cols.size(), {}};
+    for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
+        key.columns.value.insert(key.columns.value.end(), c->begin(), c->end());
+    return key;
+}
+
 void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks) {
     marks.top_bottom_paint = {};
     const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
     const OverlayColumns cols(view, f.end_bar);
-    std::vector<float> columns = flat_columns(cols);
+    TopBottomKey key = top_bottom_key(view, f, cols);
     // Every bar's KD and oscillator test then read no rows they did not
     // write: the KD of a bar from 18 on reads none, the test of a bar before
     // the columns' last row none (a weekly chart's newest bar reads the rows
     // an earlier test left).
     const bool keeps = f.start >= kCciBack && (view.period_mode != 2 || f.last_worked() + 1 < cols.cols.size());
-    if (kept.kept && keeps && kept.period_mode == view.period_mode) {
+    if (kept.kept && keeps && kept.key.whole == key.whole) {
         const strategy_marks::SigRows rows_before = marks.sig_rows;
-        if (take_up(kept, view, marks, f, cols, columns)) {
+        if (take_up(kept, view, marks, f, cols, key)) {
             check_kept_hit("strategy 7's kept decisions", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}}, [&] {
                 FrameMarks fresh = marks;
                 fresh.top_bottom_paint = {};
@@ -576,12 +573,7 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     TopBottomCci cci;
     run_passes(view, marks, f, cols, passes, cci);
     if (!keeps) return;
-    kept.period_mode = view.period_mode;
-    kept.start = f.start;
-    kept.end_bar = f.end_bar;
-    kept.last_bar = f.last_bar;
-    kept.rows = cols.cols.size();
-    kept.columns = std::move(columns);
+    kept.key = std::move(key);
     kept.cci = std::move(cci);
     kept.passes = std::move(passes);
     kept.kept = true;

@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/overlay/top_bottom_paint.h"
 
@@ -102,14 +103,28 @@ struct TopBottomBarWork {
 // drawing that would fail works afresh, failing as before), and so does one
 // whose view starts too close to bar 0 or, on a weekly chart, shows the
 // newest bar.
+//
+// The key (top_bottom_key) holds what the decisions read: `whole` what,
+// changed, has every bar worked afresh; the view's bars and columns, which
+// the take-up compares bar by bar.
+struct TopBottomKey {
+    struct Whole {
+        int period_mode = 0;
+        bool operator==(const Whole&) const = default;
+    };
+    Whole whole;
+    int start = 0, end_bar = 0, last_bar = 0;
+    int rows = 0;                          // rows of each column
+    KeptBits<std::vector<float>> columns;  // open, high, low, close, change, volume
+    bool operator==(const TopBottomKey&) const = default;
+};
+TopBottomKey top_bottom_key(const ChartView& view, const OverlayFrame& f, const OverlayColumns& cols);
+
 struct KeptTopBottom {
     bool kept = false;
-    int period_mode = 0;
-    int start = 0, end_bar = 0, last_bar = 0;
-    int rows = 0;                // rows of each column
-    std::vector<float> columns;  // open, high, low, close, change, volume
+    TopBottomKey key;
     TopBottomCci cci;
-    std::array<std::vector<TopBottomBarWork>, 3> passes;  // [bar - start], bars start..last_worked
+    std::array<std::vector<TopBottomBarWork>, 3> passes;  // [bar - key.start], bars start..last_worked
 };
 
 // compute_top_bottom_marks with the decisions kept from the drawing before.

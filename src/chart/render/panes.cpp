@@ -9,6 +9,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/shell/f_pan.h"
 #include "common/file_version.h"
 #include "common/numbers.h"
@@ -83,6 +84,11 @@ struct KeptBackground {
 std::map<std::string, KeptBackground>& kept_backgrounds() {
     static std::map<std::string, KeptBackground> kept;
     return kept;
+}
+
+// Two pictures of the same pixels, whatever format each holds them in.
+bool same_pixels(const ui::Picture& a, const ui::Picture& b) {
+    return a.image().convertToFormat(QImage::Format_ARGB32) == b.image().convertToFormat(QImage::Format_ARGB32);
 }
 
 bool color_of(const std::string& text, ui::Color& out) {
@@ -243,8 +249,11 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
         auto& kept = kept_backgrounds();
         // A file that holds these pixels already stays as it is.
         if (const auto it = kept.find(file); it != kept.end() && it->second.picture.image() == picture.image() &&
-                                             common::file_version(file) == it->second.version)
+                                             common::file_version(file) == it->second.version) {
+            if (check_kept() && !same_pixels(ui::Picture::load(file), picture))
+                kept_mismatch("the pane background files");
             continue;
+        }
         kept.erase(file);
         if (!picture.save_bmp(file)) {
             problems.push_back(name + ": 無法寫入背景檔");
@@ -265,7 +274,12 @@ ui::Picture pane_background(const std::filesystem::path& file) {
         kept.erase(key);
         return {};
     }
-    if (auto it = kept.find(key); it != kept.end() && it->second.version == *version) return it->second.picture;
+    if (auto it = kept.find(key); it != kept.end() && it->second.version == *version) {
+        // Checked: the file read again holds the picture kept.
+        if (check_kept() && !same_pixels(ui::Picture::load(key), it->second.picture))
+            kept_mismatch("the pane background pictures");
+        return it->second.picture;
+    }
     const std::int64_t read_at = common::file_clock_now();
     ui::Picture picture = ui::Picture::load(key);
     // A picture read from a file changed within a clock step of the read, or

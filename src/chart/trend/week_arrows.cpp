@@ -114,10 +114,14 @@ void draw_steps(ui::Canvas& pane, ChartState& s, std::vector<WeekStep>& steps) {
     }
 }
 
-// Everything the display reads: the view's rows 0..last_bar (dates, highs,
-// lows, closes, volumes) and the weekly bars.
-std::vector<float> week_inputs(const ChartState& s) {
-    std::vector<float> out;
+// Everything the display reads.
+WeekKey week_trend_key(const ui::Canvas& pane, const ChartState& s) {
+    WeekKey key{{{pane.scale_width(), pane.scale_height(), double(s.bar_width), double(s.x_scale),
+                  double(s.right_blank), double(s.first_bar), double(s.end_bar), double(s.last_bar),
+                  double(s.trend_week_count), double(s.period_mode)}},
+                s.trend_week_key,
+                {}};
+    std::vector<float>& out = key.columns.value;
     const auto rows = static_cast<std::size_t>(s.last_bar + 1);
     for (int c : {col::date, col::high, col::low, col::close, col::volume}) {
         const float* from = s.disp_series.col(c);
@@ -126,7 +130,7 @@ std::vector<float> week_inputs(const ChartState& s) {
     const ind::WeekColumns weeks = week_columns(s);
     for (const std::span<const float>& c : {weeks.date, weeks.open, weeks.high, weeks.low, weeks.close})
         out.insert(out.end(), c.begin(), c.end());
-    return out;
+    return key;
 }
 
 void draw(f_pan& w, ChartState& s) {
@@ -135,13 +139,8 @@ void draw(f_pan& w, ChartState& s) {
     ui::Canvas& pane = w.P_main_m;
     pane.set_draw_style(ui::DrawStyle::solid);
     KeptWeekSteps& kept = s.kept_overlays.get().week_arrows;
-    const std::array<double, 10> frame{pane.scale_width(),   pane.scale_height(),   double(s.bar_width),
-                                       double(s.x_scale),    double(s.right_blank), double(s.first_bar),
-                                       double(s.end_bar),    double(s.last_bar),    double(s.trend_week_count),
-                                       double(s.period_mode)};
-    std::vector<float> inputs = week_inputs(s);
-    const bool hit = kept.kept && same_bit_values(kept.frame, frame) && kept.week_key == s.trend_week_key &&
-                     same_bit_values(kept.columns, inputs);
+    WeekKey key = week_trend_key(pane, s);
+    const bool hit = kept.kept && kept.key == key;
     if (hit && check_kept()) {
         // Drawn afresh, then held to the steps kept.
         std::vector<WeekStep> steps;
@@ -166,9 +165,7 @@ void draw(f_pan& w, ChartState& s) {
     }
     kept = KeptWeekSteps{};
     draw_steps(pane, s, kept.steps);
-    kept.frame = frame;
-    kept.week_key = s.trend_week_key;
-    kept.columns = std::move(inputs);
+    kept.key = std::move(key);
     kept.kept = true;
 }
 

@@ -14,40 +14,23 @@
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
+#include "input_walk.h"
 #include "overlay_fixture.h"
 
 namespace {
 
 using overlay_test::Bar;
 
-// A step: changes one input and hands back what puts it back.
-struct Step {
-    std::string name;
-    std::function<std::function<void()>()> apply;
-};
-
-template <class T, class V>
-std::function<void()> change(T& field, V value) {
-    const T old = field;
-    field = static_cast<T>(value);
-    return [&field, old] { field = old; };
-}
+using overlay_test::change;
+using overlay_test::Step;
 
 class KeptInputs : public overlay_test::OverlayTest {
 protected:
     KeptInputs() { w.P_main_m.set_recording(false); }
 
-    // Draws with `draw`, then walks `steps`.
     template <class Draw>
     void walk(const std::vector<Step>& steps, Draw draw) {
-        const auto base = draw();
-        for (const Step& st : steps) {
-            SCOPED_TRACE(st.name);
-            const std::function<void()> undo = st.apply();
-            EXPECT_FALSE(draw() == base) << "the step changes nothing drawn";
-            undo();
-            EXPECT_TRUE(draw() == base);
-        }
+        overlay_test::walk_inputs(steps, draw);
     }
 
     // The pane as the drawing's marks give it to the overlays.

@@ -90,7 +90,7 @@ TEST_F(KeptBaliMarks, EveryChangeOfWhatTheMarksAreWorkedFromDrawsAfresh) {
         c.change(s, w);
         const chart::strategy_marks::SigRows rows = w.frame_marks.sig_rows;
         const Drawing again = draw();
-        EXPECT_NE(s.kept_bali_marks.engine, nullptr) << c.name;
+        EXPECT_TRUE(s.kept_bali_marks.kept) << c.name;
         const Drawing fresh = draw_afresh(rows);
         EXPECT_EQ(again.marks, fresh.marks) << c.name;
         EXPECT_EQ(std::memcmp(&again.rows, &fresh.rows, sizeof again.rows), 0) << c.name;

@@ -21,6 +21,7 @@
 #include "chart/trend/week_arrows.h"
 #include "common/stock.h"
 #include "indicators/week_trend.h"
+#include "chart/overlay/input_walk.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -224,6 +225,57 @@ TEST_F(WeekArrows, KeptDisplayIsTheDisplayWorkedAfresh) {
     EXPECT_TRUE(same_as_afresh("the bar width"));
     pane.move(0, 0, 9000, 4000);
     EXPECT_TRUE(same_as_afresh("the pane resized"));
+    EXPECT_TRUE(failures.empty());
+}
+
+// The display walked through every input it reads (overlay/input_walk.h):
+// the pane, the view, each column of the shown bars and of the weeks (the
+// weeks' opens change no trend of these weeks).
+TEST_F(WeekArrows, TheKeptDisplayReadsWhatItsKeyHolds) {
+    using overlay_test::change;
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 130;
+    ui::Canvas& pane = w.P_main_m;
+    pane.set_recording(true);
+    const auto draw = [&] {
+        pane.clear_records();
+        chart::draw_week_arrows(w, s);
+        return overlay_test::Records{pane.records()};
+    };
+    const auto resize = [&](double width, double height) {
+        const double W = pane.scale_width(), H = pane.scale_height();
+        pane.move(0, 0, width, height);
+        return std::function<void()>([&pane, W, H] { pane.move(0, 0, W, H); });
+    };
+    const auto day = [&](int row, int column, float value) {
+        return overlay_test::Step{"column " + std::to_string(column) + " of day " + std::to_string(row),
+                                  [&, row, column, value] { return change(s.disp_series(row, column), value); }};
+    };
+    const auto week = [&](int row, int column, float value) {
+        return overlay_test::Step{"column " + std::to_string(column) + " of week " + std::to_string(row),
+                                  [&, row, column, value] { return change(s.trend_week_bars(row, column), value); }};
+    };
+    const std::vector<overlay_test::Step> steps{
+        {"the pane's width", [&] { return resize(10000, pane.scale_height()); }},
+        {"the pane's height", [&] { return resize(pane.scale_width(), 4000); }},
+        {"the bar width", [&] { return change(s.bar_width, 1.5f); }},
+        {"the body", [&] { return change(s.x_scale, 0.5f); }},
+        {"the right blank", [&] { return change(s.right_blank, 3); }},
+        {"the first bar", [&] { return change(s.first_bar, 131); }},
+        {"the end bar", [&] { return change(s.end_bar, 195); }},
+        {"the weeks' count", [&] { return change(s.trend_week_count, 30); }},
+        day(156, date, 1130900),
+        day(190, high, 240),
+        day(176, low, 91),
+        day(175, close, 320),
+        day(192, volume, 9000),
+        week(31, date, 1130001),
+        week(30, high, 501),
+        week(30, low, 10),
+        week(30, close, 500),
+    };
+    overlay_test::walk_inputs(steps, draw);
     EXPECT_TRUE(failures.empty());
 }
 

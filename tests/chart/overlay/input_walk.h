@@ -1,0 +1,74 @@
+#pragma once
+// A kept store walked through every input its engine reads, one at a time,
+// with the check of kept work on: a step changes one input and draws, then
+// puts it back and draws again. A key that left the input out would hand
+// back the kept work at the first of the two drawings; the check then works
+// it afresh, finds it different and reports the store, which fails the
+// step. Each step must change what is drawn, or it would show nothing.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/overlay/kept_check.h"
+#include "overlay_fixture.h"
+#include "ui/canvas.h"
+
+namespace overlay_test {
+
+// A step: changes one input and hands back what puts it back.
+struct Step {
+    std::string name;
+    std::function<std::function<void()>()> apply;
+};
+
+template <class T, class V>
+std::function<void()> change(T& field, V value) {
+    const T old = field;
+    field = static_cast<T>(value);
+    return [&field, old] { field = old; };
+}
+
+// An item of a settings file the engine reads: `write` writes the file
+// from the items.
+inline std::function<void()> change_item(std::string& item, const std::string& value, std::function<void()> write) {
+    const std::string old = std::exchange(item, value);
+    write();
+    return [&item, old, write] {
+        item = old;
+        write();
+    };
+}
+
+// What a pane recorded, compared bit for bit.
+struct Records {
+    std::vector<ui::DrawRecord> records;
+    bool operator==(const Records& o) const { return same_records(records, o.records); }
+};
+
+// Draws with `draw` (what it returns compared by ==), then walks `steps`
+// under the check; no store may report work that differs from the work
+// done afresh.
+template <class Draw>
+void walk_inputs(const std::vector<Step>& steps, Draw draw) {
+    const chart::KeptCheckScope check(true);
+    std::vector<std::string> reported;
+    chart::set_kept_mismatch_sink([&](const std::string& store) { reported.push_back(store); });
+    draw();
+    const auto base = draw();  // kept from the drawing before
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        const std::function<void()> undo = st.apply();
+        EXPECT_FALSE(draw() == base) << "the step changes nothing drawn";
+        undo();
+        EXPECT_TRUE(draw() == base);
+        EXPECT_EQ(reported, std::vector<std::string>{});
+        reported.clear();
+    }
+    chart::set_kept_mismatch_sink(nullptr);
+}
+
+}  // namespace overlay_test
