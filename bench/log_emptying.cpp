@@ -27,8 +27,20 @@
 // program runs with: 1,800 stocks of 300 trading days in user.fan, as many
 // five-minute tables in minuate.fan (five days of rows for the shown stock).
 //
-// The figures, on this machine (ms a call, the median of several runs):
-// see the report of the change that added this benchmark; rerun to compare.
+// Figures on a shared machine under load (medians of 7 repetitions, wall
+// ms; the emptied rows' spread is wide, 1 to 10 ms, as the disk's syncs
+// wait on what other processes write):
+//   BM_OnlineMinuteBars  emptied 1.61   log kept 0.13
+//   BM_OnlineDayBar      emptied 1.27   log kept 0.08
+//   BM_OnlineRefresh     emptied 3.42   log kept 0.43
+//   BM_TradeEntry        emptied 2.10   log kept 1.59
+//   BM_RecomputeDay      119 a run, end_ms 0.32
+// So the online refresh pays some 3 ms more each time, two emptyings: its
+// drawing (chart_redraw BM_Quote) took 4.1 ms in the wide view and 1.3 ms
+// in the opening one on the same machine, so a refresh takes 7.5 ms where
+// it took 4.5 (1.7 in the opening view, now 4.7), once every five seconds
+// and on the window's thread. The entry pays half a millisecond of a user's
+// action; the recompute's one emptying is 0.3 % of its run.
 
 #include <benchmark/benchmark.h>
 
