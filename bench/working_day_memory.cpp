@@ -4,8 +4,10 @@
 // the chart window loaded, on the offscreen platform), then does what a user
 // does: opens the strategy platform (loading the history of every stock),
 // scans every stock with a program and closes it, several times; closes the
-// chart window and opens it again, several times; runs the screening radar's
-// program of twelve daily terms over the newest days again and again. After
+// chart window and opens it again, several times; opens the screening radar's
+// window, runs its program of twelve daily terms over the newest days of
+// every stock and closes it, several times; then opens it once and runs the
+// program again and again before closing it. After
 // each step it prints the resident size (VmRSS) beside the heap in use
 // (mallinfo2 uordblks, and hblkhd: the blocks large enough to be mapped on
 // their own), the resident size split into the pages of mapped files
@@ -15,13 +17,16 @@
 // flat while the resident size grows is memory the allocator keeps for
 // reuse, not memory the program keeps; --trim shows it: each step also gives
 // the resident size after the heap's free pages went back to the system
-// (malloc_trim(0)), and the next step starts from that trimmed heap.
+// (malloc_trim(0)), and the next step starts from that trimmed heap. Each
+// line also gives the database connections kept (and opened so far): a
+// connection to user.fan holds its schema of thousands of tables, some
+// megabytes.
 //
 // With --windows it opens every registered window once instead, by name,
 // and unloads it, printing the heap after each: a window that keeps memory
 // after it closed shows as a step up that stays.
 //
-//   working_day_memory --home=DIR [--platform=N] [--chart=N] [--runs=N] [--days=N] [--trim] [--windows]
+//   working_day_memory --home=DIR [--platform=N] [--chart=N] [--radar=N] [--runs=N] [--days=N] [--trim] [--windows]
 //                      [--hard-exit] [--smaps=PREFIX]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
@@ -40,12 +45,11 @@
 #include <vector>
 
 #include "app/give_back.h"
-#include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "program_windows.h"
-#include "radar/screening_run.h"
+#include "radar/editor/f_multi2.h"
 #include "radar_programs.h"
 #include "strategy/platform/platform_window.h"
 #include "strategy/program/token.h"
@@ -71,8 +75,9 @@ void report(const std::string& step) {
     const double rss = status_mb("VmRSS");
     const struct mallinfo2 mi = mallinfo2();
     const double heap = static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
-    std::printf("%-44s rss %8.1f MB   heap in use %8.2f MB   (file %6.1f, anon %6.1f)", step.c_str(), rss, heap,
-                status_mb("RssFile"), status_mb("RssAnon"));
+    std::printf("%-44s rss %8.1f MB   heap in use %8.2f MB   (file %6.1f, anon %6.1f)   kept conn. %2d (opened %3lld)",
+                step.c_str(), rss, heap, status_mb("RssFile"), status_mb("RssAnon"), db::kept_connection_count(),
+                static_cast<long long>(db::connections_opened()));
     if (trim_each_step) {
         malloc_trim(0);
         std::printf("   rss after trim %8.1f MB", status_mb("VmRSS"));
@@ -131,6 +136,29 @@ void reopen_chart() {
     settle(1000);
 }
 
+// The radar's window opened with the program and the days of the scan.
+radar::F_multi2& open_radar(const std::vector<std::string>& program, const std::string& first,
+                            const std::string& last) {
+    auto& w = static_cast<radar::F_multi2&>(ui::show_form("F_multi2"));
+    settle(200);
+    if (const auto refused = w.editor.set_program(program)) std::fprintf(stderr, "program: %s\n", refused->c_str());
+    w.C_date.set_caption(first);
+    w.C_date2.set_caption(last);
+    return w;
+}
+
+// One run of the radar's program from its window; the rows it listed.
+int run_radar(radar::F_multi2& w) {
+    w.C_exec_Click();
+    settle(50);
+    return w.List1.list_count();
+}
+
+void close_radar() {
+    ui::unload_form("F_multi2");
+    settle(300);
+}
+
 void open_close_every_window() {
     for (const std::string& name : ui::registered_form_names()) {
         if (name == "MDIForm1" || ui::is_form_loaded(name)) continue;
@@ -151,7 +179,7 @@ void open_close_every_window() {
 
 int main(int argc, char** argv) {
     std::string home;
-    int platform_opens = 6, chart_reopens = 4, runs = 50, days = 20;
+    int platform_opens = 6, chart_reopens = 4, radar_opens = 4, runs = 50, days = 20;
     bool hard_exit = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -159,6 +187,7 @@ int main(int argc, char** argv) {
         if (a.rfind("--platform=", 0) == 0) platform_opens = std::atoi(a.c_str() + 11);
         if (a.rfind("--runs=", 0) == 0) runs = std::atoi(a.c_str() + 7);
         if (a.rfind("--chart=", 0) == 0) chart_reopens = std::atoi(a.c_str() + 8);
+        if (a.rfind("--radar=", 0) == 0) radar_opens = std::atoi(a.c_str() + 8);
         if (a == "--trim") trim_each_step = true;
         if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
         if (a == "--hard-exit") hard_exit = true;
@@ -167,7 +196,8 @@ int main(int argc, char** argv) {
     }
     if (home.empty()) {
         std::fprintf(stderr,
-                     "usage: working_day_memory --home=DIR [--platform=N] [--chart=N] [--runs=N] [--days=N] [--trim] "
+                     "usage: working_day_memory --home=DIR [--platform=N] [--chart=N] [--radar=N] [--runs=N] "
+                     "[--days=N] [--trim] "
                      "[--windows] [--hard-exit] [--smaps=PREFIX]\n");
         return 2;
     }
@@ -185,7 +215,7 @@ int main(int argc, char** argv) {
     keep_smaps("start");
     if (windows) {
         open_close_every_window();
-        platform_opens = chart_reopens = runs = 0;
+        platform_opens = chart_reopens = radar_opens = runs = 0;
         // What a window's close pays for giving back (app/give_back.h).
         QElapsedTimer t;
         t.start();
@@ -203,22 +233,33 @@ int main(int argc, char** argv) {
         report("after chart close/reopen " + std::to_string(k));
     }
 
-    radar::RunInputs in;
-    if (runs > 0) {
-        auto user = db::open_db(db::Database::user);
+    if (radar_opens > 0 || runs > 0) {
+        // The days of the scan: the newest `days` of the calendar table, as
+        // the date buttons show them.
         std::vector<std::string> keys;
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit " + std::to_string(days));
-        while (r.next()) keys.push_back(r.text(0));
-        in.C_date = common::date_key_to_picked(keys.back()).value();
-        in.C_date2 = common::date_key_to_picked(keys.front()).value();
-    }
-    in.line_toks = bench::twelve_daily_terms();
-    radar::ScreeningRun run;
-    radar::RunHost host;
-    for (int k = 1; k <= runs; ++k) {
-        const auto out = run.C_exec_Click(in, host);
-        if (k == 1 || k == 10 || k % 25 == 0)
-            report("after radar run " + std::to_string(k) + " (" + std::to_string(out.evaluations) + " eval.)");
+        {
+            auto user = db::open_db(db::Database::user);
+            auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit " + std::to_string(days));
+            while (r.next()) keys.push_back(r.text(0));
+        }
+        const std::string first = radar::date_caption_of_key(keys.back()),
+                          last = radar::date_caption_of_key(keys.front());
+        const std::vector<std::string> program = bench::twelve_daily_terms();
+        for (int k = 1; k <= radar_opens; ++k) {
+            const int listed = run_radar(open_radar(program, first, last));
+            close_radar();
+            report("after radar open/run/close " + std::to_string(k) + " (" + std::to_string(listed) + " rows)");
+        }
+        if (runs > 0) {
+            auto& w = open_radar(program, first, last);
+            for (int k = 1; k <= runs; ++k) {
+                const int listed = run_radar(w);
+                if (k == 1 || k == 10 || k % 25 == 0)
+                    report("radar open, after run " + std::to_string(k) + " (" + std::to_string(listed) + " rows)");
+            }
+            close_radar();
+            report("after radar close");
+        }
     }
     keep_smaps("end");
     // --hard-exit: end with what is allocated still allocated, for a heap

@@ -619,7 +619,12 @@ private:
                 for (std::size_t i = first; i < last; ++i) {
                     Member& m = members_[i];
                     try {
-                        m.days = ahead->take(i);
+                        // Waiting for the readers rather than reading here:
+                        // this thread has no connection of its own to user.fan,
+                        // and one opened for a read would parse its schema of
+                        // thousands of tables (tens of ms) and keep it, some
+                        // megabytes, to the window's close.
+                        m.days = ahead->take(i, false);
                     } catch (...) {
                         m.read_error = std::current_exception();
                     }

@@ -108,14 +108,18 @@ public:
         driver_.join();
     }
 
-    // Item i, in order (each once); rethrows what its read threw.
-    T take(std::size_t i) {
+    // Item i, in order (each once); rethrows what its read threw. An item
+    // the pool's threads have not begun is read here, unless `read_here` is
+    // false: then the caller waits for them (a thread of another pool, which
+    // would open its own connections for the one read), and reads here only
+    // when the pool is busy with another run.
+    T take(std::size_t i, bool read_here = true) {
         Slot* s = nullptr;
         if (started_) {
             std::unique_lock lock(m_);
             waiting_for_ = i;
             if (blocked_ > 0) ahead_cv_.notify_all();
-            cv_.wait(lock, [&] { return inline_ || slots_[i].state == Slot::done || next_ <= i; });
+            cv_.wait(lock, [&] { return inline_ || slots_[i].state == Slot::done || (read_here && next_ <= i); });
             if (slots_[i].state == Slot::done) s = &slots_[i];
             else if (next_ <= i) next_ = i + 1;  // not begun by a worker: read here
         }

@@ -60,4 +60,30 @@ TEST(ReadAhead, StopsEarlyAndRunsBesideAnotherRun) {
     }  // each outer run ends with most items not taken
 }
 
+// A take that does not read here waits for the pool's threads, even for
+// the first items, taken before the pool has begun; when another run holds
+// the pool, it reads on the caller's thread rather than wait for that run.
+TEST(ReadAhead, ATakeThatDoesNotReadHereWaitsForThePool) {
+    db::WorkerThreads& pool = db::WorkerThreads::make_kept();
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> read_by_caller{0};
+        const auto read = [&](std::size_t i) {
+            if (std::this_thread::get_id() == caller) ++read_by_caller;
+            return static_cast<int>(i);
+        };
+        {
+            db::ReadAhead<int> ahead(pool, 50, 4, read);
+            for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(ahead.take(i, false), static_cast<int>(i));
+        }
+        EXPECT_EQ(read_by_caller.load(), 0) << "round " << round;
+
+        db::ReadAhead<int> outer(pool, 1000, 4, [](std::size_t i) { return static_cast<int>(i); });
+        EXPECT_EQ(outer.take(0, false), 0);  // read on the pool: the outer run holds it
+        db::ReadAhead<int> inner(pool, 10, 4, read);
+        for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(inner.take(i, false), static_cast<int>(i));
+        EXPECT_EQ(read_by_caller.load(), 10);
+    }
+}
+
 }  // namespace
