@@ -15,6 +15,7 @@
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
+#include "chart/overlay/overlay_frame.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/pattern_tests.h"
@@ -236,8 +237,14 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
     const int changed = std::min({take_column(bars.high, rows, high_), take_column(bars.low, rows, low_),
                                   take_column(bars.close, rows, close_), take_column(bars.volume, rows, volume_)});
     const auto keep = static_cast<std::size_t>(changed);
-    if (kd_.size() > keep) kd_.resize(keep);
-    kd_.resize(static_cast<std::size_t>(rows));
+    const auto take = [&](auto& kept) {
+        if (kept.size() > keep) kept.resize(keep);
+        kept.resize(static_cast<std::size_t>(rows));
+    };
+    take(kd_);
+    take(cci_);
+    take(pull_backs_);
+    take(ten_bars_);
     for (std::vector<float>& a : averages_) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
@@ -282,6 +289,41 @@ void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
         rows[r].val2 = k.rows[r - first].val2;
     }
     std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
+}
+
+CciBarFacts::CciRows* CciBarFacts::cci_slot(const ind::BarColumns& cols, int bar) {
+    if (bar < 0 || bar >= cols.size() || bar >= static_cast<int>(cci_.size())) return nullptr;
+    return &cci_[static_cast<std::size_t>(bar)];
+}
+
+bool CciBarFacts::take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,
+                                const CciRowsKey& key, CciRows& k) {
+    for (std::size_t r = 0; r < k.val3.size(); ++r) {
+        if (std::bit_cast<std::uint32_t>(rows[90 + r].val3) != std::bit_cast<std::uint32_t>(other[90 + r].val3))
+            return false;
+        k.val3[r] = rows[90 + r].val3;
+    }
+    k.key = key;
+    return true;
+}
+
+void CciBarFacts::put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows) {
+    for (std::size_t r = 0; r < k.val3.size(); ++r) rows[90 + r].val3 = k.val3[r];
+}
+
+TenBarVolume CciBarFacts::ten_bar_volume(const OverlayBars& b, int bar) {
+    if (bar < 9 || bar > b.last_bar || bar >= static_cast<int>(ten_bars_.size())) return chart::ten_bar_volume(b, bar);
+    const auto fact = [&] {
+        const TenBarVolume v = chart::ten_bar_volume(b, bar);
+        return TenBar{{true}, {v.mean}, {v.calm.value_or(0)}, v.calm.has_value()};
+    };
+    TenBar& k = ten_bars_[static_cast<std::size_t>(bar)];
+    if (!k.key.kept) k = fact();
+    else check_kept_hit("the kept ten-bar volumes", k, fact);
+    TenBarVolume out;
+    out.mean = k.mean.value;
+    if (k.has_calm) out.calm = k.calm.value;
+    return out;
 }
 
 namespace {

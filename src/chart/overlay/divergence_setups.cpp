@@ -120,7 +120,7 @@ private:
                                  (i >= e || bb.close(i + 1) < c0 || (i < e - 1 && bb.close(i + 2) < c0));
         const bool bottom_confirm = l0 <= single(1.02 * low8) && u >= 3 &&
                                     (i >= e || bb.close(i + 1) > c0 || (i < e - 1 && bb.close(i + 2) > c0));
-        const TenBarVolume volume = ten_bar_volume(bb, i);
+        const TenBarVolume volume = facts_.ten_bar_volume(bb, i);
         if (!volume.calm) throw std::domain_error("no volume");
         const int flow_pivot = facts_.flow_pivot(bb.view, i, e);
         if (u > 0 && t > 0) return {};
