@@ -611,6 +611,7 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
     stages.record = record;
+    stages.facts = &facts;
     // The 9-bar KD of every bar worked, kept by bar.
     stages.work_kd.use_facts(&facts);
     const int from = work_start + kLookBack, to = r.f.last_worked();

@@ -233,9 +233,11 @@ int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept
 
 void CciBarFacts::update(const ind::ChartBarsView& bars) {
     const int rows =
-        std::clamp(bars.last_bar + 1, 0, std::min({bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
-    const int changed = std::min({take_column(bars.high, rows, high_), take_column(bars.low, rows, low_),
-                                  take_column(bars.close, rows, close_), take_column(bars.volume, rows, volume_)});
+        std::clamp(bars.last_bar + 1, 0,
+                   std::min({bars.open.rows, bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
+    const int changed = std::min({take_column(bars.open, rows, open_), take_column(bars.high, rows, high_),
+                                  take_column(bars.low, rows, low_), take_column(bars.close, rows, close_),
+                                  take_column(bars.volume, rows, volume_)});
     const auto keep = static_cast<std::size_t>(changed);
     const auto take = [&](auto& kept) {
         if (kept.size() > keep) kept.resize(keep);
@@ -245,6 +247,11 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
     take(cci_);
     take(pull_backs_);
     take(ten_bars_);
+    // A walk read the rows up to its end (a line still running, to the
+    // view's end, which is past the rows).
+    walks_.resize(static_cast<std::size_t>(rows));
+    for (KeptWalk& k : walks_)
+        if (k.key.kept && std::min(k.walk.end, k.end_bar) >= changed) k = KeptWalk{};
     for (std::vector<float>& a : averages_) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
@@ -324,6 +331,32 @@ TenBarVolume CciBarFacts::ten_bar_volume(const OverlayBars& b, int bar) {
     out.mean = k.mean.value;
     if (k.has_calm) out.calm = k.calm.value;
     return out;
+}
+
+strategy_marks::ExitWalk CciBarFacts::exit_walk(const ind::ChartBarsView& bars,
+                                                const strategy_marks::ExitWalkInput& in) {
+    const auto work = [&] { return strategy_marks::walk_exit(bars, in); };
+    if (in.e0 < 0 || in.e0 >= static_cast<int>(walks_.size()) || bars.last_bar + 1 != static_cast<int>(walks_.size()))
+        return work();
+    const WalkKey key{true, in.member, in.dir, {in.level}, in.long_periods};
+    KeptWalk& k = walks_[static_cast<std::size_t>(in.e0)];
+    // A line that broke at a bar the new view reaches breaks there again; one
+    // still running at the view's end serves that end only.
+    const int last = std::min(in.end_bar, bars.last_bar);
+    const bool broke = k.walk.end <= std::min(k.end_bar, bars.last_bar);
+    if (!(k.key == key) || !(broke ? k.walk.end <= last : k.end_bar == in.end_bar)) {
+        k = KeptWalk{key, in.end_bar, work()};
+        return k.walk;
+    }
+    if (check_kept()) {
+        const strategy_marks::ExitWalk afresh = work();
+        const auto same = [](const strategy_marks::ExitWalk& a, const strategy_marks::ExitWalk& b) {
+            return KeptBits<std::vector<float>>{a.levels} == KeptBits<std::vector<float>>{b.levels} && a.end == b.end &&
+                   KeptBits<float>{a.last_level} == KeptBits<float>{b.last_level} && a.warn_bars == b.warn_bars;
+        };
+        if (!same(afresh, k.walk)) kept_mismatch("the average-price pass's kept exit walks");
+    }
+    return k.walk;
 }
 
 namespace {

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "chart/overlay/kept_check.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/chart_math.h"
 #include "ui/canvas.h"
@@ -289,6 +290,11 @@ public:
     }
     // ten_bar_volume(b, bar) of the bars given to update.
     TenBarVolume ten_bar_volume(const OverlayBars& b, int bar);
+    // strategy_marks::walk_exit(bars, in) of the bars given to update, kept
+    // by entry bar with the rows it read: those up to the bar whose close
+    // broke the line, or up to the view's end for a line still running at
+    // it, which serves the same end only.
+    strategy_marks::ExitWalk exit_walk(const ind::ChartBarsView& bars, const strategy_marks::ExitWalkInput& in);
     // ind::calc_avg_qty (n 20 or 60) and calc_avg_close (n 15 or 20) of the
     // bars given to update; any other n or bar worked each time.
     float avg_qty(const ind::ChartBarsView& bars, int n, int bar);
@@ -343,7 +349,23 @@ private:
         bool operator==(const TenBar&) const = default;
     };
 
-    std::vector<float> high_, low_, close_, volume_;
+    // What a walk is worked for besides its entry bar and the view's end.
+    struct WalkKey {
+        bool kept = false;
+        strategy_marks::ExitMember member{};
+        int dir = 0;
+        KeptBits<float> level{};
+        bool long_periods = false;
+        bool operator==(const WalkKey&) const = default;
+    };
+    struct KeptWalk {
+        WalkKey key;
+        int end_bar = 0;  // of the view it was worked for
+        strategy_marks::ExitWalk walk;
+    };
+
+    std::vector<float> open_, high_, low_, close_, volume_;
+    std::vector<KeptWalk> walks_;  // by entry bar
     std::vector<KdRows> kd_;
     std::vector<CciRows> cci_;
     std::vector<PullBack> pull_backs_;
