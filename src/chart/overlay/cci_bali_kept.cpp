@@ -247,6 +247,7 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
     take(cci_);
     take(pull_backs_);
     take(ten_bars_);
+    checking_ = check_kept();
     // A walk read the rows up to its end (a line still running, to the
     // view's end, which is past the rows).
     walks_.resize(static_cast<std::size_t>(rows));
@@ -388,7 +389,7 @@ int CciBarFacts::flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
     return strategy_marks::flow_pivot_from(b, bar, end_bar, [&](int k) { return money_flow(b, k); });
 }
 
-float CciBarFacts::avg_close(const ind::ChartBarsView& bars, int n, int bar) {
+float CciBarFacts::worked_avg_close(const ind::ChartBarsView& bars, int n, int bar) {
     const auto work = [&] { return ind::calc_avg_close(bars, n, bar); };
     if (n != 15 && n != 20) return work();
     return kept_average(averages_[n == 15 ? 2 : 3], bar, work);

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -298,7 +299,16 @@ public:
     // ind::calc_avg_qty (n 20 or 60) and calc_avg_close (n 15 or 20) of the
     // bars given to update; any other n or bar worked each time.
     float avg_qty(const ind::ChartBarsView& bars, int n, int bar);
-    float avg_close(const ind::ChartBarsView& bars, int n, int bar);
+    float avg_close(const ind::ChartBarsView& bars, int n, int bar) {
+        // A kept average is taken here without a call: the pass asks for
+        // some thirteen of them at each bar.
+        if ((n == 15 || n == 20) && bar >= 0 && !checking_) {
+            const std::vector<float>& kept = averages_[n == 15 ? 2 : 3];
+            if (bar < static_cast<int>(kept.size()) && !std::isnan(kept[static_cast<std::size_t>(bar)]))
+                return kept[static_cast<std::size_t>(bar)];
+        }
+        return worked_avg_close(bars, n, bar);
+    }
     // strategy_marks::calc_money_flow(bars, bar, 6), and test_flow_pivot
     // from those.
     float money_flow(const ind::ChartBarsView& bars, int bar);
@@ -310,6 +320,7 @@ private:
         std::vector<strategy_marks::sig_row> rows;
     };
     KdRows* kd_slot(const ind::BarColumns& cols, int bar);
+    float worked_avg_close(const ind::ChartBarsView& bars, int n, int bar);
     static strategy_marks::SigRows unwritten_rows();
     static bool keep_kd(KdRows& k, const strategy_marks::SigRows& out);
     static void put_kd(const KdRows& k, strategy_marks::SigRows& rows);
@@ -371,6 +382,7 @@ private:
     std::vector<PullBack> pull_backs_;
     std::vector<TenBar> ten_bars_;
     std::array<std::vector<float>, 5> averages_;  // volume 20, 60, close 15, 20, money flow
+    bool checking_ = false;                       // check_kept() at the last update
 };
 
 struct KeptCci {
