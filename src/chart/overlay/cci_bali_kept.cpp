@@ -129,7 +129,15 @@ bool same_cci_effects(const CciRecord& a, const CciRecord& b) {
     return a.legend_due == b.legend_due && cci_effects(a) == cci_effects(b);
 }
 
-void CciPane::set_fore_color(ui::Color c) { take({.kind = CciStep::Kind::fore, .c = c}); }
+void CciPane::set_fore_color(ui::Color c) {
+    // The pen colour the pane holds, taken down last already: taking it again
+    // changes neither the record nor the pane (the pass asks for black some
+    // five times at each bar).
+    if (record_ != nullptr && record_->steps.size() > record_->barrier &&
+        record_->steps.back().kind == CciStep::Kind::fore && record_->steps.back().c == c && fore_color() == c)
+        return;
+    take({.kind = CciStep::Kind::fore, .c = c});
+}
 void CciPane::pset(double x, double y) { take({.kind = CciStep::Kind::pset, .x1 = x, .y1 = y}); }
 void CciPane::pset(double x, double y, ui::Color c) {
     take({.kind = CciStep::Kind::pset_in, .c = c, .x1 = x, .y1 = y});
