@@ -183,8 +183,14 @@ struct Run {
     float av20 = 0, av60 = 0, ma20 = 0;
     std::string trend;
     int j_dir = 0, j_streak = 0, cci9_dir = 0, flow_pivot = 0;
-    // calc_work_cci(i + 1, 9) of the bars worked, each window worked once
-    const strategy_marks::WorkCciSeries* cci9 = nullptr;
+    // calc_work_cci(i + 1, 9) of the bars worked, each window worked once,
+    // made when a bar's rows are not kept
+    int cci9_from = 0, cci9_to = 0;
+    std::optional<strategy_marks::WorkCciSeries> cci9_series;
+    const strategy_marks::WorkCciSeries& cci9() {
+        if (!cci9_series) cci9_series.emplace(cols.cols, 9, cci9_from, cci9_to);
+        return *cci9_series;
+    }
 
     // index breadth counts of the last row found, from the index's day rows
     int index_u = 0, index_d = 0;
@@ -315,32 +321,37 @@ void pull_back_marks(Run& r) {
     const OverlayBars& b = r.b;
     const int i = r.i;
     const float ma = r.ma20;
+    // Whether the side's mark is due: it reads the bars up to i and the J
+    // values of rows 128..149.
     const auto side_test = [&](bool support) {
-        if (support ? !(b.close(i) >= ma) : !(b.close(i) <= ma)) return;
+        if (support ? !(b.close(i) >= ma) : !(b.close(i) <= ma)) return false;
         const double gap = support ? double(b.low(i)) - ma : double(ma) - b.high(i);
-        if (!(single(overlay_ratio(gap, b.close(i - 1))) <= 0.025f)) return;
+        if (!(single(overlay_ratio(gap, b.close(i - 1))) <= 0.025f)) return false;
         int p = 0;
         for (int row = 147; row >= 140 && p == 0; --row) {
             const int bar = i - (149 - row);
             const float avg = r.avg(20, bar);
-            if (support ? b.close(bar) < avg : b.close(bar) > avg) return;
+            if (support ? b.close(bar) < avg : b.close(bar) > avg) return false;
             if (j_extreme(r.m.sig_rows, row, support)) p = row;
         }
-        if (p == 0) return;
+        if (p == 0) return false;
         const int b3 = i - (149 - p) - 3;
         const float avg3 = r.avg(20, b3);
-        if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return;
+        if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return false;
         int n = p - 2;
         while (n >= 130 && !j_extreme(r.m.sig_rows, n, !support)) --n;
-        if (p - n < 6) return;
+        return p - n >= 6;
+    };
+    const auto [support, resistance] =
+        r.facts.pull_back(r.m.sig_rows, i, [&] { return std::pair(side_test(true), side_test(false)); });
+    for (const bool due : {support, resistance}) {
+        if (!due) continue;
         const double y = r.f.calc_price_y(ma);
         r.pane.set_fore_color(ui::colors::black);
         r.pane.pset(r.x - 90, y - 90);
         r.pane.set_fore_color(ui::colors::yellow);
         r.pane.print("。");
-    };
-    side_test(true);
-    side_test(false);
+    }
 }
 
 // Bars closing at their high 6 % up (low 6 % down) take no top (bottom)
@@ -511,7 +522,8 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    (*r.cci9)(r.m.sig_rows, i + 1);
+    r.facts.cci_rows(r.m.sig_rows, r.cols.cols, i + 1, 9,
+                     [&](strategy_marks::SigRows& rows) { r.cci9()(rows, i + 1); });
     const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = r.facts.flow_pivot(b.view, i, r.end_bar);
@@ -599,6 +611,7 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
     stages.record = record;
+    stages.facts = &facts;
     // The 9-bar KD of every bar worked, kept by bar.
     stages.work_kd.use_facts(&facts);
     const int from = work_start + kLookBack, to = r.f.last_worked();
@@ -607,8 +620,8 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     r.bands_from = first;
     r.bands = cci_bands(r.cci, first, to);
     // The values of the bars worked (a bar's run starts nine bars before it).
-    const strategy_marks::WorkCciSeries cci9(r.cols.cols, 9, first - 9, to + 1);
-    r.cci9 = &cci9;
+    r.cci9_from = first - 9;
+    r.cci9_to = to + 1;
     try {
         if (resuming) {
             take_up(*resume, stages, win, *record);

@@ -15,6 +15,7 @@
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
+#include "chart/overlay/overlay_frame.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/pattern_tests.h"
@@ -128,7 +129,15 @@ bool same_cci_effects(const CciRecord& a, const CciRecord& b) {
     return a.legend_due == b.legend_due && cci_effects(a) == cci_effects(b);
 }
 
-void CciPane::set_fore_color(ui::Color c) { take({.kind = CciStep::Kind::fore, .c = c}); }
+void CciPane::set_fore_color(ui::Color c) {
+    // The pen colour the pane holds, taken down last already: taking it again
+    // changes neither the record nor the pane (the pass asks for black some
+    // five times at each bar).
+    if (record_ != nullptr && record_->steps.size() > record_->barrier &&
+        record_->steps.back().kind == CciStep::Kind::fore && record_->steps.back().c == c && fore_color() == c)
+        return;
+    take({.kind = CciStep::Kind::fore, .c = c});
+}
 void CciPane::pset(double x, double y) { take({.kind = CciStep::Kind::pset, .x1 = x, .y1 = y}); }
 void CciPane::pset(double x, double y, ui::Color c) {
     take({.kind = CciStep::Kind::pset_in, .c = c, .x1 = x, .y1 = y});
@@ -232,12 +241,26 @@ int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept
 
 void CciBarFacts::update(const ind::ChartBarsView& bars) {
     const int rows =
-        std::clamp(bars.last_bar + 1, 0, std::min({bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
-    const int changed = std::min({take_column(bars.high, rows, high_), take_column(bars.low, rows, low_),
-                                  take_column(bars.close, rows, close_), take_column(bars.volume, rows, volume_)});
+        std::clamp(bars.last_bar + 1, 0,
+                   std::min({bars.open.rows, bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
+    const int changed = std::min({take_column(bars.open, rows, open_), take_column(bars.high, rows, high_),
+                                  take_column(bars.low, rows, low_), take_column(bars.close, rows, close_),
+                                  take_column(bars.volume, rows, volume_)});
     const auto keep = static_cast<std::size_t>(changed);
-    if (kd_.size() > keep) kd_.resize(keep);
-    kd_.resize(static_cast<std::size_t>(rows));
+    const auto take = [&](auto& kept) {
+        if (kept.size() > keep) kept.resize(keep);
+        kept.resize(static_cast<std::size_t>(rows));
+    };
+    take(kd_);
+    take(cci_);
+    take(pull_backs_);
+    take(ten_bars_);
+    checking_ = check_kept();
+    // A walk read the rows up to its end (a line still running, to the
+    // view's end, which is past the rows).
+    walks_.resize(static_cast<std::size_t>(rows));
+    for (KeptWalk& k : walks_)
+        if (k.key.kept && std::min(k.walk.end, k.end_bar) >= changed) k = KeptWalk{};
     for (std::vector<float>& a : averages_) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
@@ -284,6 +307,67 @@ void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
     std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
 }
 
+CciBarFacts::CciRows* CciBarFacts::cci_slot(const ind::BarColumns& cols, int bar) {
+    if (bar < 0 || bar >= cols.size() || bar >= static_cast<int>(cci_.size())) return nullptr;
+    return &cci_[static_cast<std::size_t>(bar)];
+}
+
+bool CciBarFacts::take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,
+                                const CciRowsKey& key, CciRows& k) {
+    for (std::size_t r = 0; r < k.val3.size(); ++r) {
+        if (std::bit_cast<std::uint32_t>(rows[90 + r].val3) != std::bit_cast<std::uint32_t>(other[90 + r].val3))
+            return false;
+        k.val3[r] = rows[90 + r].val3;
+    }
+    k.key = key;
+    return true;
+}
+
+void CciBarFacts::put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows) {
+    for (std::size_t r = 0; r < k.val3.size(); ++r) rows[90 + r].val3 = k.val3[r];
+}
+
+TenBarVolume CciBarFacts::ten_bar_volume(const OverlayBars& b, int bar) {
+    if (bar < 9 || bar > b.last_bar || bar >= static_cast<int>(ten_bars_.size())) return chart::ten_bar_volume(b, bar);
+    const auto fact = [&] {
+        const TenBarVolume v = chart::ten_bar_volume(b, bar);
+        return TenBar{{true}, {v.mean}, {v.calm.value_or(0)}, v.calm.has_value()};
+    };
+    TenBar& k = ten_bars_[static_cast<std::size_t>(bar)];
+    if (!k.key.kept) k = fact();
+    else check_kept_hit("the kept ten-bar volumes", k, fact);
+    TenBarVolume out;
+    out.mean = k.mean.value;
+    if (k.has_calm) out.calm = k.calm.value;
+    return out;
+}
+
+strategy_marks::ExitWalk CciBarFacts::exit_walk(const ind::ChartBarsView& bars,
+                                                const strategy_marks::ExitWalkInput& in) {
+    const auto work = [&] { return strategy_marks::walk_exit(bars, in); };
+    if (in.e0 < 0 || in.e0 >= static_cast<int>(walks_.size()) || bars.last_bar + 1 != static_cast<int>(walks_.size()))
+        return work();
+    const WalkKey key{true, in.member, in.dir, {in.level}, in.long_periods};
+    KeptWalk& k = walks_[static_cast<std::size_t>(in.e0)];
+    // A line that broke at a bar the new view reaches breaks there again; one
+    // still running at the view's end serves that end only.
+    const int last = std::min(in.end_bar, bars.last_bar);
+    const bool broke = k.walk.end <= std::min(k.end_bar, bars.last_bar);
+    if (!(k.key == key) || !(broke ? k.walk.end <= last : k.end_bar == in.end_bar)) {
+        k = KeptWalk{key, in.end_bar, work()};
+        return k.walk;
+    }
+    if (check_kept()) {
+        const strategy_marks::ExitWalk afresh = work();
+        const auto same = [](const strategy_marks::ExitWalk& a, const strategy_marks::ExitWalk& b) {
+            return KeptBits<std::vector<float>>{a.levels} == KeptBits<std::vector<float>>{b.levels} && a.end == b.end &&
+                   KeptBits<float>{a.last_level} == KeptBits<float>{b.last_level} && a.warn_bars == b.warn_bars;
+        };
+        if (!same(afresh, k.walk)) kept_mismatch("the average-price pass's kept exit walks");
+    }
+    return k.walk;
+}
+
 namespace {
 
 template <class Work>
@@ -313,7 +397,7 @@ int CciBarFacts::flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
     return strategy_marks::flow_pivot_from(b, bar, end_bar, [&](int k) { return money_flow(b, k); });
 }
 
-float CciBarFacts::avg_close(const ind::ChartBarsView& bars, int n, int bar) {
+float CciBarFacts::worked_avg_close(const ind::ChartBarsView& bars, int n, int bar) {
     const auto work = [&] { return ind::calc_avg_close(bars, n, bar); };
     if (n != 15 && n != 20) return work();
     return kept_average(averages_[n == 15 ? 2 : 3], bar, work);

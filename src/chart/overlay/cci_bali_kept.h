@@ -28,12 +28,17 @@
 // that served less recently.
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "chart/overlay/kept_check.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/chart_math.h"
 #include "ui/canvas.h"
@@ -43,6 +48,8 @@ namespace chart {
 
 class f_pan;
 struct ChartSettings;
+struct OverlayBars;
+struct TenBarVolume;
 struct ChartShared;
 struct ChartView;
 struct ChartWork;
@@ -204,11 +211,12 @@ struct KeptCciPass {
 
 // What the pass works out of the bars alone, by bar, kept from one drawing
 // to the next while the rows it read stay: the 9-bar KD rows of a bar
-// (calc_work_kd), the 20- and 60-bar volume averages, the 15- and 20-bar
-// close averages and the 6-bar money flow. None depends on the view, so a scroll or a
-// changed newest bar works only those of the bars it changed, and the
-// pass's other work (its marks, their places on the pane) is done as
-// before.
+// (calc_work_kd), its 9-bar CCI rows (calc_work_cci), the 20- and 60-bar
+// volume averages, the 15- and 20-bar close averages, the 6-bar money flow,
+// the ten-bar volume and the pull-back findings on the 20-bar average.
+// None depends on the view, so a scroll or a changed newest bar works only
+// those of the bars it changed, and the pass's other work (its marks, their
+// places on the pane, what reads the view's start or end) is done as before.
 class CciBarFacts {
 public:
     // Takes the shown bars' rows 0..last_bar of the highs, lows, closes and
@@ -237,10 +245,70 @@ public:
         }
         put_kd(*k, rows);
     }
+    // calc_work_cci(rows, cols, bar, n) as `work` writes it (val3 of rows
+    // 90..100). The rows of a bar the shown bars hold are kept when they do
+    // not read the seed in row 0: worked with another seed, they come out
+    // the same.
+    template <class Work>
+    void cci_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n, Work&& work) {
+        CciRows* k = cci_slot(cols, bar);
+        if (k == nullptr) return work(rows);
+        const CciRowsKey key{n};
+        if (!(k->key == key)) {
+            work(rows);
+            strategy_marks::SigRows other = rows;
+            other[0].val3 = std::bit_cast<float>(std::bit_cast<std::uint32_t>(rows[0].val3) ^ 1u);
+            work(other);
+            if (take_cci_rows(rows, other, key, *k)) return;
+            *k = CciRows{};
+            return;
+        }
+        if (check_kept()) {
+            strategy_marks::SigRows afresh = rows;
+            work(afresh);
+            put_cci_rows(*k, rows);
+            if (!(KeptBits<strategy_marks::SigRows>{afresh} == KeptBits<strategy_marks::SigRows>{rows}))
+                kept_mismatch("the average-price pass's kept CCI rows");
+            return;
+        }
+        put_cci_rows(*k, rows);
+    }
+    // The 20-bar average's pull-back findings of a bar (support, resistance)
+    // as `work` finds them from the bars up to it and the J values of rows
+    // 128..149 of `rows`: kept with those J values.
+    template <class Work>
+    std::pair<bool, bool> pull_back(const strategy_marks::SigRows& rows, int bar, Work&& work) {
+        if (bar < 0 || bar >= static_cast<int>(pull_backs_.size())) return work();
+        PullBackKey key{.kept = true};
+        for (std::size_t r = 0; r < key.j.value.size(); ++r) key.j.value[r] = rows[128 + r].val2;
+        PullBack& k = pull_backs_[static_cast<std::size_t>(bar)];
+        if (!(k.key == key)) {
+            k = PullBack{key, work()};
+            return k.found;
+        }
+        check_kept_hit("the average-price pass's kept pull-backs", k.found, work);
+        return k.found;
+    }
+    // ten_bar_volume(b, bar) of the bars given to update.
+    TenBarVolume ten_bar_volume(const OverlayBars& b, int bar);
+    // strategy_marks::walk_exit(bars, in) of the bars given to update, kept
+    // by entry bar with the rows it read: those up to the bar whose close
+    // broke the line, or up to the view's end for a line still running at
+    // it, which serves the same end only.
+    strategy_marks::ExitWalk exit_walk(const ind::ChartBarsView& bars, const strategy_marks::ExitWalkInput& in);
     // ind::calc_avg_qty (n 20 or 60) and calc_avg_close (n 15 or 20) of the
     // bars given to update; any other n or bar worked each time.
     float avg_qty(const ind::ChartBarsView& bars, int n, int bar);
-    float avg_close(const ind::ChartBarsView& bars, int n, int bar);
+    float avg_close(const ind::ChartBarsView& bars, int n, int bar) {
+        // A kept average is taken here without a call: the pass asks for
+        // some thirteen of them at each bar.
+        if ((n == 15 || n == 20) && bar >= 0 && !checking_) {
+            const std::vector<float>& kept = averages_[n == 15 ? 2 : 3];
+            if (bar < static_cast<int>(kept.size()) && !std::isnan(kept[static_cast<std::size_t>(bar)]))
+                return kept[static_cast<std::size_t>(bar)];
+        }
+        return worked_avg_close(bars, n, bar);
+    }
     // strategy_marks::calc_money_flow(bars, bar, 6), and test_flow_pivot
     // from those.
     float money_flow(const ind::ChartBarsView& bars, int bar);
@@ -252,13 +320,69 @@ private:
         std::vector<strategy_marks::sig_row> rows;
     };
     KdRows* kd_slot(const ind::BarColumns& cols, int bar);
+    float worked_avg_close(const ind::ChartBarsView& bars, int n, int bar);
     static strategy_marks::SigRows unwritten_rows();
     static bool keep_kd(KdRows& k, const strategy_marks::SigRows& out);
     static void put_kd(const KdRows& k, strategy_marks::SigRows& rows);
 
-    std::vector<float> high_, low_, close_, volume_;
+    // What a bar's kept CCI rows were worked for: n 0 none kept.
+    struct CciRowsKey {
+        int n = 0;
+        bool operator==(const CciRowsKey&) const = default;
+    };
+    struct CciRows {
+        CciRowsKey key;
+        std::array<float, 11> val3{};  // rows 90..100
+    };
+    CciRows* cci_slot(const ind::BarColumns& cols, int bar);
+    static bool take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,
+                              const CciRowsKey& key, CciRows& k);
+    static void put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows);
+
+    struct PullBackKey {
+        bool kept = false;
+        KeptBits<std::array<float, 22>> j{};  // J of rows 128..149
+        bool operator==(const PullBackKey&) const = default;
+    };
+    struct PullBack {
+        PullBackKey key;
+        std::pair<bool, bool> found;
+    };
+    struct TenBarKey {
+        bool kept = false;
+        bool operator==(const TenBarKey&) const = default;
+    };
+    // A TenBarVolume compared bit for bit.
+    struct TenBar {
+        TenBarKey key;
+        KeptBits<double> mean, calm;
+        bool has_calm = false;
+        bool operator==(const TenBar&) const = default;
+    };
+
+    // What a walk is worked for besides its entry bar and the view's end.
+    struct WalkKey {
+        bool kept = false;
+        strategy_marks::ExitMember member{};
+        int dir = 0;
+        KeptBits<float> level{};
+        bool long_periods = false;
+        bool operator==(const WalkKey&) const = default;
+    };
+    struct KeptWalk {
+        WalkKey key;
+        int end_bar = 0;  // of the view it was worked for
+        strategy_marks::ExitWalk walk;
+    };
+
+    std::vector<float> open_, high_, low_, close_, volume_;
+    std::vector<KeptWalk> walks_;  // by entry bar
     std::vector<KdRows> kd_;
+    std::vector<CciRows> cci_;
+    std::vector<PullBack> pull_backs_;
+    std::vector<TenBar> ten_bars_;
     std::array<std::vector<float>, 5> averages_;  // volume 20, 60, close 15, 20, money flow
+    bool checking_ = false;                       // check_kept() at the last update
 };
 
 struct KeptCci {

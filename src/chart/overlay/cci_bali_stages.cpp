@@ -188,7 +188,7 @@ ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
 
 void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n) {
     const auto work = [&](strategy_marks::SigRows& out) {
-        if (!series_ && n == 9) {
+        if (!series_ && n == 9 && ++worked_ > 1) {
             series_.emplace(cols, 9);
             work_.use(&*series_);
         }
@@ -219,7 +219,11 @@ int walk_last_row(const ExitPrcPaint& p, int e0) {
 
 int cci_exit_prc(CciStageBar& c, CciPane& pane, int dir) {
     if (c.shared.cur_stk.compare(0, 3, "000") == 0) return -1;
-    const ExitPrcPaint p = exit_prc_paint(c.shared, c.cfg, c.view, pane.scale_width(), pane.scale_height(), c.i, dir);
+    const auto walk = [&](const ind::ChartBarsView& bars, const strategy_marks::ExitWalkInput& in) {
+        return c.facts != nullptr ? c.facts->exit_walk(bars, in) : strategy_marks::walk_exit(bars, in);
+    };
+    const ExitPrcPaint p =
+        exit_prc_paint(c.shared, c.cfg, c.view, pane.scale_width(), pane.scale_height(), c.i, dir, walk);
     if (p.walked) {
         pane.set_fore_color(p.colour);
         pane.pset(p.x, p.y);

@@ -119,8 +119,10 @@ bool bottom_screen(const OverlayBars& b, int i, long long m);
 
 // calc_work_kd(rows, cols, bar, 9) as the pass works it: taken from the
 // kept facts when there are some (and they keep the bar's rows), else
-// through a series of the columns made at the first call; a call for the
-// bar of the call before puts the same rows back.
+// worked on its own the first time and through a series of the columns made
+// at the second (a pass whose other bars the facts keep works one bar, the
+// one after the newest); a call for the bar of the call before puts the
+// same rows back.
 class CciKd {
 public:
     void use_facts(CciBarFacts* facts) { facts_ = facts; }
@@ -130,6 +132,7 @@ private:
     CciBarFacts* facts_ = nullptr;
     std::optional<strategy_marks::WorkKdSeries> series_;
     strategy_marks::WorkKd work_;
+    int worked_ = 0;  // the calls the facts did not serve
 };
 
 // One bar of the pass as the stages see it.
@@ -161,6 +164,8 @@ struct CciStageBar {
     // The pass's record of what it draws and writes (cci_bali_kept.h), or
     // none.
     CciRecord* record = nullptr;
+    // The window's kept bar facts the exit walks are taken from, or none.
+    CciBarFacts* facts = nullptr;
 };
 
 // The pane the stages of `bar` draw on: P_main_m, writing down each step in

@@ -120,7 +120,7 @@ private:
                                  (i >= e || bb.close(i + 1) < c0 || (i < e - 1 && bb.close(i + 2) < c0));
         const bool bottom_confirm = l0 <= single(1.02 * low8) && u >= 3 &&
                                     (i >= e || bb.close(i + 1) > c0 || (i < e - 1 && bb.close(i + 2) > c0));
-        const TenBarVolume volume = ten_bar_volume(bb, i);
+        const TenBarVolume volume = facts_.ten_bar_volume(bb, i);
         if (!volume.calm) throw std::domain_error("no volume");
         const int flow_pivot = facts_.flow_pivot(bb.view, i, e);
         if (u > 0 && t > 0) return {};
@@ -174,8 +174,11 @@ private:
         const int i = stage_.i;
         const OverlayBars& bb = b();
         facts_.kd(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
-            if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
-            (*kd_)(rows, i + 1);
+            // The run's stochastic values, made at the second bar the kept
+            // facts do not serve.
+            if (!kd_ && ++kd_worked_ > 1) kd_.emplace(cols_.cols, 9);
+            if (kd_) (*kd_)(rows, i + 1);
+            else strategy_marks::calc_work_kd(rows, cols_.cols, i + 1, 9);
         });
         rows_worked_ = true;
         const JLine j = j_line(m_.sig_rows);
@@ -284,6 +287,7 @@ private:
     CciBaliSeries no_cci_;
     CciStageBar stage_;
     std::optional<strategy_marks::WorkKdSeries> kd_;
+    int kd_worked_ = 0;
     KeptSetupMarks* rec_ = nullptr;
     bool light_cleared_ = false;
     bool rows_worked_ = false;

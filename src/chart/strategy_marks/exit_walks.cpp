@@ -185,15 +185,19 @@ void paint_walk(f_pan& w, const ChartView& s, const strategy_marks::ExitWalk& wa
     pane.lines(p.segments);
 }
 
+strategy_marks::ExitWalkInput walk_input(const ChartView& s, strategy_marks::ExitMember member, int bar, int dir,
+                                         float level) {
+    return {.member = member,
+            .e0 = bar,
+            .dir = dir,
+            .level = level,
+            .end_bar = s.end_bar,
+            .long_periods = s.period_mode == 2 || s.period_mode == 3};
+}
+
 strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember member, int bar, int dir,
                                   float level) {
-    return strategy_marks::walk_exit(strategy_marks::view_bars(s),
-                                     {.member = member,
-                                      .e0 = bar,
-                                      .dir = dir,
-                                      .level = level,
-                                      .end_bar = s.end_bar,
-                                      .long_periods = s.period_mode == 2 || s.period_mode == 3});
+    return strategy_marks::walk_exit(strategy_marks::view_bars(s), walk_input(s, member, bar, dir, level));
 }
 
 }  // namespace
@@ -233,8 +237,17 @@ void add_exit_price(ChartWork& work, int dir, float price) {
 
 ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
                             double width, double height, int bar, int dir) {
+    return exit_prc_paint(shared, settings, view, width, height, bar, dir, strategy_marks::walk_exit);
+}
+
+ExitPrcPaint exit_prc_paint(
+    const ChartShared& shared, const ChartSettings& settings, const ChartView& view, double width, double height,
+    int bar, int dir,
+    const std::function<strategy_marks::ExitWalk(const ind::ChartBarsView&, const strategy_marks::ExitWalkInput&)>&
+        walk_of) {
     if (shared.cur_stk.compare(0, 3, "000") == 0 || (dir != 1 && dir != -1)) return {};
-    const strategy_marks::ExitWalk walk = run_walk(view, strategy_marks::ExitMember::strategy, bar, dir, 0);
+    const strategy_marks::ExitWalk walk =
+        walk_of(strategy_marks::view_bars(view), walk_input(view, strategy_marks::ExitMember::strategy, bar, dir, 0));
     if (walk.levels.empty()) return {};
     ExitPrcPaint out =
         walk_paint(width, height, view, walk, bar, own_entry_colours(dir == 1), settings.warn_lines_on == -1);

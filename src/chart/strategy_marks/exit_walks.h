@@ -29,6 +29,7 @@
 // exit line (a double click on the chart) adds to it between drawings, and
 // the main-chart legend it refreshes then reads it.
 
+#include <functional>
 #include <vector>
 
 #include "chart/strategy_marks/light_frame.h"
@@ -122,6 +123,12 @@ std::vector<ui::Canvas::Segment> exit_steps(double W, double Ht, const ChartView
 // index or for a dir other than 1 and -1.
 ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
                             double width, double height, int bar, int dir);
+// The same with the walk from `walk(bars, in)`, which gives what
+// strategy_marks::walk_exit(bars, in) gives.
+ExitPrcPaint exit_prc_paint(const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
+                            double width, double height, int bar, int dir,
+                            const std::function<strategy_marks::ExitWalk(const ind::ChartBarsView&,
+                                                                         const strategy_marks::ExitWalkInput&)>& walk);
 // The main-chart legend as an exit walk refreshes it.
 void refresh_exit_legend(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work);
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/ai_signals.h"
@@ -485,6 +486,61 @@ TEST_F(KeptCciPass, TheBarFactsKeptFollowEveryChangeOfTheBars) {
         const Left fresh = draw_afresh(st);
         EXPECT_FALSE(fresh == before);
         EXPECT_TRUE(kept == fresh);
+    }
+    EXPECT_TRUE(failures.empty());
+}
+
+// Every input the pass and its bar facts read, changed one at a time between
+// two drawings with the check of kept work on: a kept pass or bar fact that
+// left the input out would be worked afresh by the check, differ and stop
+// the run. Each step changes what is drawn.
+TEST_F(KeptCciPass, EachInputWalkedUnderTheCheckWorksWhatReadsIt) {
+    const chart::KeptCheckScope checked{true};
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 100;
+    const auto change = [](auto& field, auto value) {
+        const auto old = field;
+        field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+        return std::function<void()>([&field, old] { field = old; });
+    };
+    const auto period = [this](const char* p) {
+        folder.write_file("cci_bali.inf",
+                          std::string("\"") + p + "\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
+    };
+    struct Step {
+        const char* name;
+        std::function<std::function<void()>()> apply;
+    };
+    const Step steps[] = {
+        {"pan3_on", [&] { return change(s.pan3_on, 0); }},
+        {"cci_mode_b", [&] { return change(s.cci_mode_b, 0); }},
+        {"cci_mode_d", [&] { return change(s.cci_mode_d, -1); }},
+        {"cci_bali_on", [&] { return change(s.cci_bali_on, 0); }},
+        {"light_on", [&] { return change(s.light_on, -1); }},
+        {"warn_lines_on", [&] { return change(s.warn_lines_on, 0); }},
+        {"the period",
+         [&] {
+             period("12");
+             return std::function<void()>([&] { period("9"); });
+         }},
+        {"the first bar", [&] { return change(s.first_bar, 99); }},
+        {"the end bar", [&] { return change(s.end_bar, s.end_bar - 1); }},
+        {"the newest close", [&] { return change(s.disp_series(s.last_bar, chart::col::close), 90); }},
+        {"an older high", [&] { return change(s.disp_series(250, chart::col::high), 140); }},
+        {"an older low", [&] { return change(s.disp_series(240, chart::col::low), 60); }},
+        {"an older close", [&] { return change(s.disp_series(260, chart::col::close), 80); }},
+        {"an older volume", [&] { return change(s.disp_series(232, chart::col::volume), 30000); }},
+        {"a close before the view", [&] { return change(s.disp_series(97, chart::col::close), 150); }},
+    };
+    fresh_drawing();
+    const Start st = start();
+    const Left base = draw(st);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::function<void()> undo = step.apply();
+        EXPECT_FALSE(draw(st) == base) << "the step changes nothing drawn";
+        undo();
+        EXPECT_TRUE(draw(st) == base);
     }
     EXPECT_TRUE(failures.empty());
 }
