@@ -21,11 +21,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/trend/stock_rows.h"
 #include "connections.h"
 #include "common/dates.h"
 #include "data/db/schema.h"
@@ -112,6 +114,30 @@ void BM_load_stk_10000_days_whole(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_load_stk_10000_days_whole)->Name("BM_load_stk_10000_days/whole")->Unit(benchmark::kMillisecond);
+
+// The older rows of the day table read once when a view first reaches back
+// past the newest rows the load kept for the drawings (the view at bar 500).
+void BM_older_rows_10000_days(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder);
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}, true};
+    auto chart = std::make_unique<chart::ChartState>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart::StockLoad load = chart::load_stock(request);
+        chart::apply_stock_load(*chart, load);
+        for (int i = 1; i <= chart->day_count; ++i)
+            chart->disp_series(i, chart::col::date) = chart->day_series(i, chart::col::date);
+        chart->period_mode = 1;
+        chart->last_bar = chart->day_count;
+        chart->end_bar = 500;
+        chart->first_bar = 400;
+        state.ResumeTiming();
+        chart::hold_view_rows(chart->stock_rows, *chart);
+        if (chart->stock_rows.rows.size() != static_cast<std::size_t>(kDays)) state.SkipWithError("rows not read");
+    }
+}
+BENCHMARK(BM_older_rows_10000_days)->Name("BM_load_stk_10000_days/older")->Unit(benchmark::kMillisecond);
 
 void BM_period_chips_10000_days(benchmark::State& state) {
     test_support::DataFolder folder;
