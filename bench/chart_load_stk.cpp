@@ -1,21 +1,33 @@
 // Loading one stock into the chart as the chart window does in the day
 // period: the day table of a stock with 10,000 trading days read once and
 // built into the day, week and month series, plus the price levels and the
-// fundamentals captions; the week and month chip series are read when the
-// chip pane of a week or month chart first asks (the chips row: that read
-// alone; the whole row: the load with the chip series in the same pass, as
-// a week or month chart loads).
+// fundamentals captions. The pass over every row reads the columns the
+// series are built from; the drawings' other columns are read for the
+// newest 1,000 rows alone, and the older rows when a view first reaches
+// back past those (the older row).
 // user.fan holds as many per-code tables as a whole market's (about 2,000).
 // The window's connections are kept from load to load, so only the first
-// load of a thread reads that schema: the warm row is every later load (goal
-// under 5 ms; the online refresh reloads every five seconds), the cold row a
-// load on fresh connections, as the first one after start-up would be
-// without the connections opened ahead; the started row a load on the
-// connections the start-up opened ahead (goal under 15 ms). The warm row
-// reloads a stock whose pages the connection's cache holds from the load
-// before, where the started row reads them from the file, as every load of
-// another stock does: the two are a reload against a first load of a stock,
-// not a user's first load against the second (that is the startup bench's
+// load of a thread reads that schema.
+//
+// The rows and their goals:
+//   warm     every later load (the online refresh reloads every five
+//            seconds): under 5 ms
+//   started  a load on the connections the start-up opened ahead, its
+//            pages read from the file, as every load of another stock
+//            does: under 15 ms
+//   cold     a load on fresh connections, the schema not read yet, as the
+//            first one after start-up would be without the connections
+//            opened ahead: no goal (the start-up opens them)
+//   whole    the load of a week or month chart, whose chip pane shows at
+//            once, with the chip columns of every row: under 10 ms
+//   chips    the week and month chip series read when the chip pane of a
+//            week or month chart first asks after a day load: under 8 ms
+//   older    the drawings' rows older than those the load kept, read once
+//            when a view first scrolls or zooms back past them: under 10 ms
+// The warm row reloads a stock whose pages the connection's cache holds
+// from the load before, where the started row reads them from the file:
+// the two are a reload against a first load of a stock, not a user's first
+// load against the second (that is the startup bench's
 // load_after_first_chart_ms against its later loads).
 
 #include <benchmark/benchmark.h>

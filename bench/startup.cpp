@@ -17,7 +17,8 @@
 // (1102) and load_a_second_later_ms one more after another second without
 // input (1103): each reads a table no load read before, as a user's loads of
 // other stocks do. The first load counted from a second after the frame
-// shows is load_after_first_chart_ms, to be set against the later two.
+// shows is load_after_first_chart_ms, to be set against the later two:
+// goal at most 1.3 times next_load_ms (medians of alternating runs).
 // chart_load_stk's "started" row loads the same stock again and again, its
 // pages read from the file each time, where its "warm" row finds them in the
 // connection's cache: a reload, not a user's second load. --home=DIR runs on
