@@ -1,10 +1,10 @@
 // Loading one stock into the chart as the chart window does in the day
 // period: the day table of a stock with 10,000 trading days read once and
 // built into the day, week and month series, plus the price levels and the
-// fundamentals captions. The pass over every row reads the columns the
-// series are built from; the drawings' other columns are read for the
-// newest 1,000 rows alone, and the older rows when a view first reaches
-// back past those (the older row).
+// fundamentals captions. The pass over the rows reads the columns the
+// series are built from, and for the newest 1,000 rows the drawings'
+// columns too, each cell once; the drawings' older rows are read when a
+// view first reaches back past those (the older row).
 // user.fan holds as many per-code tables as a whole market's (about 2,000).
 // The window's connections are kept from load to load, so only the first
 // load of a thread reads that schema.

@@ -465,34 +465,55 @@ struct HeldTail {
     int early = 0;              // rows up to 800101 met in the table's order
 };
 
+// A key of six characters as a number that sorts as the text does.
+std::uint64_t key_order(std::string_view key) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// What add_day_rows() takes from the rows besides the builder's cells: the
+// newest rows' cells (`tail`), or the drawings' rows from the same query
+// row (`cells` names their cells: `rows` the builder's rows, `early` those
+// up to 800101 in the table's order); in the table's order the rows met and
+// the date of the last row, carried from one statement to the next.
+struct RowTake {
+    HeldTail* tail = nullptr;
+    const StockRowCells* cells = nullptr;
+    std::vector<StockRow>* rows = nullptr;
+    std::vector<StockRow>* early = nullptr;
+    int seen = 0;
+    std::uint64_t last = key_order("800101");
+};
+
 RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order,
-                      HeldTail* tail) {
-    // A key of six characters as a number that sorts as the text does.
-    auto order_of = [](std::string_view key) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
-        return v;
-    };
-    static const std::uint64_t oldest = order_of("800101");
+                      RowTake& take) {
+    static const std::uint64_t oldest = key_order("800101");
     const std::size_t n = q.cells.size();
     DayRow r;
-    std::uint64_t last = oldest;  // the date of the row before
+    const auto take_early = [&] {
+        if (take.early)
+            add_stock_row(*take.early, r.stk_date, common::date_number_from_key(r.stk_date).value_or(0), day,
+                          *take.cells);
+        if (take.tail) ++take.tail->early;
+    };
     while (day.next()) {
         r.stk_date = day.text(0);
         if (in_table_order) {
+            ++take.seen;
             if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
             if (r.stk_date.size() != 6) {
                 if (r.stk_date > "800101") return RowsRead::refused;  // no date key
-                if (tail) ++tail->early;
+                take_early();
                 continue;
             }
-            const std::uint64_t order = order_of(r.stk_date);
+            const std::uint64_t order = key_order(r.stk_date);
             if (order <= oldest) {
-                if (tail) ++tail->early;
+                take_early();
                 continue;
             }
-            if (order <= last) return RowsRead::out_of_order;
-            last = order;
+            if (order <= take.last) return RowsRead::out_of_order;
+            take.last = order;
         }
         const double* v = day.cells();
         if (q.optional > 0) {
@@ -521,7 +542,8 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         } else {
             builder.add(r);
         }
-        if (tail) tail->add(r.stk_date, builder.last_day(), v);
+        if (take.tail) take.tail->add(r.stk_date, builder.last_day(), v);
+        if (take.rows) add_stock_row(*take.rows, r.stk_date, builder.last_day(), day, *take.cells);
     }
     return RowsRead::all;
 }
@@ -565,7 +587,8 @@ bool read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
     // index for each row; otherwise through the index, in date order.
     if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
         db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
-        const RowsRead read = add_day_rows(day, q, builder, true, tail);
+        RowTake take{tail};
+        const RowsRead read = add_day_rows(day, q, builder, true, take);
         if (read == RowsRead::all) return true;
         if (read == RowsRead::out_of_order) unordered_tables().add(code);
         builder.clear();
@@ -583,7 +606,8 @@ bool read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
     }
     rest += " order by stk_date";
     db::NumberRows day(user, texts, q.numbers, rest, params);
-    add_day_rows(day, q, builder, false, tail);
+    RowTake take{tail};
+    add_day_rows(day, q, builder, false, take);
     return false;
 }
 
@@ -631,11 +655,80 @@ std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& c
     return out;
 }
 
+// The load's pass in the table's order with the drawings' rows of its
+// table: the rows before the newest kHeldStockRows rowids with the
+// builder's columns, those from there on with the drawings' columns too, so
+// that no cell is read twice (a table of fewer rows is one statement). False
+// when the rows are not in date order or one refuses the load: the builder
+// is cleared, and the pass goes through the date index.
+bool read_in_table_order(db::Connection& user, const std::string& code, const DayQuery& q, const StockRowCells& cells,
+                         SeriesBuilder& builder, StockRows& rows) {
+    const std::string table = db::quote_name(code);
+    const std::optional<db::Value> top = user.scalar("select max(rowid) from " + table);
+    if (!top || top->is_null()) return false;
+    const std::int64_t from = top->as_integer() - kHeldStockRows + 1;
+    const bool split = from > 1;
+    const db::NumberRows::Texts texts{q.texts};
+    RowTake take;
+    const auto failed = [&](RowsRead read) {
+        if (read == RowsRead::out_of_order) unordered_tables().add(code);
+        builder.clear();
+        return false;
+    };
+    // The statements read one state of the table: a third one stays on its
+    // first row meanwhile, which holds the connection's read transaction.
+    std::optional<db::Rows> state;
+    if (split) {
+        state.emplace(user.query("select 1 from " + table + " limit 1"));
+        state->next();
+        db::NumberRows older(user, texts, q.numbers, "from " + table + " where rowid < ?", {from});
+        if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
+            return failed(read);
+    }
+    const bool older_rows = take.seen > 0;
+    const std::string newest_rows = split ? "from " + table + " where rowid >= ?" : "from " + table + " not indexed";
+    const db::Params params = split ? db::Params{from} : db::Params{};
+    std::vector<StockRow> held, early;
+    std::optional<db::NumberRows> newest;
+    try {
+        newest.emplace(user, texts, q.numbers + ", " + cells.numbers, newest_rows, params);
+        take.cells = &cells;
+        take.rows = &held;
+        take.early = &early;
+    } catch (const db::Error& e) {
+        // A column of the drawings' missing: the load goes on, and their rows keep the failure.
+        rows.failure = db::logged_message(e);
+        newest.emplace(user, texts, q.numbers, newest_rows, params);
+    }
+    if (const RowsRead read = add_day_rows(*newest, q, builder, true, take); read != RowsRead::all) {
+        rows.failure.clear();
+        return failed(read);
+    }
+    rows.code = code;
+    rows.table = true;
+    if (!rows.failure.empty()) return true;
+    // The rows met before the newest are older than those kept, and so are
+    // those up to 800101 (they come first, by stk_date).
+    rows.older = older_rows;
+    if (older_rows || early.empty()) {
+        rows.rows = std::move(held);
+        return true;
+    }
+    std::stable_sort(early.begin(), early.end(), [](const StockRow& a, const StockRow& b) { return a.key < b.key; });
+    rows.rows = std::move(early);
+    rows.rows.reserve(rows.rows.size() + held.size());
+    for (StockRow& r : held) rows.rows.push_back(std::move(r));
+    return true;
+}
+
 // The load's pass over the day table, with the rows for the drawings of the
 // table `rows_code` names (stock_rows.h) when there is one: the newest
-// kHeldStockRows of them when it is the loaded table (the pass keeps their
-// cells of its own columns), all of them otherwise. A table whose columns for
-// them cannot be read is loaded, and its rows keep the failure.
+// kHeldStockRows of them when it is the loaded table, all of them otherwise.
+// The loaded table is read in its own order when that is the date order
+// (read_in_table_order()); otherwise through the date index, where the pass
+// keeps the newest rows' cells of its own columns and a second statement
+// reads their other columns. A table whose columns for them cannot be read is
+// loaded, and its rows keep the failure.
 void read_load_rows(db::Connection& user, const std::string& code, const std::optional<std::string>& rows_code,
                     SeriesBuilder& builder, StockRows& rows) {
     if (!rows_code || *rows_code != code) {
@@ -645,6 +738,7 @@ void read_load_rows(db::Connection& user, const std::string& code, const std::op
     }
     const DayQuery& q = day_query(builder.columns());
     const StockRowCells cells = stock_row_cells(code, q.names);
+    if (!unordered_tables().has(code) && read_in_table_order(user, code, q, cells, builder, rows)) return;
     HeldTail tail(cells, q.names.size());
     // The statements read one state of the table: a third one stays on its
     // first row meanwhile, which holds the connection's read transaction.

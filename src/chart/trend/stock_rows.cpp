@@ -77,19 +77,9 @@ std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, c
     std::vector<StockRow> out;
     const StockRowCells cells = stock_row_cells(code, {});
     db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest, params);
-    const std::size_t columns = cells.at.size();
-    std::array<double, kStockRowColumns> values{};
     while (q.next()) {
         const std::string_view key = q.text(0);
-        const double* v = q.cells();
-        std::uint32_t nulls = 0;
-        for (std::size_t c = 0; c < columns; ++c) {
-            const int at = cells.at[c];
-            values[c] = v[at];
-            // An empty cell reads as 0; only a row with one asks which.
-            if (q.null_at() >= 0 && v[at] == 0 && q.is_null(at)) nulls |= std::uint32_t{1} << c;
-        }
-        add_stock_row(out, key, common::date_number_from_key(key).value_or(0), values, nulls, cells.index);
+        add_stock_row(out, key, common::date_number_from_key(key).value_or(0), q, cells);
     }
     return out;
 }
@@ -123,6 +113,20 @@ StockRowCells stock_row_cells(const std::string& code, const std::vector<std::st
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
                    const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index) {
     fill_row(rows.emplace_back(), key, date, values, nulls, index);
+}
+
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
+                   const StockRowCells& cells) {
+    const double* v = q.cells();
+    std::array<double, kStockRowColumns> values{};
+    std::uint32_t nulls = 0;
+    for (std::size_t c = 0; c < cells.at.size(); ++c) {
+        const int at = cells.at[c];
+        values[c] = v[at];
+        // An empty cell reads as 0; only a row with one asks which.
+        if (q.null_at() >= 0 && v[at] == 0 && q.is_null(at)) nulls |= std::uint32_t{1} << c;
+    }
+    fill_row(rows.emplace_back(), key, date, values, nulls, cells.index);
 }
 
 namespace {

@@ -8,10 +8,11 @@
 // user.fan never stalls a paint; the online refresh reads again the rows
 // from the newest kept day on, after it wrote today's bar.
 //
-// A load keeps the newest kHeldStockRows rows, more than a view at the
-// newest bar reaches; a view scrolled or zoomed back past them has the
-// older rows read once, whole, when it is drawn (hold_view_rows()), and then
-// draws what a load of all rows draws.
+// A load keeps the newest rows, up to kHeldStockRows of them (in a table
+// written day after day, those of its newest kHeldStockRows rowids), more
+// than a view at the newest bar reaches; a view scrolled or zoomed back past
+// them has the older rows read once, whole, when it is drawn
+// (hold_view_rows()), and then draws what a load of all rows draws.
 //
 // A row with an empty cell among the columns a drawing takes is kept with
 // that cell marked, and the drawing that reaches it fails as a read of the
@@ -27,15 +28,16 @@
 
 namespace db {
 class Connection;
-}
+class NumberRows;
+}  // namespace db
 
 namespace chart {
 
 struct ChartView;
 
-// The rows a load keeps, and how far back from the row of a view's last bar
-// the drawings read (the in/out-flow marks: 850 rows; the in/out-flow pane:
-// its days, 849 at most).
+// The rows a load keeps at most, and how far back from the row of a view's
+// last bar the drawings read (the in/out-flow marks: 850 rows; the
+// in/out-flow pane: its days, 849 at most).
 inline constexpr int kHeldStockRows = 1000;
 inline constexpr int kRowsBeforeLastBar = 850;
 
@@ -93,6 +95,9 @@ struct StockRowCells {
 StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
                    const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index);
+// The same from the current row of `q`, whose number cells `cells.at` names.
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
+                   const StockRowCells& cells);
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
 
 // Reads the rows before the oldest kept one when the table has more (`older`)

@@ -427,14 +427,19 @@ TEST_F(StockLoader, ALongTableKeepsItsNewestRowsAndReadsTheOlderOnesOnce) {
             auto user = folder.open(db::Database::user);
             const chart::StockRows whole = chart::read_stock_rows(user, code);
             ASSERT_EQ(whole.rows.size(), static_cast<std::size_t>(days) + 1);
-            chart::StockRows newest = whole;
-            newest.rows.erase(newest.rows.begin(), newest.rows.end() - chart::kHeldStockRows);
             for (bool prices_only : {false, true}) {
                 SCOPED_TRACE(what + " " + code + (prices_only ? " prices only" : " all columns"));
                 const chart::StockLoad load = chart::load_stock({cur_stk, 1, false, {}, prices_only});
                 EXPECT_EQ(load.day_count, days);
                 chart::StockRows rows = load.stock_rows;
                 EXPECT_TRUE(rows.older);
+                // Some kHeldStockRows of them: in the table's order the rows
+                // of the newest rowids, one of them up to 800101.
+                ASSERT_LE(rows.rows.size(), static_cast<std::size_t>(chart::kHeldStockRows));
+                ASSERT_GT(rows.rows.size(), static_cast<std::size_t>(chart::kRowsBeforeLastBar));
+                chart::StockRows newest = whole;
+                newest.rows.erase(newest.rows.begin(),
+                                  newest.rows.end() - static_cast<std::ptrdiff_t>(rows.rows.size()));
                 expect_same_rows(rows, newest);
                 chart::read_older_stock_rows(rows, user);
                 EXPECT_FALSE(rows.older);
