@@ -1,31 +1,45 @@
 // Loading one stock into the chart as the chart window does in the day
 // period: the day table of a stock with 10,000 trading days read once and
 // built into the day, week and month series, plus the price levels and the
-// fundamentals captions; the week and month chip series are read when the
-// chip pane of a week or month chart first asks (the chips row: that read
-// alone; the whole row: the load with the chip series in the same pass, as
-// a week or month chart loads).
+// fundamentals captions. The pass over the rows reads the columns the
+// series are built from, and for the newest 1,000 rows the drawings'
+// columns too, each cell once; the drawings' older rows are read when a
+// view first reaches back past those (the older row).
 // user.fan holds as many per-code tables as a whole market's (about 2,000).
 // The window's connections are kept from load to load, so only the first
-// load of a thread reads that schema: the warm row is every later load (goal
-// under 5 ms; the online refresh reloads every five seconds), the cold row a
-// load on fresh connections, as the first one after start-up would be
-// without the connections opened ahead; the started row a load on the
-// connections the start-up opened ahead (goal under 15 ms). The warm row
-// reloads a stock whose pages the connection's cache holds from the load
-// before, where the started row reads them from the file, as every load of
-// another stock does: the two are a reload against a first load of a stock,
-// not a user's first load against the second (that is the startup bench's
+// load of a thread reads that schema.
+//
+// The rows and their goals:
+//   warm     every later load (the online refresh reloads every five
+//            seconds): under 5 ms
+//   started  a load on the connections the start-up opened ahead, its
+//            pages read from the file, as every load of another stock
+//            does: under 15 ms
+//   cold     a load on fresh connections, the schema not read yet, as the
+//            first one after start-up would be without the connections
+//            opened ahead: no goal (the start-up opens them)
+//   whole    the load of a week or month chart, whose chip pane shows at
+//            once, with the chip columns of every row: under 10 ms
+//   chips    the week and month chip series read when the chip pane of a
+//            week or month chart first asks after a day load: under 8 ms
+//   older    the drawings' rows older than those the load kept, read once
+//            when a view first scrolls or zooms back past them: under 10 ms
+// The warm row reloads a stock whose pages the connection's cache holds
+// from the load before, where the started row reads them from the file:
+// the two are a reload against a first load of a stock, not a user's first
+// load against the second (that is the startup bench's
 // load_after_first_chart_ms against its later loads).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/trend/stock_rows.h"
 #include "connections.h"
 #include "common/dates.h"
 #include "data/db/schema.h"
@@ -112,6 +126,30 @@ void BM_load_stk_10000_days_whole(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_load_stk_10000_days_whole)->Name("BM_load_stk_10000_days/whole")->Unit(benchmark::kMillisecond);
+
+// The older rows of the day table read once when a view first reaches back
+// past the newest rows the load kept for the drawings (the view at bar 500).
+void BM_older_rows_10000_days(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder);
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}, true};
+    auto chart = std::make_unique<chart::ChartState>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart::StockLoad load = chart::load_stock(request);
+        chart::apply_stock_load(*chart, load);
+        for (int i = 1; i <= chart->day_count; ++i)
+            chart->disp_series(i, chart::col::date) = chart->day_series(i, chart::col::date);
+        chart->period_mode = 1;
+        chart->last_bar = chart->day_count;
+        chart->end_bar = 500;
+        chart->first_bar = 400;
+        state.ResumeTiming();
+        chart::hold_view_rows(chart->stock_rows, *chart);
+        if (chart->stock_rows.rows.size() != static_cast<std::size_t>(kDays)) state.SkipWithError("rows not read");
+    }
+}
+BENCHMARK(BM_older_rows_10000_days)->Name("BM_load_stk_10000_days/older")->Unit(benchmark::kMillisecond);
 
 void BM_period_chips_10000_days(benchmark::State& state) {
     test_support::DataFolder folder;

@@ -17,7 +17,9 @@
 // (1102) and load_a_second_later_ms one more after another second without
 // input (1103): each reads a table no load read before, as a user's loads of
 // other stocks do. The first load counted from a second after the frame
-// shows is load_after_first_chart_ms, to be set against the later two.
+// shows is load_after_first_chart_ms, to be set against the later two:
+// goal at most 1.3 times next_load_ms (medians of alternating runs). The
+// page faults of the first two loads are counted beside them.
 // chart_load_stk's "started" row loads the same stock again and again, its
 // pages read from the file each time, where its "warm" row finds them in the
 // connection's cache: a reload, not a user's second load. --home=DIR runs on
@@ -25,6 +27,7 @@
 // --shares 1800 --years 1).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +82,8 @@ const std::filesystem::path& home() {
 
 // The child: the program's start-up, then three chart loads. Writes "<ms to
 // the first chart> <ms to the main window> <ms of the first load> <ms of the
-// second> <ms of the third>" to `out`.
+// second> <ms of the third> <page faults of the first> <of the second>" to
+// `out`.
 int child(double started_ms, int out) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -103,27 +107,33 @@ int child(double started_ms, int out) {
     // Two loads one after the other, then one more after another second
     // without input, as the first was made.
     double load_ms[3] = {};
+    long faults[3] = {};
     const char* const stocks[3] = {"1101  台泥", "1102  亞泥", "1103  嘉泥"};
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
             const double idle_from = now_ms();
             while (now_ms() - idle_from < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         }
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
         const double t = now_ms();
         const chart::StockLoad load = chart::load_stock({stocks[i], 1, false, {}, true});
         load_ms[i] = now_ms() - t;
+        getrusage(RUSAGE_SELF, &after);
+        faults[i] = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
         if (load.day_count == 0) return 1;
     }
     const std::string line = std::to_string(chart_ms) + " " + std::to_string(frame_ms) + " " +
                              std::to_string(load_ms[0]) + " " + std::to_string(load_ms[1]) + " " +
-                             std::to_string(load_ms[2]) + "\n";
+                             std::to_string(load_ms[2]) + " " + std::to_string(faults[0]) + " " +
+                             std::to_string(faults[1]) + "\n";
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
 
 void BM_StartupToFirstChart(benchmark::State& state) {
     const std::filesystem::path& h = home();
-    double frame_sum = 0, load_sum = 0, next_sum = 0, later_sum = 0;
+    double frame_sum = 0, load_sum = 0, next_sum = 0, later_sum = 0, faults_sum = 0, next_faults_sum = 0;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -146,9 +156,9 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        double chart_ms = 0, frame_ms = 0, load_ms = 0, next_ms = 0, later_ms = 0;
-        if (n <= 0 ||
-            std::sscanf(buf, "%lf %lf %lf %lf %lf", &chart_ms, &frame_ms, &load_ms, &next_ms, &later_ms) != 5) {
+        double chart_ms = 0, frame_ms = 0, load_ms = 0, next_ms = 0, later_ms = 0, faults = 0, next_faults = 0;
+        if (n <= 0 || std::sscanf(buf, "%lf %lf %lf %lf %lf %lf %lf", &chart_ms, &frame_ms, &load_ms, &next_ms,
+                                  &later_ms, &faults, &next_faults) != 7) {
             state.SkipWithError("the start-up did not draw its chart");
             return;
         }
@@ -157,11 +167,16 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         load_sum += load_ms;
         next_sum += next_ms;
         later_sum += later_ms;
+        faults_sum += faults;
+        next_faults_sum += next_faults;
     }
     state.counters["frame_ms"] = benchmark::Counter(frame_sum, benchmark::Counter::kAvgIterations);
     state.counters["load_after_first_chart_ms"] = benchmark::Counter(load_sum, benchmark::Counter::kAvgIterations);
     state.counters["next_load_ms"] = benchmark::Counter(next_sum, benchmark::Counter::kAvgIterations);
     state.counters["load_a_second_later_ms"] = benchmark::Counter(later_sum, benchmark::Counter::kAvgIterations);
+    state.counters["load_after_first_chart_faults"] =
+        benchmark::Counter(faults_sum, benchmark::Counter::kAvgIterations);
+    state.counters["next_load_faults"] = benchmark::Counter(next_faults_sum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -563,8 +563,12 @@ void draw_once(f_pan& w, ChartState& s, double& bw) {
               .code = common::trim(common::left_chars(s.cur_stk, 4))};
     ensure_chip_alarm();
     fix_view_and_grid(d, s);
+    // The view fixed, and again with the bars that fit: the stock's older
+    // rows are read when it reaches past those kept.
+    hold_view_rows(s.stock_rows, s);
     run_engines_before_loop(d, s);
     draw_bar_loop(d);
+    hold_view_rows(s.stock_rows, s);
     keep_recent_bars(d);
     run_overlay_stage(d, s, OverlayStage::after_bar_loop);
     draw_index_lines(d);

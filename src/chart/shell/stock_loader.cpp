@@ -425,52 +425,99 @@ namespace {
 // order that refuses the load (it may not be the first such row in date order).
 enum class RowsRead { all, out_of_order, refused };
 
-// The stock's rows for the drawings taken in the same pass (stock_rows.h):
-// the columns the builder does not read follow its own; a row's empty cell
-// among those is kept in the row and refuses nothing. A pass in the table's
-// order meets the rows up to 800101 too, and takes them in `early`.
-struct TakenRows {
-    std::string code;
-    StockRowCells cells;
-    std::vector<StockRow> rows;
-    std::vector<StockRow> early;  // in the table's order
-    bool made = false;            // the statement was made
-    bool early_read = false;      // the pass in the table's order read all rows: `early` holds those up to 800101
+// The newest rows of the pass for the drawings (stock_rows.h): the cells of
+// the builder's own columns that their rows take, kept for the last
+// kHeldStockRows rows the builder took; the second statement reads the
+// other columns of those rows only (held_stock_rows()). A pass in the
+// table's order counts the rows up to 800101 it meets.
+struct HeldTail {
+    struct Day {
+        char key[6] = {};
+        int date = 0;
+    };
+    explicit HeldTail(const StockRowCells& row_cells, std::size_t own_count) {
+        for (std::size_t c = 0; c < row_cells.at.size(); ++c) {
+            if (static_cast<std::size_t>(row_cells.at[c]) >= own_count) continue;
+            columns.push_back(static_cast<int>(c));
+            own.push_back(row_cells.at[c]);
+        }
+        days.resize(kHeldStockRows);
+        cells.resize(static_cast<std::size_t>(kHeldStockRows) * own.size());
+    }
+    void add(std::string_view key, int date, const double* v) {
+        const std::size_t at = static_cast<std::size_t>(count % kHeldStockRows);
+        Day& d = days[at];
+        key.copy(d.key, sizeof d.key);
+        d.date = date;
+        double* out = cells.data() + at * own.size();
+        for (std::size_t i = 0; i < own.size(); ++i) out[i] = v[own[i]];
+        ++count;
+    }
+    void clear() { count = 0, early = 0; }
+    std::size_t held() const { return static_cast<std::size_t>(std::min<std::int64_t>(count, kHeldStockRows)); }
+    // Held row k, oldest first.
+    std::size_t slot(std::size_t k) const {
+        return static_cast<std::size_t>((count - static_cast<std::int64_t>(held()) + static_cast<std::int64_t>(k)) %
+                                        kHeldStockRows);
+    }
+
+    std::vector<int> columns;   // the row's columns taken from the builder's cells
+    std::vector<int> own;       // the builder's cell of each
+    std::vector<Day> days;      // kHeldStockRows, a ring
+    std::vector<double> cells;  // own.size() a row, a ring
+    std::int64_t count = 0;     // rows the builder took
+    int early = 0;              // rows up to 800101 met in the table's order
+};
+
+// A key of six characters as a number that sorts as the text does.
+std::uint64_t key_order(std::string_view key) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// What add_day_rows() takes from the rows besides the builder's cells: the
+// newest rows' cells (`tail`), or the drawings' rows from the same query
+// row (`cells` names their cells: `rows` the builder's rows, `early` those
+// up to 800101 in the table's order); in the table's order the rows met and
+// the date of the last row, carried from one statement to the next.
+struct RowTake {
+    HeldTail* tail = nullptr;
+    const StockRowCells* cells = nullptr;
+    std::vector<StockRow>* rows = nullptr;
+    std::vector<StockRow>* early = nullptr;
+    int seen = 0;
+    std::uint64_t last = key_order("800101");
 };
 
 RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order,
-                      TakenRows* taken) {
-    // A key of six characters as a number that sorts as the text does.
-    auto order_of = [](std::string_view key) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
-        return v;
-    };
-    static const std::uint64_t oldest = order_of("800101");
+                      RowTake& take) {
+    static const std::uint64_t oldest = key_order("800101");
     const std::size_t n = q.cells.size();
     DayRow r;
-    std::uint64_t last = oldest;  // the date of the row before
     const auto take_early = [&] {
-        if (taken)
-            add_stock_row(taken->early, r.stk_date, common::date_number_from_key(r.stk_date).value_or(0), day,
-                          taken->cells);
+        if (take.early)
+            add_stock_row(*take.early, r.stk_date, common::date_number_from_key(r.stk_date).value_or(0), day,
+                          *take.cells);
+        if (take.tail) ++take.tail->early;
     };
     while (day.next()) {
         r.stk_date = day.text(0);
         if (in_table_order) {
+            ++take.seen;
             if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
             if (r.stk_date.size() != 6) {
                 if (r.stk_date > "800101") return RowsRead::refused;  // no date key
                 take_early();
                 continue;
             }
-            const std::uint64_t order = order_of(r.stk_date);
+            const std::uint64_t order = key_order(r.stk_date);
             if (order <= oldest) {
                 take_early();
                 continue;
             }
-            if (order <= last) return RowsRead::out_of_order;
-            last = order;
+            if (order <= take.last) return RowsRead::out_of_order;
+            take.last = order;
         }
         const double* v = day.cells();
         if (q.optional > 0) {
@@ -489,8 +536,7 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
                 }
             }
         }
-        v += q.optional;
-        for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[i];
+        for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[q.optional + static_cast<int>(i)];
         if (in_table_order) {
             try {
                 builder.add(r);
@@ -500,7 +546,8 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         } else {
             builder.add(r);
         }
-        if (taken) add_stock_row(taken->rows, r.stk_date, builder.last_day(), day, taken->cells);
+        if (take.tail) take.tail->add(r.stk_date, builder.last_day(), v);
+        if (take.rows) add_stock_row(*take.rows, r.stk_date, builder.last_day(), day, *take.cells);
     }
     return RowsRead::all;
 }
@@ -533,36 +580,23 @@ UnorderedTables& unordered_tables() {
 
 namespace {
 
-// read_day_rows(), and with `taken` the stock's rows for the drawings in
-// the same pass (a whole table only). A statement that cannot be made (a
-// column of theirs missing) throws db::Error before any row is read.
-void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
-               const std::string& to_key, TakenRows* taken) {
+// read_day_rows(), and with `tail` the newest rows' cells for the drawings
+// (a whole table only). Whether the rows were read in the table's order.
+bool read_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
+               const std::string& to_key, HeldTail* tail) {
     const DayQuery& q = day_query(builder.columns());
     const db::NumberRows::Texts texts{q.texts};
-    std::string numbers = q.numbers;
-    if (taken) {
-        taken->cells = stock_row_cells(taken->code, q.names);
-        if (!taken->cells.numbers.empty()) numbers += ", " + taken->cells.numbers;
-        taken->rows.reserve(kMaxDays);
-    }
     // A whole table is read in its own order when that is the date order (the
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
     if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
-        db::NumberRows day(user, texts, numbers, "from " + db::quote_name(code) + " not indexed");
-        if (taken) taken->made = true;
-        const RowsRead read = add_day_rows(day, q, builder, true, taken);
-        if (read == RowsRead::all) {
-            if (taken) taken->early_read = true;
-            return;
-        }
+        db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
+        RowTake take{tail};
+        const RowsRead read = add_day_rows(day, q, builder, true, take);
+        if (read == RowsRead::all) return true;
         if (read == RowsRead::out_of_order) unordered_tables().add(code);
         builder.clear();
-        if (taken) {
-            taken->rows.clear();
-            taken->early.clear();
-        }
+        if (tail) tail->clear();
     }
     std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101'";
     db::Params params;
@@ -575,58 +609,168 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
         params.emplace_back(to_key);
     }
     rest += " order by stk_date";
-    db::NumberRows day(user, texts, numbers, rest, params);
-    if (taken) taken->made = true;
-    add_day_rows(day, q, builder, false, taken);
+    db::NumberRows day(user, texts, q.numbers, rest, params);
+    RowTake take{tail};
+    add_day_rows(day, q, builder, false, take);
+    return false;
+}
+
+// The drawings' rows of the rows `tail` holds: their other columns read in
+// a second statement over those rows only (in the table's order from the
+// oldest one's row on when the pass went in that order, else from its date
+// on), the builder's cells from the tail.
+std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& code, const HeldTail& tail,
+                                      const StockRowCells& cells, std::size_t own_count, bool by_rowid) {
+    std::vector<StockRow> out;
+    const std::size_t held = tail.held();
+    if (held == 0) return out;
+    out.reserve(held);
+    const HeldTail::Day& first = tail.days[tail.slot(0)];
+    const std::string table = db::quote_name(code);
+    const std::string rest =
+        by_rowid ? "from " + table + " where rowid >= (select rowid from " + table + " where stk_date = ?)"
+                 : "from " + table + " where stk_date >= ? order by stk_date";
+    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest,
+                     {std::string_view(first.key, sizeof first.key)});
+    std::array<double, kStockRowColumns> values{};
+    std::size_t k = 0;
+    while (k < held && q.next()) {
+        const std::size_t at = tail.slot(k);
+        const HeldTail::Day& d = tail.days[at];
+        const std::string_view key = q.text(0);
+        // In the table's order a row the pass left out (up to 800101) may lie among them.
+        if (key != std::string_view(d.key, sizeof d.key)) continue;
+        const double* own = tail.cells.data() + at * tail.own.size();
+        for (std::size_t i = 0; i < tail.columns.size(); ++i)
+            values[static_cast<std::size_t>(tail.columns[i])] = own[i];
+        const double* v = q.cells();
+        std::uint32_t nulls = 0;
+        for (std::size_t c = 0; c < cells.at.size(); ++c) {
+            const int cell = cells.at[c] - static_cast<int>(own_count);
+            if (cell < 0) continue;
+            values[c] = v[cell];
+            // An empty cell reads as 0; only a row with one asks which.
+            if (q.null_at() >= 0 && v[cell] == 0 && q.is_null(cell)) nulls |= std::uint32_t{1} << c;
+        }
+        add_stock_row(out, key, d.date, values, nulls, cells.index);
+        ++k;
+    }
+    if (k < held) throw db::Error("the day rows changed between two reads of one state");
+    return out;
+}
+
+// The load's pass in the table's order with the drawings' rows of its
+// table: the rows before the newest kHeldStockRows rowids with the
+// builder's columns, those from there on with the drawings' columns too, so
+// that no cell is read twice (a table of fewer rows is one statement). False
+// when the rows are not in date order or one refuses the load: the builder
+// is cleared, and the pass goes through the date index.
+bool read_in_table_order(db::Connection& user, const std::string& code, const DayQuery& q, const StockRowCells& cells,
+                         SeriesBuilder& builder, StockRows& rows) {
+    const std::string table = db::quote_name(code);
+    const std::optional<db::Value> top = user.scalar("select max(rowid) from " + table);
+    if (!top || top->is_null()) return false;
+    const std::int64_t from = top->as_integer() - kHeldStockRows + 1;
+    const bool split = from > 1;
+    const db::NumberRows::Texts texts{q.texts};
+    RowTake take;
+    const auto failed = [&](RowsRead read) {
+        if (read == RowsRead::out_of_order) unordered_tables().add(code);
+        builder.clear();
+        return false;
+    };
+    // The statements read one state of the table: a third one stays on its
+    // first row meanwhile, which holds the connection's read transaction.
+    std::optional<db::Rows> state;
+    if (split) {
+        state.emplace(user.query("select 1 from " + table + " limit 1"));
+        state->next();
+        db::NumberRows older(user, texts, q.numbers, "from " + table + " where rowid < ?", {from});
+        if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
+            return failed(read);
+    }
+    const bool older_rows = take.seen > 0;
+    const std::string newest_rows = split ? "from " + table + " where rowid >= ?" : "from " + table + " not indexed";
+    const db::Params params = split ? db::Params{from} : db::Params{};
+    std::vector<StockRow> held, early;
+    std::optional<db::NumberRows> newest;
+    try {
+        newest.emplace(user, texts, q.numbers + ", " + cells.numbers, newest_rows, params);
+        take.cells = &cells;
+        take.rows = &held;
+        take.early = &early;
+    } catch (const db::Error& e) {
+        // A column of the drawings' missing: the load goes on, and their rows keep the failure.
+        rows.failure = db::logged_message(e);
+        newest.emplace(user, texts, q.numbers, newest_rows, params);
+    }
+    if (const RowsRead read = add_day_rows(*newest, q, builder, true, take); read != RowsRead::all) {
+        rows.failure.clear();
+        return failed(read);
+    }
+    rows.code = code;
+    rows.table = true;
+    if (!rows.failure.empty()) return true;
+    // The rows met before the newest are older than those kept, and so are
+    // those up to 800101 (they come first, by stk_date).
+    rows.older = older_rows;
+    if (older_rows || early.empty()) {
+        rows.rows = std::move(held);
+        return true;
+    }
+    std::stable_sort(early.begin(), early.end(), [](const StockRow& a, const StockRow& b) { return a.key < b.key; });
+    rows.rows = std::move(early);
+    rows.rows.reserve(rows.rows.size() + held.size());
+    for (StockRow& r : held) rows.rows.push_back(std::move(r));
+    return true;
 }
 
 // The load's pass over the day table, with the rows for the drawings of the
-// table `rows_code` names (stock_rows.h) when there is one. They are taken
-// in the pass when it is the loaded table; a table whose columns for them
-// cannot be read is read as before, and its rows' read keeps the failure.
+// table `rows_code` names (stock_rows.h) when there is one: the newest
+// kHeldStockRows of them when it is the loaded table, all of them otherwise.
+// The loaded table is read in its own order when that is the date order
+// (read_in_table_order()); otherwise through the date index, where the pass
+// keeps the newest rows' cells of its own columns and a second statement
+// reads their other columns. A table whose columns for them cannot be read is
+// loaded, and its rows keep the failure.
 void read_load_rows(db::Connection& user, const std::string& code, const std::optional<std::string>& rows_code,
                     SeriesBuilder& builder, StockRows& rows) {
-    if (rows_code && *rows_code == code) {
-        TakenRows taken{code, {}, {}, {}, false, false};
-        bool read = false;
-        try {
-            read_rows(user, code, builder, {}, {}, &taken);
-            read = true;
-        } catch (const db::Error&) {
-            if (taken.made) throw;
-        }
-        if (read) {
-            // The pass builds from the rows after "800101"; those before come
-            // first, by stk_date (the pass in the table's order met them, the
-            // one through the date index did not).
-            rows.code = code;
-            rows.table = true;
-            std::vector<StockRow> early;
-            if (taken.early_read) {
-                early = std::move(taken.early);
-                std::stable_sort(early.begin(), early.end(),
-                                 [](const StockRow& a, const StockRow& b) { return a.key < b.key; });
-            } else {
-                try {
-                    early = read_stock_rows_to(user, code, "800101");
-                } catch (const std::exception& e) {
-                    rows.rows.clear();
-                    rows.failure = db::logged_message(e);
-                    return;
-                }
-            }
-            if (early.empty()) {
-                rows.rows = std::move(taken.rows);
-                return;
-            }
-            rows.rows = std::move(early);
-            rows.rows.reserve(rows.rows.size() + taken.rows.size());
-            for (StockRow& r : taken.rows) rows.rows.push_back(std::move(r));
+    if (!rows_code || *rows_code != code) {
+        read_rows(user, code, builder, {}, {}, nullptr);
+        if (rows_code) rows = read_stock_rows(user, *rows_code);
+        return;
+    }
+    const DayQuery& q = day_query(builder.columns());
+    const StockRowCells cells = stock_row_cells(code, q.names);
+    if (!unordered_tables().has(code) && read_in_table_order(user, code, q, cells, builder, rows)) return;
+    HeldTail tail(cells, q.names.size());
+    // The statements read one state of the table: a third one stays on its
+    // first row meanwhile, which holds the connection's read transaction.
+    db::Rows state = user.query("select 1 from " + db::quote_name(code) + " limit 1");
+    state.next();
+    const bool in_table_order = read_rows(user, code, builder, {}, {}, &tail);
+    if (tail.count == 0) return;  // no days: the load fails
+    rows.code = code;
+    rows.table = true;
+    try {
+        std::vector<StockRow> held = held_stock_rows(user, code, tail, cells, q.names.size(), in_table_order);
+        rows.older = tail.count > kHeldStockRows;
+        // Those up to 800101 come first, by stk_date; a pass in the table's
+        // order counted them.
+        std::vector<StockRow> early;
+        if (!rows.older && (!in_table_order || tail.early > 0)) early = read_stock_rows_to(user, code, "800101");
+        if (early.empty()) {
+            rows.rows = std::move(held);
             return;
         }
+        rows.rows = std::move(early);
+        rows.rows.reserve(rows.rows.size() + held.size());
+        for (StockRow& r : held) rows.rows.push_back(std::move(r));
+    } catch (const std::exception& e) {
+        rows.rows.clear();
+        rows.older = false;
+        rows.failure = db::logged_message(e);
     }
-    read_rows(user, code, builder, {}, {}, nullptr);
-    if (rows_code) rows = read_stock_rows(user, *rows_code);
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ void load_chip_day_rows(ChartState& s, int from) {
 
     std::vector<ChipDayRow> rows;
     if (!key.empty()) {
+        hold_view_rows(s.stock_rows, s);
         const StockRows& t = s.stock_rows;
         if (t.of(*code)) {
             // The rows dated first_key .. last_key.

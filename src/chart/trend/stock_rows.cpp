@@ -5,9 +5,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "chart/chart_state.h"
 #include "chart/trend/day_table.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
+#include "data/db/databases.h"
 #include "data/db/user_errors.h"
 #include "indicators/single.h"
 
@@ -37,12 +39,11 @@ std::vector<std::string> row_columns(const std::string& code) {
     return out;
 }
 
-// Fills `r` from the cells `cells.at` names, one for each of row_columns().
-void fill_row(StockRow& r, std::string_view key, int date, const db::NumberRows& q, const StockRowCells& cells) {
-    const double* v = q.cells();
-    const int* at = cells.at.data();
+// Fills `r` from the values of the row's columns (row_columns()).
+void fill_row(StockRow& r, std::string_view key, int date, const std::array<double, kStockRowColumns>& values,
+              std::uint32_t nulls, bool index) {
     std::array<double, kBreadth> x;
-    for (int c = 0; c < kBreadth; ++c) x[static_cast<std::size_t>(c)] = v[at[c]];
+    std::copy_n(values.begin(), kBreadth, x.begin());
     for (int c = kChips + 11; c < kChips + 14; ++c) x[static_cast<std::size_t>(c)] = -x[static_cast<std::size_t>(c)];
     r.key.assign(key);
     r.date = date;
@@ -50,11 +51,9 @@ void fill_row(StockRow& r, std::string_view key, int date, const db::NumberRows&
     for (int c = 0; c < 5; ++c) r.inout[static_cast<std::size_t>(c)] = ind::single_lanes(x[kInout + c]);
     for (int c = 0; c < 14; ++c) r.chips[static_cast<std::size_t>(c)] = ind::single_lanes(x[kChips + c]);
     for (int c = 0; c < 4; ++c) r.balances[static_cast<std::size_t>(c)] = ind::single_lanes(x[kBalances + c]);
-    // An empty cell reads as 0; only a row with one asks which.
-    const bool any_empty = q.null_at() >= 0;
-    const auto empty = [&](int c) { return any_empty && v[at[c]] == 0 && q.is_null(at[c]); };
+    const auto empty = [&](int c) { return ((nulls >> c) & 1U) != 0; };
     bool inout_empty = false, chips_empty = false;
-    if (any_empty) {
+    if (nulls != 0) {
         for (int c = 0; c < 5; ++c) inout_empty = inout_empty || empty(kInout + c);
         for (int c = 0; c < 14; ++c) chips_empty = chips_empty || empty(kChips + c);
         for (int c = 0; c < 4; ++c) chips_empty = chips_empty || empty(kBalances + c);
@@ -63,10 +62,10 @@ void fill_row(StockRow& r, std::string_view key, int date, const db::NumberRows&
     r.chips_empty = chips_empty;
     // Whole counts, halves to even as a read of an integer cell gives them.
     r.breadth.reset();
-    r.breadth_empty = cells.index && (empty(kBreadth) || empty(kBreadth + 1));
-    if (cells.index && !r.breadth_empty)
-        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth]])),
-                                                static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth + 1]]))};
+    r.breadth_empty = index && (empty(kBreadth) || empty(kBreadth + 1));
+    if (index && !r.breadth_empty)
+        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(values[kBreadth])),
+                                                static_cast<std::int64_t>(std::nearbyint(values[kBreadth + 1]))};
 }
 
 // The rows of `code`'s table by stk_date, those after `where` (empty: all).
@@ -111,20 +110,92 @@ StockRowCells stock_row_cells(const std::string& code, const std::vector<std::st
     return out;
 }
 
-void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
-                   const StockRowCells& cells) {
-    fill_row(rows.emplace_back(), key, date, q, cells);
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
+                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index) {
+    fill_row(rows.emplace_back(), key, date, values, nulls, index);
 }
 
-std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
+                   const StockRowCells& cells) {
+    const double* v = q.cells();
+    std::array<double, kStockRowColumns> values{};
+    std::uint32_t nulls = 0;
+    for (std::size_t c = 0; c < cells.at.size(); ++c) {
+        const int at = cells.at[c];
+        values[c] = v[at];
+        // An empty cell reads as 0; only a row with one asks which.
+        if (q.null_at() >= 0 && v[at] == 0 && q.is_null(at)) nulls |= std::uint32_t{1} << c;
+    }
+    fill_row(rows.emplace_back(), key, date, values, nulls, cells.index);
+}
+
+namespace {
+
+// The rows dated up to `key` (`before`: before it), the empty dates first.
+std::vector<StockRow> read_rows_up_to(db::Connection& user, const std::string& code, const std::string& key,
+                                      bool before) {
     // The empty dates sort first. Each part is a search of the date index,
     // where "is null or <=" would walk all of it.
     std::vector<StockRow> out = read_rows(user, code, "stk_date is null", {});
-    std::vector<StockRow> dated = read_rows(user, code, "stk_date <= ?", {key});
+    std::vector<StockRow> dated = read_rows(user, code, before ? "stk_date < ?" : "stk_date <= ?", {key});
     if (out.empty()) return dated;
     out.reserve(out.size() + dated.size());
     for (StockRow& r : dated) out.push_back(std::move(r));
     return out;
+}
+
+}  // namespace
+
+std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
+    return read_rows_up_to(user, code, key, false);
+}
+
+void read_older_stock_rows(StockRows& rows, db::Connection& user) {
+    if (!rows.older || !rows.failure.empty() || rows.rows.empty()) return;
+    rows.older = false;  // read once, whatever comes of it
+    try {
+        std::vector<StockRow> out = read_rows_up_to(user, rows.code, rows.rows.front().key, true);
+        out.reserve(out.size() + rows.rows.size());
+        for (StockRow& r : rows.rows) out.push_back(std::move(r));
+        rows.rows = std::move(out);
+    } catch (const std::exception& e) {
+        rows.rows.clear();
+        rows.failure = db::logged_message(e);
+    }
+}
+
+namespace {
+
+// The date_key of bar `bar` of the view's series, or nothing.
+std::optional<std::string> bar_key(const ChartView& view, int bar) {
+    if (bar < 1 || bar >= view.disp_series.rows()) return std::nullopt;
+    return common::date_key_from_number(static_cast<int>(std::lround(view.disp_series(bar, col::date))));
+}
+
+// Whether the kept rows serve every drawing of the view (see hold_view_rows()).
+bool rows_serve(const StockRows& rows, const ChartView& view) {
+    if (rows.rows.empty()) return false;
+    const std::optional<std::string> end_key = bar_key(view, view.end_bar);
+    if (!end_key) return true;  // no drawing reads rows for a view without its last bar
+    if (rows.at_or_before(*end_key) < kRowsBeforeLastBar) return false;
+    if (view.period_mode != 1 && rows.code != "000") return true;
+    // A view whose first bar lies past its last reads from its last bar on.
+    const std::optional<std::string> first_key = bar_key(view, std::clamp(view.first_bar - 1, 1, view.end_bar));
+    return first_key && rows.rows.front().key <= *first_key;
+}
+
+}  // namespace
+
+void hold_view_rows(StockRows& rows, const ChartView& view) {
+    if (!rows.older || !rows.failure.empty() || rows_serve(rows, view)) return;
+    try {
+        auto user = db::open_db(db::Database::user);
+        read_older_stock_rows(rows, user);
+    } catch (const std::exception& e) {
+        rows.older = false;
+        rows.rows.clear();
+        rows.failure = db::logged_message(e);
+    }
 }
 
 bool StockRows::of(const std::string& table_code) const {

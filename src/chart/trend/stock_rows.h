@@ -3,10 +3,16 @@
 // series: the in/out-flow columns (the in/out-flow pane and the main chart's
 // in/out-flow marks), the chip columns (the chip pane in the day period) and,
 // for the market index "000", the breadth counts h1_u and h1_d (the
-// average-price divergence's index marks). They are read with the stock,
-// once, and kept in its document: a drawing opens no database, so a slow or
-// locked user.fan never stalls a paint. The online refresh reads again the
-// rows from the newest kept day on, after it wrote today's bar.
+// average-price divergence's index marks). They are read with the stock and
+// kept in its document, so a drawing opens no database and a slow or locked
+// user.fan never stalls a paint; the online refresh reads again the rows
+// from the newest kept day on, after it wrote today's bar.
+//
+// A load keeps the newest rows, up to kHeldStockRows of them (in a table
+// written day after day, those of its newest kHeldStockRows rowids), more
+// than a view at the newest bar reaches; a view scrolled or zoomed back past
+// them has the older rows read once, whole, when it is drawn
+// (hold_view_rows()), and then draws what a load of all rows draws.
 //
 // A row with an empty cell among the columns a drawing takes is kept with
 // that cell marked, and the drawing that reaches it fails as a read of the
@@ -26,6 +32,14 @@ class NumberRows;
 }  // namespace db
 
 namespace chart {
+
+struct ChartView;
+
+// The rows a load keeps at most, and how far back from the row of a view's
+// last bar the drawings read (the in/out-flow marks: 850 rows; the
+// in/out-flow pane: its days, 849 at most).
+inline constexpr int kHeldStockRows = 1000;
+inline constexpr int kRowsBeforeLastBar = 850;
 
 struct StockRow {
     std::string key;  // stk_date
@@ -49,6 +63,7 @@ struct StockRows {
     bool table = false;          // it exists
     std::string failure;         // the read's failure; empty when it was read
     std::vector<StockRow> rows;  // by stk_date, oldest first
+    bool older = false;          // the table has rows before rows.front() that are not read yet
 
     // Whether these are the rows of `code`'s table as a drawing asks for
     // them; throws std::runtime_error with the read's failure.
@@ -64,23 +79,38 @@ struct StockRows {
 // throws: a failed read is kept in `failure`.
 StockRows read_stock_rows(db::Connection& user, const std::string& code);
 
-// For the stock's loader, which takes these rows in its own pass over the
+// For the stock's loader, which takes these rows in its own passes over the
 // day table: the number columns it reads besides its own `own` (the names of
 // its number cells in order), with the cell each of a row's columns is taken
-// from; the row of the current query row from them; and the rows its pass
-// leaves out, those whose stk_date is empty or not after `key`, by stk_date
-// (they come before the others).
+// from (kStockRowColumns of them, the last two the index's); the row of
+// those columns' values (`nulls`: bit c, column c is empty); and the rows its
+// pass leaves out, those whose stk_date is empty or not after `key`, by
+// stk_date (they come before the others).
+inline constexpr int kStockRowColumns = 25;
 struct StockRowCells {
     std::string numbers;  // the columns added after its own, comma separated
     std::vector<int> at;  // the number cell of each of the row's columns
     bool index = false;   // the breadth columns are among them ("000")
 };
 StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
-// Adds the row of the current query row to `rows`: `key` is its stk_date and
-// `date` that key's date number.
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
+                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index);
+// The same from the current row of `q`, whose number cells `cells.at` names.
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
                    const StockRowCells& cells);
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
+
+// Reads the rows before the oldest kept one when the table has more (`older`)
+// and puts them first; does nothing otherwise. A failed read keeps its
+// message and no rows, and is not tried again.
+void read_older_stock_rows(StockRows& rows, db::Connection& user);
+
+// Before a drawing of `view` reads the rows: reads the older rows (from
+// user.fan) when the view reaches past those kept. It reaches the rows from
+// kRowsBeforeLastBar before the row of its last bar on, and in the day
+// period (the chip pane) or for the index (its breadth marks) those of its
+// first bar and the bar before it.
+void hold_view_rows(StockRows& rows, const ChartView& view);
 
 // Reads again the rows from the newest kept day on (today's row written or
 // changed since the load) and puts them in place of the kept ones from that

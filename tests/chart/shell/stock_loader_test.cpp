@@ -291,6 +291,27 @@ TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
     EXPECT_EQ(chart::load_stock(r).day_count, 11);
 }
 
+// The rows a drawing is given, row for row and cell for cell.
+void expect_same_rows(const chart::StockRows& got, const chart::StockRows& want) {
+    EXPECT_EQ(got.code, want.code);
+    EXPECT_EQ(got.table, want.table);
+    EXPECT_EQ(got.failure, want.failure);
+    ASSERT_EQ(got.rows.size(), want.rows.size());
+    for (std::size_t r = 0; r < want.rows.size(); ++r) {
+        const chart::StockRow &g = got.rows[r], &w = want.rows[r];
+        SCOPED_TRACE(w.key);
+        EXPECT_EQ(g.key, w.key);
+        EXPECT_EQ(g.date, w.date);
+        EXPECT_EQ(g.inout, w.inout);
+        EXPECT_EQ(g.inout_empty, w.inout_empty);
+        EXPECT_EQ(g.chips, w.chips);
+        EXPECT_EQ(g.balances, w.balances);
+        EXPECT_EQ(g.chips_empty, w.chips_empty);
+        EXPECT_EQ(g.breadth, w.breadth);
+        EXPECT_EQ(g.breadth_empty, w.breadth_empty);
+    }
+}
+
 // The rows the drawings read come with the load, taken in its own pass over
 // the day table: they are those a read of the table on its own gives, row
 // for row and cell for cell, whichever way the pass goes (the table's order
@@ -313,25 +334,6 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
                                             "stk_qty, ts_ch_baln, in_qty) values ('79', 1, 1, 1, 1, 0, 1, 0, 5)");
     }
     folder.add_day_bars("000", {{"800101", 1, 1, 1, 1, 1}});
-    const auto expect_same = [](const chart::StockRows& got, const chart::StockRows& want) {
-        EXPECT_EQ(got.code, want.code);
-        EXPECT_EQ(got.table, want.table);
-        EXPECT_EQ(got.failure, want.failure);
-        ASSERT_EQ(got.rows.size(), want.rows.size());
-        for (std::size_t r = 0; r < want.rows.size(); ++r) {
-            const chart::StockRow &g = got.rows[r], &w = want.rows[r];
-            SCOPED_TRACE(w.key);
-            EXPECT_EQ(g.key, w.key);
-            EXPECT_EQ(g.date, w.date);
-            EXPECT_EQ(g.inout, w.inout);
-            EXPECT_EQ(g.inout_empty, w.inout_empty);
-            EXPECT_EQ(g.chips, w.chips);
-            EXPECT_EQ(g.balances, w.balances);
-            EXPECT_EQ(g.chips_empty, w.chips_empty);
-            EXPECT_EQ(g.breadth, w.breadth);
-            EXPECT_EQ(g.breadth_empty, w.breadth_empty);
-        }
-    };
     const auto own_read = [&](const std::string& code) {
         auto user = folder.open(db::Database::user);
         return chart::read_stock_rows(user, code);
@@ -345,7 +347,7 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
             for (bool prices_only : {prices, true}) {
                 SCOPED_TRACE(what + " " + code + (prices_only ? " prices only" : " all columns"));
                 const chart::StockLoad load = chart::load_stock({cur_stk, 1, false, {}, prices_only});
-                expect_same(load.stock_rows, want);
+                expect_same_rows(load.stock_rows, want);
             }
         }
     };
@@ -388,6 +390,82 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
     EXPECT_NE(failed.failure, "");
     check("without h1_u");
     EXPECT_EQ(chart::load_stock({"000  加權指數"}).day_count, 10);
+}
+
+// A table with more rows than a load keeps: the load keeps the newest rows,
+// those a read of the whole table ends with, and the older ones read later
+// give the whole read's rows, whichever way the pass goes, with the rows up
+// to "800101", empty cells and the index's breadth counts. A failed read of
+// the older rows keeps its message.
+TEST_F(StockLoader, ALongTableKeepsItsNewestRowsAndReadsTheOlderOnesOnce) {
+    const int days = chart::kHeldStockRows + 300;
+    const std::vector<std::string> keys = test_support::weekday_keys(common::Date{2019, 1, 2}, days);
+    folder.add_stock("2330", "台積電");
+    folder.add_stock("000", "加權指數");
+    for (const std::string code : {"2330", "000"}) {
+        std::vector<test_support::day_bar> rows;
+        for (int i = 0; i < days; ++i) {
+            const double c = 11 + i % 5;
+            test_support::day_bar b{
+                keys[static_cast<std::size_t>(i)], c - 1, c + 1, c - 2, c, 100.0 + i, 0.5 * (i % 3 - 1)};
+            b.extra = {{"in_qty", 1.0 + i % 4},        {"out_qty", 2.0 + i % 3},  {"f_diff", i % 9 - 4.0},
+                       {"f_baln", 1000.0 + i},         {"b_sale", 0.25 * i},      {"ts_ch_baln", double(i % 6)},
+                       {"ts_today_qty", 7.0 + i % 11}, {"stk_num", 30.0 + i % 13}};
+            if (code == "000") b.extra.insert(b.extra.end(), {{"h1_u", 50.0 + i % 40}, {"h1_d", 3.5 + i % 20}});
+            rows.push_back(b);
+        }
+        // Empty cells in an older row and in one of the newest.
+        rows[5].extra[3] = {"f_baln", nullptr};
+        rows[static_cast<std::size_t>(days - 3)].extra[3] = {"f_baln", nullptr};
+        if (code == "000") rows[7].extra.back() = {"h1_d", nullptr};
+        folder.add_day_bars(code, rows);
+        folder.add_day_bars(code, {{"791231", 1, 1, 1, 1, 1}});
+    }
+    const auto check = [&](const std::string& what) {
+        for (const char* cur_stk : {"2330  台積電", "000  加權指數"}) {
+            const std::string code = chart::code_of_stock(cur_stk);
+            auto user = folder.open(db::Database::user);
+            const chart::StockRows whole = chart::read_stock_rows(user, code);
+            ASSERT_EQ(whole.rows.size(), static_cast<std::size_t>(days) + 1);
+            for (bool prices_only : {false, true}) {
+                SCOPED_TRACE(what + " " + code + (prices_only ? " prices only" : " all columns"));
+                const chart::StockLoad load = chart::load_stock({cur_stk, 1, false, {}, prices_only});
+                EXPECT_EQ(load.day_count, days);
+                chart::StockRows rows = load.stock_rows;
+                EXPECT_TRUE(rows.older);
+                // Some kHeldStockRows of them: in the table's order the rows
+                // of the newest rowids, one of them up to 800101.
+                ASSERT_LE(rows.rows.size(), static_cast<std::size_t>(chart::kHeldStockRows));
+                ASSERT_GT(rows.rows.size(), static_cast<std::size_t>(chart::kRowsBeforeLastBar));
+                chart::StockRows newest = whole;
+                newest.rows.erase(newest.rows.begin(),
+                                  newest.rows.end() - static_cast<std::ptrdiff_t>(rows.rows.size()));
+                expect_same_rows(rows, newest);
+                chart::read_older_stock_rows(rows, user);
+                EXPECT_FALSE(rows.older);
+                expect_same_rows(rows, whole);
+            }
+        }
+    };
+    check("in date order");
+    // Rows written out of date order: the passes go through the date index.
+    for (const char* table : {"\"2330\"", "\"000\""}) {
+        const std::string t = table;
+        const std::string before = " where stk_date < '" + keys[400] + "'";
+        folder.exec(db::Database::user, "create table moved as select * from " + t + before);
+        folder.exec(db::Database::user, "delete from " + t + before);
+        folder.exec(db::Database::user, "insert into " + t + " select * from moved");
+        folder.exec(db::Database::user, "drop table moved");
+    }
+    check("out of date order");
+
+    chart::StockLoad load = chart::load_stock({"2330  台積電", 1, false, {}, true});
+    folder.exec(db::Database::user, "alter table \"2330\" drop column f_baln");
+    auto user = folder.open(db::Database::user);
+    chart::read_older_stock_rows(load.stock_rows, user);
+    EXPECT_NE(load.stock_rows.failure, "");
+    EXPECT_TRUE(load.stock_rows.rows.empty());
+    EXPECT_FALSE(load.stock_rows.older);
 }
 
 // ---- histories longer than the tables ---------------------------------------

@@ -415,6 +415,98 @@ TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
     EXPECT_EQ(std::get<4>(again), std::get<4>(loaded));
 }
 
+// A view of a stock with more rows than a load keeps: at its newest bars it
+// draws from the rows the load kept, opening no database; scrolled back to
+// its oldest bars or zoomed out past the kept rows, it has the older rows
+// read once and its in/out-flow marks and panes and its chip pane are those
+// drawn with all the rows read. A stock with fewer rows than a view reaches
+// is kept whole.
+TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
+    chart::ChartState& s = chart::chart_state();
+    folder.add_stock("2330", "測試");
+    write_overlay_settings(folder);
+    // Panes as wide as a window of 1,600 pixels.
+    app::shell().frame_w = 24000;
+    app::shell().grid_area_h = 8000;
+    app::shell().pan_area_h = 9000;
+    w.compute_pane_tops();
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    const auto draw = [&] {
+        failures.clear();
+        s.kept_overlays.get() = {};
+        s.recalc_flag = -1;  // the chip pane takes its rows again
+        chart::redraw_all(w, s);
+        chart::draw_tec_pane(w, s, 1);
+        chart::draw_tec_pane(w, s, 2);
+        return std::tuple{w.P_d1_m.backing_image().copy(), w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals,
+                          w.frame_marks.inout_count, s.chip_row_count};
+    };
+    struct Case {
+        const char* what;
+        int days, end_bar;
+        float bar_width;
+        bool read_later;  // the older rows are read for the view
+    };
+    const int long_table = chart::kHeldStockRows + 400;
+    for (const Case& c : {Case{"the newest bars", long_table, long_table, 1.25f, false},
+                          Case{"scrolled back to the oldest bars", long_table, 120, 1.25f, true},
+                          Case{"zoomed out past the kept rows", long_table, long_table - 150, 0.125f, true},
+                          Case{"fewer rows than the view reaches", 300, 300, 0.125f, false}}) {
+        SCOPED_TRACE(c.what);
+        folder.exec(db::Database::user, "drop table if exists \"2330\"");
+        pane_test::set_view_and_desk(s, kRef);
+        set_days("2330", c.days, [](int b, test_support::day_bar& r) {
+            r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
+            r.o = r.c - 1;
+            r.h = r.c + 2;
+            r.l = r.c - 3;
+            r.diff = b % 3 ? -4.0 : 4.0;
+            r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+            r.extra = {{"in_qty", 1.0 + b % 7},
+                       {"out_qty", 2.0 + b % 5},
+                       {"f_diff", b % 4 ? 200.0 : -300.0},
+                       {"f_baln", 1000.0 + b}};
+        });
+        s.pan3_on = -1;  // the in/out-flow marks
+        show({chart::tec::inout, chart::tec::chip}, {0, 0});
+        // The view after a load, with the rows it kept or with all of them.
+        const auto load_and_view = [&] {
+            chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+            chart::apply_stock_load(s, load);
+            s.inout_days = 200;
+            s.end_bar = c.end_bar;
+            s.bar_width = c.bar_width;
+        };
+        load_and_view();
+        ASSERT_EQ(s.stock_rows.rows.size(), static_cast<std::size_t>(std::min(c.days, chart::kHeldStockRows)));
+        EXPECT_EQ(s.stock_rows.older, c.days > chart::kHeldStockRows);
+        // A view within the kept rows draws with user.fan gone.
+        const std::filesystem::path user = folder.data() / "user.fan", away = folder.data() / "user.fan.away";
+        if (!c.read_later) std::filesystem::rename(user, away);
+        const auto drawn = draw();
+        if (!c.read_later) std::filesystem::rename(away, user);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_EQ(s.stock_rows.rows.size(),
+                  static_cast<std::size_t>(c.read_later ? c.days : std::min(c.days, chart::kHeldStockRows)));
+        EXPECT_EQ(s.stock_rows.older, c.days > chart::kHeldStockRows && !c.read_later);
+        EXPECT_GT(std::get<3>(drawn), 100);  // the in/out-flow marks were found
+        if (c.bar_width > 1) {
+            EXPECT_GT(std::get<4>(drawn), 100);  // and the chip rows
+        }
+        if (c.end_bar < 200) {
+            EXPECT_EQ(s.first_bar, 1);
+        }
+        // The same view with every row of the table.
+        load_and_view();
+        read_rows("2330");
+        const auto whole = draw();
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_EQ(drawn, whole);
+    }
+    chart::set_paint_failure_sink(nullptr);
+}
+
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
     const auto row = [](int date, float f_diff, float margin, float holding) {
         chart::ChipDayRow r;
