@@ -11,6 +11,10 @@
 // once the window has handled what the run left for it (the list drawn).
 //
 // Goal: the window's run takes at most some 20 % longer than the bare run.
+// Measured (taskset -c 4-7, three alternating runs, medians of five): with
+// the caption set and the events run once or twice a stock the window's run
+// took 5.96 to 6.62 s; with both at most every 100 ms, 92 to 119 ms beside
+// the bare run's 85 to 93 ms.
 // One run an iteration, five repetitions; compare the median and min rows
 // on the same processors (taskset -c).
 
