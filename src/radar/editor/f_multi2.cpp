@@ -24,6 +24,8 @@ constexpr const char* kDatePicker = "F_monview";
 constexpr int kVarColumns = 4;
 constexpr int kFirstVariable = 100, kSetIncludeList = 112, kClearIncludeList = 113;
 constexpr std::size_t kLogLinesShown = 20;  // log lines the message after a run lists
+// How often a run shows its progress and lets the window's events run.
+constexpr std::chrono::milliseconds kProgressEvery{100};
 
 // The palette codes that still act while a hidden program is loaded.
 bool include_list_code(int index) { return index == kSetIncludeList || index == kClearIncludeList; }
@@ -228,6 +230,24 @@ void F_multi2::invert_box(double x1, double y1, double x2, double y2) {
     P_prg.set_draw_mode(ui::DrawMode::xor_pen);
     P_prg.filled_box(x1, y1, x2, y2, ui::colors::white);
     P_prg.set_draw_mode(ui::DrawMode::copy_pen);
+}
+
+void F_multi2::set_progress(const std::string& caption) {
+    progress_ = caption;
+    progress_shown_ = false;
+    if (caption.empty()) {
+        L_stk.set_caption(caption);
+        progress_shown_ = true;
+    }
+}
+
+void F_multi2::do_events() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - events_at_ < kProgressEvery) return;
+    if (!progress_shown_) L_stk.set_caption(progress_);
+    progress_shown_ = true;
+    ui::do_events();
+    events_at_ = std::chrono::steady_clock::now();
 }
 
 void F_multi2::error_box(const std::string& text) { ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "錯誤"); }

@@ -23,6 +23,7 @@
 // a run is active.
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,9 @@ protected:
 private:
     std::vector<std::string> saved_lines_{""};
     std::vector<std::string> run_log_;
+    std::string progress_;                             // the run's latest progress caption
+    bool progress_shown_ = true;                       // progress_ is L_stk's caption
+    std::chrono::steady_clock::time_point events_at_;  // when the run last let the window's events run
 
     void pick_date(ui::CommandButton& button);
     void tell_run_log(const std::filesystem::path& file);
@@ -195,8 +199,12 @@ private:
     // RunHost
     void list_clear() override { List1.clear(); }
     void list_add(const std::string& row) override { List1.add_item(row); }
-    void set_progress(const std::string& caption) override { L_stk.set_caption(caption); }
-    void do_events() override { ui::do_events(); }
+    // The run asks for both once or twice a stock; the window shows the
+    // stock being screened and lets its events run (C_stop among them) at
+    // most every kProgressEvery, and an empty caption (a run starting or
+    // ending) at once.
+    void set_progress(const std::string& caption) override;
+    void do_events() override;
     void error_box(const std::string& text) override;
     void check_prg_syntax(int line_no, const std::vector<std::string>& toks) override {
         editor.check_prg_syntax(line_no, toks);

@@ -221,6 +221,36 @@ TEST_F(F_multi2Test, TheRunChecksEveryLineAndListsTheHits) {
     EXPECT_TRUE(w.C_exec.enabled());
 }
 
+// The window lets its events run at a bounded rate during a run, not for
+// every stock: the first stock's caption is shown when they first run, and a
+// stop pressed then ends the scan after that stock.
+TEST_F(F_multi2Test, TheRunShowsItsProgressAndCanBeStoppedFromTheWindow) {
+    F_multi2& w = open();
+    for (const char* code : {"1101", "1102", "1103"}) {
+        folder.add_stock(code, "股" + std::string(code));
+        folder.add_day_bars(code, {{"B30301", 10, 11, 9, 10, 100}, {"B30304", 10, 11, 9, 10.5, 100}});
+    }
+    w.C_date.set_caption("1130304");
+    w.editor.set_program({"024U◎255"});
+    std::string seen;
+    ui::run_later([&] {
+        seen = w.L_stk.caption();
+        t::click(w.C_stop);
+    });
+    t::click(w.C_exec);
+    EXPECT_EQ(seen, "掃描股票  113/03/04  1101");
+    ASSERT_EQ(w.List1.list_count(), 2);
+    EXPECT_EQ(w.List1.list(0), "[1130304] 1101 股1101");
+    EXPECT_EQ(w.List1.list(1), kEndRow);
+    EXPECT_EQ(w.L_stk.caption(), "");
+    EXPECT_TRUE(w.C_exec.enabled());
+
+    // The next run scans every stock again.
+    t::click(w.C_exec);
+    ASSERT_EQ(w.List1.list_count(), 5);
+    EXPECT_EQ(w.List1.list(3), "[1130304] 2330 台積電");
+}
+
 TEST_F(F_multi2Test, WhatTheRunSkippedIsListedCountedAndWrittenToTheLog) {
     F_multi2& w = open();
     folder.add_stock("1101", "台泥");
