@@ -58,8 +58,8 @@
 #include "data/db/names.h"
 #include "common/strings.h"
 #include "radar/screening_run.h"
+#include "radar_market.h"
 #include "radar_programs.h"
-#include "sample_data/builder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -149,18 +149,7 @@ Market& market(int stocks) {
             std::filesystem::remove_all(out.root);
             double_market(half, out.root);
         } else if (!std::filesystem::exists(out.root / "built")) {
-            sample::Options o;
-            o.stocks = stocks;
-            o.days = 500;
-            o.minute_days = 1;
-            o.tick_days = 1;
-            o.broker_days = 1;
-            o.derivative_days = 1;
-            o.byprice_days = 1;
-            o.quiet = true;
-            std::filesystem::create_directories(out.root);
-            sample::build_data_folder(out.root, o);
-            std::ofstream(out.root / "built") << "built\n";
+            bench::build_radar_market(out.root, stocks);
         }
         db::folders().set_root("C:\\", out.root);
         auto user = db::open_db(db::Database::user);

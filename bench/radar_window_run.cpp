@@ -35,8 +35,8 @@
 #include "offscreen_main.h"
 #include "radar/editor/f_multi2.h"
 #include "radar/screening_run.h"
+#include "radar_market.h"
 #include "radar_programs.h"
-#include "sample_data/builder.h"
 #include "support/temp_dir.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -61,20 +61,7 @@ Market& market() {
             out.dir = std::make_unique<test_support::TempDir>();
             out.root = out.dir->path();
         }
-        if (!std::filesystem::exists(out.root / "built")) {
-            sample::Options o;
-            o.stocks = 1800;
-            o.days = 500;
-            o.minute_days = 1;
-            o.tick_days = 1;
-            o.broker_days = 1;
-            o.derivative_days = 1;
-            o.byprice_days = 1;
-            o.quiet = true;
-            std::filesystem::create_directories(out.root);
-            sample::build_data_folder(out.root, o);
-            std::ofstream(out.root / "built") << "built\n";
-        }
+        bench::build_radar_market(out.root, 1800);
         db::folders().set_root("C:\\", out.root);
         auto user = db::open_db(db::Database::user);
         std::vector<std::string> keys;

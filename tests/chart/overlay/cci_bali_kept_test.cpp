@@ -32,20 +32,7 @@
 namespace {
 
 using overlay_test::Bar;
-
-// Swings of some 40 bars with shorter waves and volume bursts on them, so
-// that zone, burst and divergence marks, solid signals with their exit walks
-// and second-stage turns come and go along the series.
-std::vector<Bar> swinging(int n) {
-    std::vector<Bar> bars;
-    for (int i = 0; i < n; ++i) {
-        const float c = 100 + 12 * std::sin(i / 6.0f) + 4 * std::sin(i / 1.7f) + 0.02f * i;
-        const float v = 1000 + 600 * std::sin(i / 3.1f) + (i % 11 == 0 ? 4000 : 0);
-        bars.push_back(
-            {c - 0.5f + 0.3f * std::sin(i / 2.3f), c + 1.5f + (i % 5) * 0.3f, c - 1.5f - (i % 3) * 0.4f, c, v});
-    }
-    return bars;
-}
+using overlay_test::cci_swings;
 
 // What a drawing of the pass leaves.
 struct Left {
@@ -88,7 +75,7 @@ protected:
 
     KeptCciPass() {
         folder.write_file("cci_bali.inf", "\"9\",\"16776960\",\"16711935\",\"16744448\",\"32896\"\r\n");
-        chart::ChartState& s = set_bars(swinging(320));
+        chart::ChartState& s = set_bars(cci_swings(320));
         s.cci_bali_on = -1;
         s.cci_mode_a = s.cci_mode_b = -1;
         s.cci_mode_c = s.cci_mode_d = 0;
@@ -222,7 +209,7 @@ TEST_F(KeptCciPass, EveryChangeOfWhatThePassIsWorkedFromWorksItAfresh) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         chart::chart_state() = chart::ChartState{};
-        chart::ChartState& s = set_bars(swinging(320));
+        chart::ChartState& s = set_bars(cci_swings(320));
         s.bar_width = 1.25f, s.x_scale = 0.75f, s.period_mode = 1;
         s.cci_bali_on = -1;
         s.cci_mode_a = s.cci_mode_b = -1;
@@ -403,7 +390,7 @@ TEST_F(KeptCciPass, TheLightsPassAndTheOverlaysPassAreKeptApart) {
 TEST_F(KeptCciPass, TheNewestBarChangedWalksAgainOnlyTheWalksThatReadIt) {
     // From bar 245 on the price slides: a short position opened on bar 238 is
     // still open at the newest bar.
-    std::vector<Bar> bars = swinging(320);
+    std::vector<Bar> bars = cci_swings(320);
     for (std::size_t i = 244; i < bars.size(); ++i) {
         const float c = bars[243].c - 0.4f * static_cast<float>(i - 243) + 0.3f * std::sin(static_cast<float>(i));
         bars[i] = {c + 0.2f, c + 0.6f, c - 0.6f, c, 1000 + 50 * std::sin(static_cast<float>(i) / 3)};
@@ -475,7 +462,7 @@ TEST_F(KeptCciPass, TheBarFactsKeptFollowEveryChangeOfTheBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        chart::ChartState& s = set_bars(swinging(320));
+        chart::ChartState& s = set_bars(cci_swings(320));
         s.first_bar = 100;
         fresh_drawing();
         const Start st = start();

@@ -19,23 +19,10 @@
 namespace {
 
 using overlay_test::Bar;
+using overlay_test::cci_swings;
 using overlay_test::change;
 using overlay_test::Records;
 using overlay_test::Step;
-
-// Swings of some 40 bars with shorter waves and volume bursts on them, so
-// that zone, burst and divergence marks, solid signals with their exit walks
-// and second-stage turns come and go along the series.
-std::vector<Bar> swinging(int n) {
-    std::vector<Bar> bars;
-    for (int i = 0; i < n; ++i) {
-        const float c = 100 + 12 * std::sin(i / 6.0f) + 4 * std::sin(i / 1.7f) + 0.02f * i;
-        const float v = 1000 + 600 * std::sin(i / 3.1f) + (i % 11 == 0 ? 4000 : 0);
-        bars.push_back(
-            {c - 0.5f + 0.3f * std::sin(i / 2.3f), c + 1.5f + (i % 5) * 0.3f, c - 1.5f - (i % 3) * 0.4f, c, v});
-    }
-    return bars;
-}
 
 // What a pass leaves: the pane's records, the marks, the exit lists, the
 // light's levels, the commentary's signals and the hand-over.
@@ -62,7 +49,7 @@ class CciWalk : public overlay_test::OverlayTest {
 protected:
     CciWalk() {
         write_file();
-        chart::ChartState& s = set_bars(swinging(320));
+        chart::ChartState& s = set_bars(cci_swings(320));
         s.first_bar = 120;
         s.cci_bali_on = -1;
         s.cci_mode_a = s.cci_mode_b = -1;

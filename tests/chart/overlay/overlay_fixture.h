@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,32 @@ inline bool same_records(const std::vector<ui::DrawRecord>& a, const std::vector
 struct Bar {
     float o, h, l, c, v = 1000;
 };
+
+// n bars swinging on two periods, on volumes that vary from bar to bar.
+inline std::vector<Bar> swings(int n) {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= n; ++k) {
+        const auto c = static_cast<float>(100 + 9 * std::sin(k / 4.0) + 3 * std::sin(k / 1.7));
+        const auto o = static_cast<float>(c + 1.4 * std::sin(k * 2.3));
+        bars.push_back(
+            {o, std::max(o, c) + 1.2f, std::min(o, c) - 1.3f, c, static_cast<float>(1000 + (k * 337) % 1500)});
+    }
+    return bars;
+}
+
+// Swings of some 40 bars with shorter waves and volume bursts on them, so
+// that zone, burst and divergence marks, solid signals with their exit walks
+// and second-stage turns come and go along the series.
+inline std::vector<Bar> cci_swings(int n) {
+    std::vector<Bar> bars;
+    for (int i = 0; i < n; ++i) {
+        const float c = 100 + 12 * std::sin(i / 6.0f) + 4 * std::sin(i / 1.7f) + 0.02f * i;
+        const float v = 1000 + 600 * std::sin(i / 3.1f) + (i % 11 == 0 ? 4000 : 0);
+        bars.push_back(
+            {c - 0.5f + 0.3f * std::sin(i / 2.3f), c + 1.5f + (i % 5) * 0.3f, c - 1.5f - (i % 3) * 0.4f, c, v});
+    }
+    return bars;
+}
 
 class OverlayTest : public ui::test::WindowTest {
 protected:

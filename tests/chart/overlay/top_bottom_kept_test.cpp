@@ -18,18 +18,7 @@ namespace {
 using chart::strategy_marks::SigRows;
 using overlay_test::Bar;
 using overlay_test::same_records;
-
-// n bars swinging on two periods, on volumes that vary from bar to bar.
-std::vector<Bar> swings(int n) {
-    std::vector<Bar> bars;
-    for (int k = 1; k <= n; ++k) {
-        const auto c = static_cast<float>(100 + 9 * std::sin(k / 4.0) + 3 * std::sin(k / 1.7));
-        const auto o = static_cast<float>(c + 1.4 * std::sin(k * 2.3));
-        bars.push_back(
-            {o, std::max(o, c) + 1.2f, std::min(o, c) - 1.3f, c, static_cast<float>(1000 + (k * 337) % 1500)});
-    }
-    return bars;
-}
+using overlay_test::swings;
 
 struct Result {
     chart::TopBottomPaint paint;
