@@ -418,9 +418,9 @@ TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
 // A view of a stock with more rows than a load keeps: at its newest bars it
 // draws from the rows the load kept, opening no database; scrolled back to
 // its oldest bars or zoomed out past the kept rows, it has the older rows
-// read once and its in/out-flow marks and panes and its chip pane are those
-// drawn with all the rows read. A stock with fewer rows than a view reaches
-// is kept whole.
+// read once and its main pane, its in/out-flow marks and panes and its chip
+// pane are those drawn with all the rows read. A stock with fewer rows than
+// a view reaches is kept whole.
 TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
     chart::ChartState& s = chart::chart_state();
     folder.add_stock("2330", "測試");
@@ -439,8 +439,12 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         chart::redraw_all(w, s);
         chart::draw_tec_pane(w, s, 1);
         chart::draw_tec_pane(w, s, 2);
-        return std::tuple{w.P_d1_m.backing_image().copy(), w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals,
-                          w.frame_marks.inout_count, s.chip_row_count};
+        return std::tuple{w.P_d1_m.backing_image().copy(),
+                          w.P_d2_m.backing_image().copy(),
+                          w.frame_marks.inout_vals,
+                          w.frame_marks.inout_count,
+                          s.chip_row_count,
+                          w.P_main_m.backing_image().copy()};
     };
     struct Case {
         const char* what;
