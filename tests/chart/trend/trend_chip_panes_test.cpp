@@ -38,6 +38,7 @@
 #include "indicators/ao.h"
 #include "indicators/inout_flow.h"
 #include "support/data_folder.h"
+#include "settings_files/desk_style.h"
 #include "support/overlay_settings.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -509,6 +510,42 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         EXPECT_EQ(drawn, whole);
     }
     chart::set_paint_failure_sink(nullptr);
+}
+
+// The main pane drawn twice from the same state, with another view drawn
+// between and no background file, is the same picture: the drawing between
+// neither shows through nor leaves its pen (the grid's built-in colour is
+// the pane's own).
+TEST_F(TrendChipPanes, TheMainPaneDrawnTwiceFromOneStateIsOnePicture) {
+    chart::ChartState& s = chart::chart_state();
+    folder.add_stock("2330", "測試");
+    write_overlay_settings(folder);
+    app::shell().frame_w = 24000;
+    app::shell().grid_area_h = 8000;
+    app::shell().pan_area_h = 9000;
+    w.compute_pane_tops();
+    set_days("2330", 300, [](int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
+        r.o = r.c - 1;
+        r.h = r.c + 2;
+        r.l = r.c - 3;
+        r.diff = b % 3 ? -4.0 : 4.0;
+        r.qty = 1000.0 + 10 * b;
+    });
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    s.desk_setup[settings_files::desk::price_grid_style] = "直線";
+    s.desk_setup[settings_files::desk::price_grid_color] = "";  // the grid in the pane's own colour
+    const auto draw = [&](int end_bar) {
+        s.end_bar = end_bar;
+        s.kept_overlays.get() = {};
+        chart::redraw_all(w, s);
+        return w.P_main_m.backing_image().copy();
+    };
+    const QImage first = draw(300);
+    ASSERT_GT(first.width(), 100);
+    EXPECT_NE(draw(250), first);
+    EXPECT_EQ(draw(300), first);
 }
 
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
