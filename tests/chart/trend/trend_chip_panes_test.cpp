@@ -73,6 +73,24 @@ protected:
         app::shell() = app::ShellState{};
     }
 
+    // Panes as wide as a window of 1,600 pixels.
+    void wide_panes() {
+        app::shell().frame_w = 24000;
+        app::shell().grid_area_h = 8000;
+        app::shell().pan_area_h = 9000;
+        w.compute_pane_tops();
+    }
+
+    // A day of a wave of prices and volumes.
+    static void wave_bar(int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
+        r.o = r.c - 1;
+        r.h = r.c + 2;
+        r.l = r.c - 3;
+        r.diff = b % 3 ? -4.0 : 4.0;
+        r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+    }
+
     // `count` weekdays from 2 January 2024 as bars 1..count (dates in
     // disp_series) with a wave of prices; the same days as day rows of `code`,
     // each row set by `fill`.
@@ -363,12 +381,7 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
 TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
     chart::ChartState& s = chart::chart_state();
     set_days("2330", 400, [](int b, test_support::day_bar& r) {
-        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
-        r.o = r.c - 1;
-        r.h = r.c + 2;
-        r.l = r.c - 3;
-        r.diff = b % 3 ? -4.0 : 4.0;
-        r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+        wave_bar(b, r);
         r.extra = {{"in_qty", 1.0 + b % 7},
                    {"out_qty", 2.0 + b % 5},
                    {"f_diff", b % 4 ? 200.0 : -300.0},
@@ -426,11 +439,7 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
     chart::ChartState& s = chart::chart_state();
     folder.add_stock("2330", "測試");
     write_overlay_settings(folder);
-    // Panes as wide as a window of 1,600 pixels.
-    app::shell().frame_w = 24000;
-    app::shell().grid_area_h = 8000;
-    app::shell().pan_area_h = 9000;
-    w.compute_pane_tops();
+    wide_panes();
     std::vector<std::string> failures;
     chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
     const auto draw = [&] {
@@ -462,12 +471,7 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         folder.exec(db::Database::user, "drop table if exists \"2330\"");
         pane_test::set_view_and_desk(s, kRef);
         set_days("2330", c.days, [](int b, test_support::day_bar& r) {
-            r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
-            r.o = r.c - 1;
-            r.h = r.c + 2;
-            r.l = r.c - 3;
-            r.diff = b % 3 ? -4.0 : 4.0;
-            r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+            wave_bar(b, r);
             r.extra = {{"in_qty", 1.0 + b % 7},
                        {"out_qty", 2.0 + b % 5},
                        {"f_diff", b % 4 ? 200.0 : -300.0},
@@ -520,18 +524,8 @@ TEST_F(TrendChipPanes, TheMainPaneDrawnTwiceFromOneStateIsOnePicture) {
     chart::ChartState& s = chart::chart_state();
     folder.add_stock("2330", "測試");
     write_overlay_settings(folder);
-    app::shell().frame_w = 24000;
-    app::shell().grid_area_h = 8000;
-    app::shell().pan_area_h = 9000;
-    w.compute_pane_tops();
-    set_days("2330", 300, [](int b, test_support::day_bar& r) {
-        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
-        r.o = r.c - 1;
-        r.h = r.c + 2;
-        r.l = r.c - 3;
-        r.diff = b % 3 ? -4.0 : 4.0;
-        r.qty = 1000.0 + 10 * b;
-    });
+    wide_panes();
+    set_days("2330", 300, wave_bar);
     chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
     chart::apply_stock_load(s, load);
     s.desk_setup[settings_files::desk::price_grid_style] = "直線";
