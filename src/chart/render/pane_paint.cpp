@@ -42,15 +42,17 @@ int row_top(const ChartSettings& s, int c) {
     return s.pane_top[n][static_cast<std::size_t>(std::clamp(c, 0, 7))];
 }
 
-// Loads the pane's saved background; a file that cannot be loaded leaves
-// the pane as it was.
-void load_background(ui::Canvas& c, Pane pane) {
+// Loads the pane's saved background, which replaces what was drawn; a file
+// that cannot be loaded leaves the pane as it was (false).
+bool load_background(ui::Canvas& c, Pane pane) {
     const std::string& dir = db::folders().data_dir;
-    if (dir.empty()) return;
+    if (dir.empty()) return false;
     const auto native = platform::try_native_path(dir);
-    if (!native) return;
+    if (!native) return false;
     const ui::Picture picture = pane_background(*native / background_file_name(pane));
-    if (!picture.empty()) c.set_picture(picture);
+    if (picture.empty()) return false;
+    c.set_picture(picture);
+    return true;
 }
 
 void band(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color color) {
@@ -247,9 +249,19 @@ void paint_main_pane(f_pan& w, ChartState& s) {
         const int h = row_top(s, 3) - 4650;
         if (h >= 0) w.C_tmp_stk.set_height(h);
     });
-    step("P_main_m", "background", [&] { load_background(c, Pane::main_m); });
+    // Without its background file the pane is cleared: a drawing never
+    // shows through the next.
+    step("P_main_m", "background", [&] {
+        if (!load_background(c, Pane::main_m)) c.cls();
+    });
     step("P_main_m", "frame", [&] { draw_frame_bands(c, PaneColumn::middle, false, W, c.height(), s.frame_color); });
     step("P_main_m", "draw_main_chart", [&] {
+        // Every drawing starts with the pen and font style the window gave
+        // the pane: an overlay that ends early leaves its colour and bold on
+        // the pane, and the grid's built-in colour and every text drawn
+        // after would otherwise be those of the drawing before.
+        c.set_fore_color(ui::colors::button_text);
+        c.set_font_bold(false);
         double bw = s.bar_width;
         draw_main_chart(w, s, bw);
     });

@@ -38,6 +38,7 @@
 #include "indicators/ao.h"
 #include "indicators/inout_flow.h"
 #include "support/data_folder.h"
+#include "settings_files/desk_style.h"
 #include "support/overlay_settings.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -70,6 +71,24 @@ protected:
     ~TrendChipPanes() override {
         chart::chart_state() = chart::ChartState{};
         app::shell() = app::ShellState{};
+    }
+
+    // Panes as wide as a window of 1,600 pixels.
+    void wide_panes() {
+        app::shell().frame_w = 24000;
+        app::shell().grid_area_h = 8000;
+        app::shell().pan_area_h = 9000;
+        w.compute_pane_tops();
+    }
+
+    // A day of a wave of prices and volumes.
+    static void wave_bar(int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
+        r.o = r.c - 1;
+        r.h = r.c + 2;
+        r.l = r.c - 3;
+        r.diff = b % 3 ? -4.0 : 4.0;
+        r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
     }
 
     // `count` weekdays from 2 January 2024 as bars 1..count (dates in
@@ -362,12 +381,7 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
 TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
     chart::ChartState& s = chart::chart_state();
     set_days("2330", 400, [](int b, test_support::day_bar& r) {
-        r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
-        r.o = r.c - 1;
-        r.h = r.c + 2;
-        r.l = r.c - 3;
-        r.diff = b % 3 ? -4.0 : 4.0;
-        r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+        wave_bar(b, r);
         r.extra = {{"in_qty", 1.0 + b % 7},
                    {"out_qty", 2.0 + b % 5},
                    {"f_diff", b % 4 ? 200.0 : -300.0},
@@ -418,18 +432,14 @@ TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
 // A view of a stock with more rows than a load keeps: at its newest bars it
 // draws from the rows the load kept, opening no database; scrolled back to
 // its oldest bars or zoomed out past the kept rows, it has the older rows
-// read once and its in/out-flow marks and panes and its chip pane are those
-// drawn with all the rows read. A stock with fewer rows than a view reaches
-// is kept whole.
+// read once and its main pane, its in/out-flow marks and panes and its chip
+// pane are those drawn with all the rows read. A stock with fewer rows than
+// a view reaches is kept whole.
 TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
     chart::ChartState& s = chart::chart_state();
     folder.add_stock("2330", "測試");
     write_overlay_settings(folder);
-    // Panes as wide as a window of 1,600 pixels.
-    app::shell().frame_w = 24000;
-    app::shell().grid_area_h = 8000;
-    app::shell().pan_area_h = 9000;
-    w.compute_pane_tops();
+    wide_panes();
     std::vector<std::string> failures;
     chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
     const auto draw = [&] {
@@ -439,8 +449,12 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         chart::redraw_all(w, s);
         chart::draw_tec_pane(w, s, 1);
         chart::draw_tec_pane(w, s, 2);
-        return std::tuple{w.P_d1_m.backing_image().copy(), w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals,
-                          w.frame_marks.inout_count, s.chip_row_count};
+        return std::tuple{w.P_d1_m.backing_image().copy(),
+                          w.P_d2_m.backing_image().copy(),
+                          w.frame_marks.inout_vals,
+                          w.frame_marks.inout_count,
+                          s.chip_row_count,
+                          w.P_main_m.backing_image().copy()};
     };
     struct Case {
         const char* what;
@@ -457,12 +471,7 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         folder.exec(db::Database::user, "drop table if exists \"2330\"");
         pane_test::set_view_and_desk(s, kRef);
         set_days("2330", c.days, [](int b, test_support::day_bar& r) {
-            r.c = 100.0 + (b % 3 ? -4 : 4) + b % 11;
-            r.o = r.c - 1;
-            r.h = r.c + 2;
-            r.l = r.c - 3;
-            r.diff = b % 3 ? -4.0 : 4.0;
-            r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+            wave_bar(b, r);
             r.extra = {{"in_qty", 1.0 + b % 7},
                        {"out_qty", 2.0 + b % 5},
                        {"f_diff", b % 4 ? 200.0 : -300.0},
@@ -505,6 +514,32 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         EXPECT_EQ(drawn, whole);
     }
     chart::set_paint_failure_sink(nullptr);
+}
+
+// The main pane drawn twice from the same state, with another view drawn
+// between and no background file, is the same picture: the drawing between
+// neither shows through nor leaves its pen (the grid's built-in colour is
+// the pane's own).
+TEST_F(TrendChipPanes, TheMainPaneDrawnTwiceFromOneStateIsOnePicture) {
+    chart::ChartState& s = chart::chart_state();
+    folder.add_stock("2330", "測試");
+    write_overlay_settings(folder);
+    wide_panes();
+    set_days("2330", 300, wave_bar);
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    s.desk_setup[settings_files::desk::price_grid_style] = "直線";
+    s.desk_setup[settings_files::desk::price_grid_color] = "";  // the grid in the pane's own colour
+    const auto draw = [&](int end_bar) {
+        s.end_bar = end_bar;
+        s.kept_overlays.get() = {};
+        chart::redraw_all(w, s);
+        return w.P_main_m.backing_image().copy();
+    };
+    const QImage first = draw(300);
+    ASSERT_GT(first.width(), 100);
+    EXPECT_NE(draw(250), first);
+    EXPECT_EQ(draw(300), first);
 }
 
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
