@@ -27,8 +27,8 @@ std::optional<TermExcess> term_excess(std::vector<int> lengths,
 
 // The refusal of a longer bar count: "K線數不可大於N!!".
 std::string bars_limit_message(int longest);
-// A dialog's own refusal (its number the spec's limit) with `longest` in
-// place of the number.
+// A dialog's own refusal (its number the dialog's own limit) with
+// `longest` in place of the number.
 std::string limit_message_of(const std::string& message, int longest);
 
 }  // namespace script::editor
