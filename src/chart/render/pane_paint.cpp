@@ -361,7 +361,11 @@ void P_d_l_Paint(f_pan& w, const ChartSettings& set, int k) {
     step(name, "place", [&] { shown = place(w, set, sub_pane(k, 0), c); });
     if (!shown) return;
     const double H = c.height();
-    step(name, "background", [&] { load_background(c, sub_pane(k, 0)); });
+    // Without its background file the panel is cleared: the titles and
+    // reference values of a drawing never show through the next.
+    step(name, "background", [&] {
+        if (!load_background(c, sub_pane(k, 0))) c.cls();
+    });
     step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::left, true, c.width(), H, set.frame_color); });
     if (k == 1) {
         step(name, "scroll bar", [&] {
@@ -401,7 +405,10 @@ void P_d_m_Paint(f_pan& w, ChartState& s, int k) {
         w.Ln_h[k].set_line(50, -80, w.P_main_m.width(), -80);
         w.Ln_v[k].set_line(-80, 60, -80, H);
     });
-    step(name, "background", [&] { load_background(c, sub_pane(k, 1)); });
+    // Without its background file the pane is cleared, as the main pane is.
+    step(name, "background", [&] {
+        if (!load_background(c, sub_pane(k, 1))) c.cls();
+    });
     const SubPaneContent& content = sub_pane_content();
     if (sub_pane_shows_program(w, k)) {
         step(name, "draw_prg_marks", [&] {

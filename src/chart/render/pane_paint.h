@@ -2,7 +2,8 @@
 // The paint handlers of the chart window's panes. Each rebuilds its pane
 // completely: places it (or hides it and stops), keeps its drawing when
 // covered, loads its saved background file from the data folder (a file that
-// cannot be loaded leaves what was on the pane), draws the frame bands and
+// cannot be loaded leaves what was on the pane; the main pane, the sub-panes
+// and their left panels are cleared instead), draws the frame bands and
 // places the controls that sit on it (in the pane's own coordinates); the
 // sub-panes then draw their content.
 // The main pane's handler parks its cross-hair lines, gives the information

@@ -542,6 +542,54 @@ TEST_F(TrendChipPanes, TheMainPaneDrawnTwiceFromOneStateIsOnePicture) {
     EXPECT_EQ(draw(300), first);
 }
 
+// The same for the sub-panes, their left panels and the comparison strip:
+// drawn twice from one state with another view between, no background file
+// and no colour of the reference lines, each is the same picture.
+TEST_F(TrendChipPanes, TheSubPanesDrawnTwiceFromOneStateAreOnePicture) {
+    chart::ChartState& s = chart::chart_state();
+    folder.add_stock("2330", "測試");
+    write_overlay_settings(folder);
+    s.tec_pane_count = 4;
+    wide_panes();
+    set_days("2330", 300, [](int b, test_support::day_bar& r) {
+        wave_bar(b, r);
+        r.extra = {{"in_qty", 1.0 + b % 7},
+                   {"out_qty", 2.0 + b % 5},
+                   {"f_diff", b % 4 ? 200.0 : -300.0},
+                   {"f_baln", 1000.0 + b}};
+    });
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    s.inout_days = 200;
+    s.desk_setup[settings_files::desk::ref_line_color] = "";  // the reference lines in their built-in colour
+    show({chart::tec::qty, chart::tec::inout, chart::tec::chip, chart::tec::qty}, {0, 0, 0, 0});
+    ui::Canvas* const panes[] = {&w.P_d1_m, &w.P_d2_m, &w.P_d3_m,   &w.P_d4_m,   &w.P_d1_l,  &w.P_d2_l,
+                                 &w.P_d3_l, &w.P_d4_l, &w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
+    const char* const names[] = {"P_d1_m", "P_d2_m", "P_d3_m",   "P_d4_m",   "P_d1_l",  "P_d2_l",
+                                 "P_d3_l", "P_d4_l", "P_comp_l", "P_comp_m", "P_comp_r"};
+    const auto draw = [&](int end_bar) {
+        s.end_bar = end_bar;
+        s.kept_overlays.get() = {};
+        s.recalc_flag = -1;  // the chip pane takes its rows again
+        chart::redraw_all(w, s);
+        for (int column = 0; column < 3; ++column) chart::P_comp_Paint(w, s, column);
+        std::vector<QImage> pictures;
+        for (ui::Canvas* c : panes) pictures.push_back(c->backing_image().copy());
+        return pictures;
+    };
+    const std::vector<QImage> first = draw(300);
+    const std::vector<QImage> between = draw(250);
+    const std::vector<QImage> again = draw(300);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        if (i < 4) {
+            ASSERT_GT(first[i].width(), 100);
+            EXPECT_NE(between[i], first[i]);
+        }
+        EXPECT_EQ(again[i], first[i]);
+    }
+}
+
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
     const auto row = [](int date, float f_diff, float margin, float holding) {
         chart::ChipDayRow r;
