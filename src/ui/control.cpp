@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/kept_check.h"
 #include "ui/form_access.h"
 #include "ui/picture.h"
 #include "ui/qt_bridge.h"
@@ -300,6 +301,7 @@ namespace {
 struct LinePlace {
     Qt::Alignment v = Qt::AlignTop;
     std::optional<int> grow_to;
+    bool operator==(const LinePlace&) const = default;
 };
 
 // `wrapped`, when given, is the label's text measured in the very type of
@@ -451,6 +453,11 @@ struct Control::KeptFits {
         if (same != fits.end()) {
             std::rotate(fits.begin(), same, same + 1);
             f.setPointSizeF(fits.front().point_size);
+            common::check_kept_hit("a label's fitted type size", fits.front().point_size, [&] {
+                QFont afresh = f;
+                fit_size(l, afresh, size);
+                return afresh.pointSizeF();
+            });
         } else {
             measured = fit_size(l, f, size);
             if (fits.size() == kCount) fits.pop_back();
@@ -465,6 +472,8 @@ struct Control::KeptFits {
             const bool same_type = measured && f == l->font() && measured_at(f, l) && measured_at(l->font(), l);
             k.place = detail::line_place(l, same_type ? &*measured : nullptr);
             k.placed_in = std::move(placed_in);
+        } else {
+            common::check_kept_hit("a label's line place", k.place, [l] { return detail::line_place(l); });
         }
         const detail::LinePlace place = k.place;
         busy = false;

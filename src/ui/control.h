@@ -174,7 +174,9 @@ protected:
     // Shows the text in the largest font up to the control's own that fits
     // (after a change of text, size or font). A label keeps its last few
     // fits by everything they read, and a fit it kept is shown again without
-    // measuring the text anew.
+    // measuring the text anew (with the check of kept work on,
+    // common/kept_check.h, it is also measured afresh and held to the fit
+    // it kept).
     void fit_text();
 
 private:

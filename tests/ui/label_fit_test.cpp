@@ -1,7 +1,8 @@
 // Fitting a label's caption: a label keeps its fits by everything a fit
 // reads (its text and format, word wrap, size, border, margins, indent,
 // alignment, direction, its font and what its font takes from its
-// container), and a fit it kept shows as one worked afresh.
+// container), and a fit it kept shows as one worked afresh; with the check
+// of kept work on, it is also worked afresh and held to it.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "common/kept_check.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -91,6 +94,20 @@ struct Boxed {
     }
 };
 
+using Change = std::function<void(LabelState&)>;
+
+LabelState with(LabelState s, const Change& change) {
+    change(s);
+    return s;
+}
+
+// A label's state before, and the change of one input of its fit.
+struct InputCase {
+    const char* input;
+    LabelState before;
+    Change change;
+};
+
 class LabelFit : public ui::test::WindowTest {
 protected:
     void SetUp() override {
@@ -109,84 +126,78 @@ protected:
         b.show(s);
         return QFontMetrics(b.q()->font()).horizontalAdvance(QString::fromStdString(text));
     }
+    // Every input a fit reads, each changed from a state where the change
+    // shows.
+    std::vector<InputCase> input_cases() {
+        LabelState base;
+        const int adv = advance(base.font, base.text);
+        // Room for the text at full size with a few pixels to spare.
+        base.px.setWidth(adv + 4);
+        // Room for half of it on one line.
+        const LabelState narrow = with(base, [adv](LabelState& s) { s.px.setWidth(adv / 2); });
+        // A title whose line is taller than the label: it stands at the bottom.
+        LabelState title;
+        title.font = {"標楷體", 15.75, true};
+        title.text = "所有均線之上/下 [1140627]";
+        title.wrap = true;
+        title.px = {10, 10, 533, 25};
+        // A border and its indent take more than the pixels to spare.
+        const LabelState boxed = with(base, [adv](LabelState& s) {
+            s.border = true;
+            s.px.setWidth(adv + 2);
+        });
+        return {
+            {"text", base, [](LabelState& s) { s.text += " 上市股票當沖比排行"; }},
+            {"text format", narrow, [](LabelState& s) { s.format = Qt::RichText; }},
+            {"width", base, [](LabelState& s) { s.px.setWidth(s.px.width() - 12); }},
+            {"height", title, [](LabelState& s) { s.px.setHeight(40); }},
+            {"word wrap", with(narrow, [](LabelState& s) { s.px.setHeight(80); }),
+             [](LabelState& s) { s.wrap = true; }},
+            {"font size", title, [](LabelState& s) { s.font.size = 9; }},
+            {"font name",
+             with(title,
+                  [](LabelState& s) {
+                      s.font.name = "";
+                      s.text = "上市股票當沖比排行 [1140627]";
+                  }),
+             [](LabelState& s) { s.font.name = "標楷體"; }},
+            {"bold", base, [](LabelState& s) { s.font.bold = true; }},
+            {"margin", base, [](LabelState& s) { s.margin = 3; }},
+            {"indent", base, [](LabelState& s) { s.indent = 8; }},
+            {"border", with(boxed, [](LabelState& s) { s.border = false; }), [](LabelState& s) { s.border = true; }},
+            // The border alone, its room kept the same: the border's indent.
+            {"border in the same room",
+             with(boxed,
+                  [](LabelState& s) {
+                      s.border = false;
+                      s.contents_margins = QMargins(1, 1, 1, 1);
+                  }),
+             [](LabelState& s) {
+                 s.border = true;
+                 s.contents_margins = {};
+             }},
+            // The height alone, the room kept the same: a title grows by it.
+            {"height beside the same room", with(title, [](LabelState& s) { s.text = "上有壓/下有撐 [1140627]"; }),
+             [](LabelState& s) {
+                 s.px.setHeight(s.px.height() + 5);
+                 s.contents_margins = QMargins(0, 0, 0, 5);
+             }},
+            {"alignment", boxed, [](LabelState& s) { s.align = Qt::AlignHCenter | Qt::AlignTop; }},
+            // Both sides named: a right-to-left label takes neither indent.
+            {"direction", with(boxed, [](LabelState& s) { s.align = Qt::AlignLeft | Qt::AlignRight | Qt::AlignTop; }),
+             [](LabelState& s) { s.direction = Qt::RightToLeft; }},
+            // Spaced out, the title no longer stands on one line.
+            {"the container's font", with(title, [&](LabelState& s) { s.px.setWidth(advance(s.font, s.text) + 10); }),
+             [](LabelState& s) { s.frame_letter_spacing = 6; }},
+        };
+    }
     ui::Form* f = nullptr;
 };
 
 TEST_F(LabelFit, AKeptFitShowsAsOneWorkedAfreshAfterAnyOneInputChanges) {
-    using Change = std::function<void(LabelState&)>;
-    const auto with = [](LabelState s, const Change& change) {
-        change(s);
-        return s;
-    };
-    LabelState base;
-    const int adv = advance(base.font, base.text);
-    // Room for the text at full size with a few pixels to spare.
-    base.px.setWidth(adv + 4);
-    // Room for half of it on one line.
-    const LabelState narrow = with(base, [adv](LabelState& s) { s.px.setWidth(adv / 2); });
-    // A title whose line is taller than the label: it stands at the bottom.
-    LabelState title;
-    title.font = {"標楷體", 15.75, true};
-    title.text = "所有均線之上/下 [1140627]";
-    title.wrap = true;
-    title.px = {10, 10, 533, 25};
-    // A border and its indent take more than the pixels to spare.
-    const LabelState boxed = with(base, [adv](LabelState& s) {
-        s.border = true;
-        s.px.setWidth(adv + 2);
-    });
-
-    struct Case {
-        const char* input;
-        LabelState before;
-        Change change;
-    };
-    const Case cases[] = {
-        {"text", base, [](LabelState& s) { s.text += " 上市股票當沖比排行"; }},
-        {"text format", narrow, [](LabelState& s) { s.format = Qt::RichText; }},
-        {"width", base, [](LabelState& s) { s.px.setWidth(s.px.width() - 12); }},
-        {"height", title, [](LabelState& s) { s.px.setHeight(40); }},
-        {"word wrap", with(narrow, [](LabelState& s) { s.px.setHeight(80); }), [](LabelState& s) { s.wrap = true; }},
-        {"font size", title, [](LabelState& s) { s.font.size = 9; }},
-        {"font name",
-         with(title,
-              [](LabelState& s) {
-                  s.font.name = "";
-                  s.text = "上市股票當沖比排行 [1140627]";
-              }),
-         [](LabelState& s) { s.font.name = "標楷體"; }},
-        {"margin", base, [](LabelState& s) { s.margin = 3; }},
-        {"indent", base, [](LabelState& s) { s.indent = 8; }},
-        {"border", with(boxed, [](LabelState& s) { s.border = false; }), [](LabelState& s) { s.border = true; }},
-        // The border alone, its room kept the same: the border's indent.
-        {"border in the same room",
-         with(boxed,
-              [](LabelState& s) {
-                  s.border = false;
-                  s.contents_margins = QMargins(1, 1, 1, 1);
-              }),
-         [](LabelState& s) {
-             s.border = true;
-             s.contents_margins = {};
-         }},
-        // The height alone, the room kept the same: a title grows by it.
-        {"height beside the same room", with(title, [](LabelState& s) { s.text = "上有壓/下有撐 [1140627]"; }),
-         [](LabelState& s) {
-             s.px.setHeight(s.px.height() + 5);
-             s.contents_margins = QMargins(0, 0, 0, 5);
-         }},
-        {"alignment", boxed, [](LabelState& s) { s.align = Qt::AlignHCenter | Qt::AlignTop; }},
-        // Both sides named: a right-to-left label takes neither indent.
-        {"direction", with(boxed, [](LabelState& s) { s.align = Qt::AlignLeft | Qt::AlignRight | Qt::AlignTop; }),
-         [](LabelState& s) { s.direction = Qt::RightToLeft; }},
-        // Spaced out, the title no longer stands on one line.
-        {"the container's font", with(title, [&](LabelState& s) { s.px.setWidth(advance(s.font, s.text) + 10); }),
-         [](LabelState& s) { s.frame_letter_spacing = 6; }},
-    };
-    for (const Case& c : cases) {
+    for (const InputCase& c : input_cases()) {
         SCOPED_TRACE(c.input);
-        LabelState after = c.before;
-        c.change(after);
+        const LabelState after = with(c.before, c.change);
         Boxed fresh_before(*f), fresh_after(*f), kept(*f);
         fresh_before.show(c.before);
         fresh_after.show(after);
@@ -198,6 +209,25 @@ TEST_F(LabelFit, AKeptFitShowsAsOneWorkedAfreshAfterAnyOneInputChanges) {
         kept.show(c.before);
         EXPECT_EQ(kept.shown(), fresh_before.shown());
     }
+}
+
+// With the check of kept work on, every fit a label hands back from those it
+// kept is also worked afresh: walked through each input one at a time (the
+// input changed, then put back), no kept fit differs from its fit afresh.
+TEST_F(LabelFit, UnderTheCheckNoKeptFitDiffersFromItsFitAfresh) {
+    const common::KeptCheckScope check(true);
+    std::vector<std::string> reported;
+    common::set_kept_mismatch_sink([&](const std::string& store) { reported.push_back(store); });
+    for (const InputCase& c : input_cases()) {
+        SCOPED_TRACE(c.input);
+        Boxed kept(*f);
+        kept.show(c.before);
+        kept.show(with(c.before, c.change));
+        kept.show(c.before);
+        EXPECT_EQ(reported, std::vector<std::string>{});
+        reported.clear();
+    }
+    common::set_kept_mismatch_sink(nullptr);
 }
 
 // A bordered label lays its caption out half an "x" in from the side its

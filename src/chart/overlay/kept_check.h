@@ -1,53 +1,24 @@
 #pragma once
-// The check of kept work. With it on, every kept store that hands back work
-// it kept (a drawing whose inputs equal those it kept them from) also works
-// it afresh from the same inputs and stops the program, naming the store,
-// when the two differ: a key that leaves out an input the engine reads then
-// shows at the first drawing that changes only that input, as a canvas
-// painted whole checks the canvas's repainting (ui::Canvas::set_retained).
-// It changes nothing a drawing shows; it only costs the work kept.
-//
-// On when TOVEK_CHECK_KEPT=1 is in the environment at the first ask (the
-// chart's tests run so), or after set_check_kept(true).
-//
-// A store's key is a value type built by one function and compared by a
-// defaulted ==: a new input in the function is in the comparison. Floating
-// values are compared bit for bit (KeptBits).
+// The check of kept work (common/kept_check.h) as the chart's stores use it:
+// with it on, a kept store that hands back a drawing whose inputs equal those
+// it kept it from also draws it afresh, so that a key that leaves out an
+// input the engine reads shows at the first drawing that changes only that
+// input, as a canvas painted whole checks the canvas's repainting
+// (ui::Canvas::set_retained). Floating values are compared bit for bit
+// (KeptBits).
 
 #include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
+
+#include "common/kept_check.h"
 
 namespace chart {
 
-bool check_kept();
-void set_check_kept(bool on);
-
-// The check on or off for as long as it lives, as it was after.
-class KeptCheckScope {
-public:
-    explicit KeptCheckScope(bool on) : was_(check_kept()) { set_check_kept(on); }
-    ~KeptCheckScope() { set_check_kept(was_); }
-    KeptCheckScope(const KeptCheckScope&) = delete;
-    KeptCheckScope& operator=(const KeptCheckScope&) = delete;
-
-private:
-    bool was_;
-};
-
-// Writes which store handed back work that differs from the work done
-// afresh, and aborts; with a sink set, hands the store's name to the sink
-// instead (a test of the check).
-void kept_mismatch(const char* store);
-void set_kept_mismatch_sink(std::function<void(const std::string&)> sink);
-
-// When the check is on and `kept` differs from `afresh()`: kept_mismatch.
-template <class T, class Afresh>
-void check_kept_hit(const char* store, const T& kept, Afresh&& afresh) {
-    if (!check_kept()) return;
-    if (!(kept == afresh())) kept_mismatch(store);
-}
+using common::check_kept;
+using common::check_kept_hit;
+using common::kept_mismatch;
+using common::KeptCheckScope;
+using common::set_check_kept;
+using common::set_kept_mismatch_sink;
 
 // A plain value without padding, or an array or vector of them, compared
 // bit for bit.

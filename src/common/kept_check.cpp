@@ -1,13 +1,13 @@
 // The check of kept work: on when the environment asks for it.
 
-#include "chart/overlay/kept_check.h"
+#include "common/kept_check.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-namespace chart {
+namespace common {
 
 namespace {
 
@@ -39,4 +39,4 @@ void kept_mismatch(const char* store) {
     std::abort();
 }
 
-}  // namespace chart
+}  // namespace common
