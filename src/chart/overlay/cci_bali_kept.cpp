@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -300,10 +301,10 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
         std::memcmp(out.data() + after, none.data() + after, (out.size() - after) * sizeof(sig_row)) != 0)
         return false;
     int misplaced = 0;
-    for (std::size_t r = first; r <= kKdRow; ++r) {
-        const sig_row& o = out[r];
-        misplaced += int(unwritten(o.val1)) + int(unwritten(o.val2)) + int(unwritten(o.val3) != (r < 100));
-    }
+    for (std::size_t r = first; r < 100; ++r)
+        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(!unwritten(out[r].val3));
+    for (std::size_t r = 100; r <= kKdRow; ++r)
+        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(unwritten(out[r].val3));
     if (misplaced != 0) return false;
     k.first = static_cast<int>(first);
     k.rows.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.begin() + kKdRow + 1);
@@ -312,10 +313,9 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
 
 void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
     const auto first = static_cast<std::size_t>(k.first);
-    for (std::size_t r = first; r < 100; ++r) {
-        rows[r].val1 = k.rows[r - first].val1;
-        rows[r].val2 = k.rows[r - first].val2;
-    }
+    // val1 and val2 of the rows before row 100, the CCI's val3 left.
+    static_assert(offsetof(strategy_marks::sig_row, val2) == sizeof(float));
+    for (std::size_t r = first; r < 100; ++r) std::memcpy(&rows[r].val1, &k.rows[r - first].val1, 2 * sizeof(float));
     std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
 }
 
