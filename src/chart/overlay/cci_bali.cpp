@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "chart/frame_marks.h"
@@ -646,29 +647,33 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     if (record != nullptr) finish_cci_record(*record, win);
 }
 
-// What a pass of this drawing is worked from besides the marks.
-CciInputs cci_inputs(const CciWindow& win, const ChartDocument& doc, const OverlayFrame& f, int period,
-                     bool show_marks) {
+// What a pass of this drawing is worked from, with the marks it starts
+// from (`before`, rows from..to of the codes).
+CciKey cci_key(const CciWindow& win, const ChartDocument& doc, const OverlayFrame& f, int period, bool show_marks,
+               const CciMarks& before) {
     const ChartSettings& cfg = win.cfg;
     const ChartView& v = win.view;
-    CciInputs in;
+    CciKey key;
+    CciSetKey& in = key.set;
     in.period = period;
     in.flags = {cfg.light_on,   cfg.light_by_pan5, cfg.light_mode, cfg.cci_mode_a, cfg.cci_mode_b,   cfg.cci_mode_c,
                 cfg.cci_mode_d, cfg.cci_bali_on,   cfg.pan3_on,    cfg.f8_mode,    cfg.warn_lines_on};
     in.show_marks = show_marks;
     in.index_stock = win.shared.cur_stk.compare(0, 3, "000") == 0;
-    in.geometry = {f.view.width,          f.view.height,       v.bar_width,       v.x_scale,
-                   double(v.right_blank), double(v.first_bar), double(v.end_bar), double(v.last_bar),
-                   double(v.period_mode), v.rev_gap,           v.main_scale,      v.main_base,
-                   f.view.main_scale,     f.view.main_base};
+    in.geometry.value = {f.view.width,          f.view.height,       v.bar_width,       v.x_scale,
+                         double(v.right_blank), double(v.first_bar), double(v.end_bar), double(v.last_bar),
+                         double(v.period_mode), v.rev_gap,           v.main_scale,      v.main_base,
+                         f.view.main_scale,     f.view.main_base};
     const Series& d = v.disp_series;
-    const int rows = std::clamp(std::max(v.last_bar, v.end_bar) + 4, 0, d.rows());
-    in.columns.reserve(static_cast<std::size_t>(rows) * (col::volume + 1));
-    for (int c = 0; c <= col::volume; ++c) in.columns.insert(in.columns.end(), d.col(c), d.col(c) + rows);
-    if (doc.today_range) in.today = {1, doc.today_range->low, doc.today_range->high};
+    in.rows = std::clamp(std::max(v.last_bar, v.end_bar) + 4, 0, d.rows());
+    std::vector<float>& columns = key.columns.value;
+    columns.reserve(static_cast<std::size_t>(in.rows) * (col::volume + 1));
+    for (int c = 0; c <= col::volume; ++c) columns.insert(columns.end(), d.col(c), d.col(c) + in.rows);
+    if (doc.today_range) in.today.value = {1, doc.today_range->low, doc.today_range->high};
     in.ana_date = win.shared.ana_date;
     if (cfg.cci_mode_d != 0) in.flow_levels = win.work.flow_level_hist;
-    return in;
+    key.marks = cci_read_marks(before);
+    return key;
 }
 
 }  // namespace
@@ -775,12 +780,11 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         return;
     }
     const int from = work_start + kLookBack, to = f.last_worked();
-    CciInputs in = cci_inputs(win, doc, f, set.period, show_marks != 0);
-    CciMarks before = capture_cci_marks(marks, from, to);
+    CciKey key = cci_key(win, doc, f, set.period, show_marks != 0, capture_cci_marks(marks, from, to));
     KeptCci& kept = work.kept_cci;
     for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
         const KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
-        if (!p.kept || !same_cci_inputs(p.inputs, in) || !same_cci_marks(p.before, before)) continue;
+        if (!p.kept || !(p.key == key)) continue;
         if (check_kept()) {
             // Worked afresh, then held to the record and the marks kept.
             CciRecord afresh;
@@ -795,6 +799,13 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         kept.passes[static_cast<std::size_t>(k)].served = ++kept.drawings;
         return;
     }
+    const auto keep = [&](KeptCciPass& p, int k) {
+        p.key = std::move(key);
+        p.after = capture_cci_marks(marks, from, to);
+        p.kept = true;
+        kept.last = k;
+        p.served = ++kept.drawings;
+    };
     // Only bars from three after a kept pass's checkpoint changed (the
     // newest bar of an online refresh): its steps before it are taken up.
     // The first bar worked has a CCI value: it writes the KD and CCI rows
@@ -807,11 +818,11 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
                            ind::calc_avg_close(bars, 20, from - 1) > 0;
     for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
         KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
-        if (!p.kept || !p.checkpoint.taken || !same_cci_inputs_but_bars(p.inputs, in) ||
-            !(first_sets && p.checkpoint.bar > from ? same_cci_marks_to_take_up(p.before, before, slope_set)
-                                                    : same_cci_marks(p.before, before)))
+        if (!p.kept || !p.checkpoint.taken || !(p.key.set == key.set) ||
+            !(first_sets && p.checkpoint.bar > from ? same_cci_marks_to_take_up(p.key.marks, key.marks, slope_set)
+                                                    : p.key.marks == key.marks))
             continue;
-        const int changed_row = first_changed_row(p.inputs, in);
+        const int changed_row = first_changed_row(p.key, key);
         if (changed_row < p.checkpoint.bar + 3) continue;
         const CciRecord old_record = std::move(p.record);
         const CciCheckpoint old_checkpoint = std::move(p.checkpoint);
@@ -820,18 +831,21 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         p.checkpoint = CciCheckpoint{};
         const CciResume resume{old_record, old_checkpoint, changed_row};
         run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint, &resume);
-        p.inputs = std::move(in);
-        p.before = std::move(before);
-        p.after = capture_cci_marks(marks, from, to);
-        p.kept = true;
-        kept.last = k;
-        p.served = ++kept.drawings;
+        keep(p, k);
         return;
     }
-    // The pass that served least recently (one never kept first) makes room.
+    // A pass of the same flags and modes makes room (the view or the stock
+    // moved on), else the one that served least recently (one never kept
+    // first): a drawing in other modes (the traffic light's switched) keeps
+    // the passes of the modes before.
     const auto room =
-        std::min_element(kept.passes.begin(), kept.passes.end(), [](const KeptCciPass& a, const KeptCciPass& b) {
-            return std::pair(a.kept, a.served) < std::pair(b.kept, b.served);
+        std::min_element(kept.passes.begin(), kept.passes.end(), [&](const KeptCciPass& a, const KeptCciPass& b) {
+            const auto rank = [&](const KeptCciPass& p) {
+                const bool same =
+                    p.kept && p.key.set.flags == key.set.flags && p.key.set.show_marks == key.set.show_marks;
+                return std::tuple(!same, p.kept, p.served);
+            };
+            return rank(a) < rank(b);
         });
     const int k = static_cast<int>(room - kept.passes.begin());
     KeptCciPass& p = *room;
@@ -839,12 +853,7 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
     p.record = CciRecord{};
     p.checkpoint = CciCheckpoint{};
     run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint);
-    p.inputs = std::move(in);
-    p.before = std::move(before);
-    p.after = capture_cci_marks(marks, from, to);
-    p.kept = true;
-    kept.last = k;
-    p.served = ++kept.drawings;
+    keep(p, k);
 }
 
 }  // namespace chart

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -272,11 +274,14 @@ CciBarFacts::KdRows* CciBarFacts::kd_slot(const ind::BarColumns& cols, int bar) 
     return &kd_[static_cast<std::size_t>(bar)];
 }
 
-strategy_marks::SigRows CciBarFacts::unwritten_rows() {
-    strategy_marks::SigRows out;
-    const float none = std::bit_cast<float>(kUnwritten);
-    out.fill({none, none, none});
-    return out;
+const strategy_marks::SigRows& CciBarFacts::unwritten_rows() {
+    static const strategy_marks::SigRows none = [] {
+        strategy_marks::SigRows out;
+        const float v = std::bit_cast<float>(kUnwritten);
+        out.fill({v, v, v});
+        return out;
+    }();
+    return none;
 }
 
 // The rows the call wrote, when they lie as work_series.h lays the KD out:
@@ -284,26 +289,33 @@ strategy_marks::SigRows CciBarFacts::unwritten_rows() {
 // 100..150.
 bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
     using strategy_marks::kKdRow;
-    int first = 0;
-    while (first <= kKdRow && unwritten(out[static_cast<std::size_t>(first)].val1)) ++first;
-    bool laid_out = first <= 100;
-    for (int r = 0; r < strategy_marks::kSigRows && laid_out; ++r) {
-        const strategy_marks::sig_row& o = out[static_cast<std::size_t>(r)];
-        const bool kd = r >= first && r <= kKdRow, d = r >= 100 && r <= kKdRow;
-        laid_out = unwritten(o.val1) != kd && unwritten(o.val2) != kd && unwritten(o.val3) != d;
-    }
-    if (!laid_out) return false;
-    k.first = first;
-    k.rows.assign(out.begin() + first, out.begin() + kKdRow + 1);
+    using strategy_marks::sig_row;
+    std::size_t first = 0;
+    while (first <= kKdRow && unwritten(out[first].val1)) ++first;
+    if (first > 100) return false;
+    // The rows before the first and after row 150 as they were; from the
+    // first on val1 and val2 written, val3 from row 100 on only.
+    const strategy_marks::SigRows& none = unwritten_rows();
+    constexpr std::size_t after = kKdRow + 1;
+    if (std::memcmp(out.data(), none.data(), first * sizeof(sig_row)) != 0 ||
+        std::memcmp(out.data() + after, none.data() + after, (out.size() - after) * sizeof(sig_row)) != 0)
+        return false;
+    int misplaced = 0;
+    for (std::size_t r = first; r < 100; ++r)
+        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(!unwritten(out[r].val3));
+    for (std::size_t r = 100; r <= kKdRow; ++r)
+        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(unwritten(out[r].val3));
+    if (misplaced != 0) return false;
+    k.first = static_cast<int>(first);
+    k.rows.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.begin() + kKdRow + 1);
     return true;
 }
 
 void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
     const auto first = static_cast<std::size_t>(k.first);
-    for (std::size_t r = first; r < 100; ++r) {
-        rows[r].val1 = k.rows[r - first].val1;
-        rows[r].val2 = k.rows[r - first].val2;
-    }
+    // val1 and val2 of the rows before row 100, the CCI's val3 left.
+    static_assert(offsetof(strategy_marks::sig_row, val2) == sizeof(float));
+    for (std::size_t r = first; r < 100; ++r) std::memcpy(&rows[r].val1, &k.rows[r - first].val1, 2 * sizeof(float));
     std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
 }
 
@@ -403,44 +415,33 @@ float CciBarFacts::worked_avg_close(const ind::ChartBarsView& bars, int n, int b
     return kept_average(averages_[n == 15 ? 2 : 3], bar, work);
 }
 
-bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b) {
-    return a.period == b.period && a.flags == b.flags && a.show_marks == b.show_marks &&
-           a.index_stock == b.index_stock && same_bits(a.geometry, b.geometry) && same_bits(a.today, b.today) &&
-           a.flow_levels == b.flow_levels && a.ana_date == b.ana_date && a.columns.size() == b.columns.size();
+CciReadMarks cci_read_marks(const CciMarks& m) {
+    return {{m.sig_rows}, m.qp_down_bars, m.qp_up_bars,      m.qp_down_count, m.qp_up_count,
+            m.mark_list,  m.mark_count,   m.div_sign_by_pos, {m.ma20_slope},  {m.ma20_slope_next},
+            m.long_cand,  m.short_cand,   m.code_from,       m.bar_div_code,  m.bar_mark_code};
 }
 
-bool same_cci_inputs(const CciInputs& a, const CciInputs& b) {
-    return same_cci_inputs_but_bars(a, b) && same_bit_values(a.columns, b.columns);
-}
-
-int first_changed_row(const CciInputs& a, const CciInputs& b) {
-    const std::size_t n = std::min(a.columns.size(), b.columns.size());
+int first_changed_row(const CciKey& a, const CciKey& b) {
+    const auto rows = static_cast<std::size_t>(std::min(a.set.rows, b.set.rows));
     const std::size_t columns = col::volume + 1;
-    const std::size_t rows = n / columns;
     std::size_t first = rows;
     for (std::size_t c = 0; c < columns; ++c) {
-        const int at =
-            first_difference(a.columns.data() + c * rows, b.columns.data() + c * rows, static_cast<int>(first));
+        const int at = first_difference(a.columns.value.data() + c * static_cast<std::size_t>(a.set.rows),
+                                        b.columns.value.data() + c * static_cast<std::size_t>(b.set.rows),
+                                        static_cast<int>(first));
         first = static_cast<std::size_t>(at);
     }
     return static_cast<int>(first);
 }
 
-bool same_cci_marks(const CciMarks& a, const CciMarks& b) {
-    return same_bits(a.sig_rows, b.sig_rows) && a.qp_down_bars == b.qp_down_bars && a.qp_up_bars == b.qp_up_bars &&
-           a.qp_down_count == b.qp_down_count && a.qp_up_count == b.qp_up_count && a.mark_count == b.mark_count &&
-           a.mark_list == b.mark_list && a.div_sign_by_pos == b.div_sign_by_pos &&
-           same_bits(a.ma20_slope, b.ma20_slope) && same_bits(a.ma20_slope_next, b.ma20_slope_next) &&
-           a.long_cand == b.long_cand && a.short_cand == b.short_cand && a.code_from == b.code_from &&
-           a.bar_div_code == b.bar_div_code && a.bar_mark_code == b.bar_mark_code;
-}
+bool same_cci_marks(const CciMarks& a, const CciMarks& b) { return cci_read_marks(a) == cci_read_marks(b); }
 
-bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set) {
-    CciMarks k = kept;
-    for (int r = 90; r < 100; ++r) k.sig_rows[r].val3 = now.sig_rows[r].val3;
-    for (int r = 100; r <= strategy_marks::kKdRow; ++r) k.sig_rows[r] = now.sig_rows[r];
+bool same_cci_marks_to_take_up(const CciReadMarks& kept, const CciReadMarks& now, bool slope_set) {
+    CciReadMarks k = kept;
+    for (int r = 90; r < 100; ++r) k.sig_rows.value[r].val3 = now.sig_rows.value[r].val3;
+    for (int r = 100; r <= strategy_marks::kKdRow; ++r) k.sig_rows.value[r] = now.sig_rows.value[r];
     if (slope_set) k.ma20_slope = now.ma20_slope, k.ma20_slope_next = now.ma20_slope_next;
-    return same_cci_marks(k, now);
+    return k == now;
 }
 
 }  // namespace chart

@@ -9,23 +9,26 @@
 // steps again, so that the pane's pixels, its pen and the state end exactly
 // as the pass left them, from any state they start at.
 //
-// What the pass worked from is kept with its record (KeptCciPass): the
-// settings file's period, the display flags and modes it reads, the pane's
-// size, the view's bars (every column it reads, every row up to three past
-// the newer of last_bar and end_bar), its geometry and scale, today's range,
-// the commentary's date, the work rows, the volume-price lists, the mark
-// list, the per-bar codes of the bars it works, the divergence signs, the
-// slope and the candidate flags it starts from, and the traffic light's
-// levels (in display mode 5). A pass whose inputs equal those bit for bit
-// plays the record back and puts back the marks the kept pass left; one
-// whose bars differ only in its last bars takes up the kept steps before
-// them (CciCheckpoint); any other runs afresh. A pass that fails keeps
-// nothing.
+// What the pass worked from is kept with its record (KeptCciPass) as its
+// key (CciKey): the settings file's period, the display flags and modes it
+// reads, the pane's size, the view's bars (every column it reads, every row
+// up to three past the newer of last_bar and end_bar), its geometry and
+// scale, today's range, the commentary's date, the work rows, the
+// volume-price lists, the mark list, the per-bar codes of the bars it works,
+// the divergence signs, the slope and the candidate flags it starts from,
+// and the traffic light's levels (in display mode 5). A pass whose key
+// equals a kept one's plays the record back and puts back the marks the
+// kept pass left; one whose bars differ only in its last bars takes up the
+// kept steps before them (CciCheckpoint); any other runs afresh. A pass that
+// fails keeps nothing.
 //
 // A drawing runs the pass up to twice (the traffic light's pass before the
-// bar loop with the light's modes, the overlay table's after it): the window
-// keeps two (KeptCci), and a pass worked afresh takes the place of the one
-// that served less recently.
+// bar loop with the light's modes, the overlay table's after it), and the
+// traffic light's mode (F12) gates what either shows: the window keeps four
+// (KeptCci). A pass worked afresh takes the place of the kept pass of the
+// same flags and modes (a moved view, another stock), else of the one that
+// served least recently, so that switching the light's mode back plays its
+// passes of before back.
 
 #include <array>
 #include <bit>
@@ -173,17 +176,47 @@ struct CciMarks {
     std::vector<int> bar_div_code, bar_mark_code;
 };
 
-// Everything a pass is worked from besides its marks.
-struct CciInputs {
+// What a pass is worked from besides the bars and its marks.
+struct CciSetKey {
     int period = 0;
     std::array<int, 11> flags{};  // the display flags and modes the pass reads
     bool show_marks = false;
-    bool index_stock = false;           // the shown stock is the index: no exit walks
-    std::array<double, 14> geometry{};  // the pane, the view's scale and bars
-    std::vector<float> columns;         // date .. volume, rows each
-    std::array<float, 3> today{};       // has, low, high
+    bool index_stock = false;                     // the shown stock is the index: no exit walks
+    KeptBits<std::array<double, 14>> geometry{};  // the pane, the view's scale and bars
+    KeptBits<std::array<float, 3>> today{};       // has, low, high
     std::string ana_date;
     std::array<int, 101> flow_levels{};  // read in display mode 5 only
+    int rows = 0;                        // the rows of each column of CciKey::columns
+    bool operator==(const CciSetKey&) const = default;
+};
+
+// The marks of the drawing a pass reads: those of CciMarks but the index
+// divergences and the end date, which it only writes.
+struct CciReadMarks {
+    KeptBits<strategy_marks::SigRows> sig_rows{};
+    std::array<int, 201> qp_down_bars{}, qp_up_bars{};
+    int qp_down_count = 0, qp_up_count = 0;
+    std::array<int, 851> mark_list{};
+    int mark_count = 0;
+    std::array<int, 851> div_sign_by_pos{};
+    KeptBits<float> ma20_slope{}, ma20_slope_next{};
+    int long_cand = 0, short_cand = 0;
+    int code_from = 0;
+    std::vector<int> bar_div_code, bar_mark_code;
+    bool operator==(const CciReadMarks&) const = default;
+};
+CciReadMarks cci_read_marks(const CciMarks& m);
+
+// Everything a pass is worked from (cci_key): its settings, flags, frame
+// and state, the view's bars (date .. volume, CciSetKey::rows each, one
+// column after the other) and the marks it starts from. A pass whose key
+// equals a kept one's plays it back; the take-up of a kept pass compares it
+// part by part.
+struct CciKey {
+    CciSetKey set;
+    KeptBits<std::vector<float>> columns;
+    CciReadMarks marks;
+    bool operator==(const CciKey&) const = default;
 };
 
 // Where a kept pass stood at the start of one of its last bars: the steps
@@ -203,8 +236,8 @@ struct CciCheckpoint {
 struct KeptCciPass {
     bool kept = false;
     std::uint64_t served = 0;  // KeptCci::drawings when it served last
-    CciInputs inputs;
-    CciMarks before, after;
+    CciKey key;
+    CciMarks after;
     CciRecord record;
     CciCheckpoint checkpoint;
 };
@@ -321,7 +354,7 @@ private:
     };
     KdRows* kd_slot(const ind::BarColumns& cols, int bar);
     float worked_avg_close(const ind::ChartBarsView& bars, int n, int bar);
-    static strategy_marks::SigRows unwritten_rows();
+    static const strategy_marks::SigRows& unwritten_rows();
     static bool keep_kd(KdRows& k, const strategy_marks::SigRows& out);
     static void put_kd(const KdRows& k, strategy_marks::SigRows& rows);
 
@@ -386,7 +419,7 @@ private:
 };
 
 struct KeptCci {
-    std::array<KeptCciPass, 2> passes;
+    std::array<KeptCciPass, 4> passes;
     int last = 0;  // the pass that served last
     std::uint64_t drawings = 0;
     CciBarFacts facts;
@@ -398,19 +431,16 @@ CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to);
 // Puts them back.
 void restore_cci_marks(const CciMarks& k, FrameMarks& m);
 
-// The same for a pass that takes up a kept one: the rows its first bar
-// rewrites before it reads them (the KD rows 100..150 and the CCI values of
-// rows 90..99) may differ, and so may the 20-bar average's slope when its
-// first bar sets it before anything reads it (slope_set).
-bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set);
+// The marks a pass that takes up a kept one may start from: the rows its
+// first bar rewrites before it reads them (the KD rows 100..150 and the CCI
+// values of rows 90..99) may differ, and so may the 20-bar average's slope
+// when its first bar sets it before anything reads it (slope_set).
+bool same_cci_marks_to_take_up(const CciReadMarks& kept, const CciReadMarks& now, bool slope_set);
 
-bool same_cci_inputs(const CciInputs& a, const CciInputs& b);
-// The same but for the bars' columns, equal in size.
-bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b);
-// The first row where the columns differ (the rows, none).
-int first_changed_row(const CciInputs& a, const CciInputs& b);
-// The marks' read fields equal (the index divergences and the end date,
-// which the pass only writes, are not compared).
+// The first row where the columns of two keys of the same rows differ (the
+// rows, none).
+int first_changed_row(const CciKey& a, const CciKey& b);
+// The marks' read fields equal (cci_read_marks).
 bool same_cci_marks(const CciMarks& a, const CciMarks& b);
 
 }  // namespace chart

@@ -187,15 +187,24 @@ ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
 }
 
 void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n) {
-    const auto work = [&](strategy_marks::SigRows& out) {
+    const auto make_series = [&] {
         if (!series_ && n == 9 && ++worked_ > 1) {
             series_.emplace(cols, 9);
             work_.use(&*series_);
         }
-        work_(out, cols, bar, n);
     };
-    if (facts_ != nullptr && n == 9) facts_->kd(rows, cols, bar, work);
-    else work(rows);
+    if (facts_ == nullptr || n != 9) {
+        make_series();
+        work_(rows, cols, bar, n);
+        return;
+    }
+    // The facts put a bar's rows back at its second call: each call the
+    // facts hand on is worked.
+    facts_->kd(rows, cols, bar, [&](strategy_marks::SigRows& out) {
+        make_series();
+        if (series_ && series_->serves(cols, n)) (*series_)(out, bar);
+        else strategy_marks::calc_work_kd(out, cols, bar, n);
+    });
 }
 
 CciPane cci_stage_pane(CciStageBar& c) { return CciPane({c.w, c.cfg, c.view, c.work, c.shared}, c.record); }

@@ -294,32 +294,30 @@ private:
 };
 
 // The first bar of start..last whose steps may read a change from what
-// `kept` was worked from (last + 1: none); `start` when the frame, the mode
-// or the work rows changed.
-int first_changed_bar(const KeptSetupMarks& kept, const OverlayFrameKey& frame, int mode, const std::vector<int>& codes,
-                      const std::vector<float>& columns, const std::array<int, 101>& light,
-                      const strategy_marks::SigRows& rows, int start, int last, int end_bar) {
-    if (!kept.kept || !same_bit_values(kept.frame, frame) || kept.mode != mode ||
-        !same_bit_values(kept.rows_before, rows) || kept.codes.size() != codes.size() ||
-        kept.columns.size() != columns.size())
-        return start;
+// `kept` was worked from (last + 1: none); `start` when the run's part of
+// the key changed.
+int first_changed_bar(const KeptSetupMarks& kept, const SetupKey& key, int start, int last, int end_bar) {
+    if (!kept.kept || !(kept.key.run == key.run)) return start;
+    if (kept.key == key) return last + 1;
     int from = last + 1;
+    const std::vector<int>& codes = key.codes;
     for (std::size_t k = 0; k < codes.size(); ++k)
-        if (codes[k] != kept.codes[k]) {
+        if (codes[k] != kept.key.codes[k]) {
             from = std::min(from, start + static_cast<int>(k));
             break;
         }
     // A bar reads the rows up to three past it in each column.
+    const std::vector<float>& columns = key.columns.value;
     const std::size_t per_column = columns.size() / 6;
     for (std::size_t c = 0; c < 6; ++c) {
         const int rows = static_cast<int>(per_column);
         const int r = ind::first_differing_row(ind::SeriesColumn(columns.data() + c * per_column, rows),
-                                               kept.columns.data() + c * per_column, rows);
+                                               kept.key.columns.value.data() + c * per_column, rows);
         if (r < rows) from = std::min(from, r - 3);
     }
     // Bar i reads the level of place end_bar - i + 1 (1..100).
     for (int p = 100; p >= 1; --p)
-        if (light[static_cast<std::size_t>(p)] != kept.light[static_cast<std::size_t>(p)]) {
+        if (key.light[static_cast<std::size_t>(p - 1)] != kept.key.light[static_cast<std::size_t>(p - 1)]) {
             from = std::min(from, end_bar - p + 1);
             break;
         }
@@ -354,12 +352,23 @@ bool same_steps_before(const KeptSetupMarks& kept, const KeptSetupMarks& afresh,
     return until <= last || same_bits(kept.rows_after, afresh.rows_after);
 }
 
-// The columns the run read, one after the other.
-std::vector<float> run_columns(const OverlayColumns& c) {
-    std::vector<float> out;
+// Everything a run of this drawing reads (SetupKey): the frame, the mode
+// and the work rows, the codes of the bars start..last, the columns the run
+// reads and the levels.
+SetupKey setup_key(const ChartView& view, const OverlayFrame& f, const ChartSettings& cfg, const ChartWork& work,
+                   const FrameMarks& marks, const OverlayColumns& c) {
+    SetupKey key;
+    key.run.frame.value = overlay_frame_key(view, f);
+    key.run.mode = cfg.pan3_mode;
+    key.run.rows_before.value = marks.sig_rows;
+    const int last = f.last_worked();
+    if (last >= f.start) key.codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
     for (const std::vector<float>* col : {&c.open, &c.high, &c.low, &c.close, &c.change, &c.volume})
-        out.insert(out.end(), col->begin(), col->end());
-    return out;
+        key.columns.value.insert(key.columns.value.end(), col->begin(), col->end());
+    std::copy(work.flow_level_hist.begin() + 1, work.flow_level_hist.end(), key.light.begin());
+    key.run.codes = key.codes.size();
+    key.run.columns = key.columns.value.size();
+    return key;
 }
 
 }  // namespace
@@ -385,13 +394,9 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     marks.cci_end_date = common::number_text(view.disp_series(f.end_bar, col::date));
     SetupRun run(doc, cfg, view, work, shared, marks, w, f);
     KeptSetupMarks& kept = work.kept_overlays.get().setups;
-    const OverlayFrameKey frame = overlay_frame_key(view, f);
     const int last = f.last_worked();
-    std::vector<int> codes;
-    if (last >= f.start) codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
-    std::vector<float> columns = run_columns(run.columns());
-    int from = first_changed_bar(kept, frame, cfg.pan3_mode, codes, columns, work.flow_level_hist, marks.sig_rows,
-                                 f.start, last, f.end_bar);
+    SetupKey key = setup_key(view, f, cfg, work, marks, run.columns());
+    int from = first_changed_bar(kept, key, f.start, last, f.end_bar);
     // Checked: worked afresh, then held to what would have been done again.
     std::optional<KeptSetupMarks> check;
     if (from > f.start && check_kept()) {
@@ -407,7 +412,6 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     }
     if (from == f.start) {
         kept = KeptSetupMarks{};
-        kept.rows_before = marks.sig_rows;
     } else {
         // The steps of the bars before `from` again, and the rows they left.
         kept.kept = false;
@@ -422,9 +426,9 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
         const auto kept_rows = std::find_if(kept.rows_after_bar.begin(), kept.rows_after_bar.end(),
                                             [&](const auto& r) { return r.first >= from; });
         kept.rows_after_bar.erase(kept_rows, kept.rows_after_bar.end());
-        marks.sig_rows = kept.rows_after_bar.empty() ? kept.rows_before : kept.rows_after_bar.back().second;
+        marks.sig_rows =
+            kept.rows_after_bar.empty() ? kept.key.run.rows_before.value : kept.rows_after_bar.back().second;
     }
-    kept.light = work.flow_level_hist;
     kept.worked_from = from;
     run.record_into(&kept);
     for (int i = from; i <= last; ++i) {
@@ -438,10 +442,7 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
         }
         if (run.take_rows_worked()) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
     }
-    kept.frame = frame;
-    kept.mode = cfg.pan3_mode;
-    kept.codes = std::move(codes);
-    kept.columns = std::move(columns);
+    kept.key = std::move(key);
     kept.rows_after = marks.sig_rows;
     kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);

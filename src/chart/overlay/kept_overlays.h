@@ -107,9 +107,7 @@ struct KeptBolMarks {
 // and a drawing whose inputs equal those it worked them from does the same
 // steps again (the marks, the pen's moves, the signals with their exit walks
 // and hand-overs, each from the work rows it met) without working the
-// setups. Its inputs: the frame, its display mode, the divergence codes of
-// the worked bars, the columns it read (rows up to two past end_bar), the
-// traffic-light levels and the work rows it started from.
+// setups.
 struct SetupStep {
     enum Kind : unsigned char { glyph, point, long_signal, short_signal, light_cleared };
     Kind kind = glyph;
@@ -122,21 +120,38 @@ struct SetupStep {
     bool operator==(const SetupStep&) const = default;
 };
 
+// What every bar of strategy 3 reads alike: the frame, the display mode,
+// the work rows it starts from and the sizes of the parts of SetupKey.
+struct SetupRunKey {
+    KeptBits<OverlayFrameKey> frame;
+    int mode = 0;
+    KeptBits<strategy_marks::SigRows> rows_before;
+    std::size_t codes = 0, columns = 0;
+    bool operator==(const SetupRunKey&) const = default;
+};
+
+// Everything strategy 3 reads (setup_key): the run's part, the divergence
+// codes of the worked bars, the columns it read (open, high, low, close,
+// change and volume, rows up to two past end_bar, one column after the
+// other) and the traffic-light levels 1..100.
 //
-// A bar's steps read its own code, its traffic-light level (by its place
-// from end_bar) and the columns' rows up to three past it. A drawing in the
-// same frame, mode and work rows whose codes, levels or columns changed
-// (the newest bar's close, say) does again the steps of the bars before the
-// first bar that read a change, with the work rows as they stood after
-// them, and works the bars from there.
+// A bar's steps read its own code, its level (by its place from end_bar)
+// and the columns' rows up to three past it. A drawing of the same run part
+// whose codes, levels or columns changed (the newest bar's close, say) does
+// again the steps of the bars before the first bar that read a change, with
+// the work rows as they stood after them, and works the bars from there.
+struct SetupKey {
+    SetupRunKey run;
+    std::vector<int> codes;
+    KeptBits<std::vector<float>> columns;
+    std::array<int, 100> light{};
+    bool operator==(const SetupKey&) const = default;
+};
+
 struct KeptSetupMarks {
     bool kept = false;
-    OverlayFrameKey frame{};
-    int mode = 0;
-    std::vector<int> codes;      // bar_div_code of the worked bars
-    std::vector<float> columns;  // open, high, low, close, change, volume
-    std::array<int, 101> light{};
-    strategy_marks::SigRows rows_before{}, rows_after{};
+    SetupKey key;
+    strategy_marks::SigRows rows_after{};
     std::vector<SetupStep> steps;  // in the order of their bars
     std::vector<strategy_marks::SigRows> rows_at;
     // The work rows after each bar that worked them.

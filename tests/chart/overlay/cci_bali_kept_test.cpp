@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "chart/ai_signals.h"
@@ -381,6 +382,41 @@ TEST_F(KeptCciPass, TheLightsPassAndTheOverlaysPassAreKeptApart) {
     EXPECT_TRUE(draw(st) == light);
     user_modes();
     EXPECT_TRUE(draw(st) == user);
+}
+
+// The traffic light's mode gates what either pass shows: switched and
+// switched back, the passes of both modes play back; a moved view takes
+// the place of its own modes' passes only.
+TEST_F(KeptCciPass, TheLightsModeSwitchedBackPlaysItsPassesBack) {
+    chart::ChartState& s = chart::chart_state();
+    const Start st = start();
+    s.light_on = -1;
+    s.kept_cci = chart::KeptCci{};
+    // The light's pass, then the overlay's; each with the probe when asked.
+    const auto both = [&](int light_mode, bool probe) {
+        s.light_mode = light_mode;
+        s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
+        std::array<Left, 2> out{draw(st), {}};
+        if (probe) probe_last_kept();
+        s.cci_mode_a = s.cci_mode_b = -1, s.cci_mode_c = s.cci_mode_d = 0;
+        out[1] = draw(st);
+        if (probe) probe_last_kept();
+        return out;
+    };
+    const auto played_back = [&](int light_mode) {
+        const std::array<Left, 2> again = both(light_mode, false);
+        return std::pair(again[0].pen == kProbe, again[1].pen == kProbe);
+    };
+    const std::array<Left, 2> gated = both(-1, true);
+    const std::array<Left, 2> open = both(0, true);
+    EXPECT_FALSE(gated[1] == open[1]);
+    EXPECT_EQ(played_back(-1), std::pair(true, true));
+    EXPECT_EQ(played_back(0), std::pair(true, true));
+    s.first_bar -= 1;
+    both(0, false);
+    s.first_bar += 1;
+    EXPECT_EQ(played_back(-1), std::pair(true, true));
+    EXPECT_EQ(played_back(0), std::pair(false, false));
 }
 
 // A change of the newest bar walks again the exit walks of the kept bars
