@@ -16,7 +16,8 @@
 //   BM_SwitchStock  the load of the other of two stocks and its drawings, as
 //                   the change-stock command has them after its entry;
 //   BM_Resize       the frame a few pixels taller and back: the pane tops,
-//                   the panes painted, their backgrounds built, painted again;
+//                   the panes placed, their backgrounds built, the panes
+//                   painted;
 //   BM_Quote        the newest bar's close differs from the drawing before,
 //                   as the online refresh has it;
 //   BM_Toggle       the traffic light's mode switched (F12).
@@ -309,7 +310,7 @@ void resize(chart::f_pan& w, chart::ChartState& s, int n) {
     w.compute_pane_tops();
     s.cross_x = -80;
     s.cross_y.fill(-80);
-    chart::paint_all(w, s);
+    chart::place_panes(w, s);
     for (const std::string& p : chart::build_window_backgrounds(w, s)) failures().push_back(p);
     chart::paint_all(w, s);
 }

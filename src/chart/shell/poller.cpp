@@ -144,7 +144,7 @@ void serve_command(f_pan& w, ChartState& s) {
                 s.cross_x = -80;
                 s.cross_y.fill(-80);
             }
-            paint_all(w, chart_state());
+            place_panes(w, chart_state());
             build_pane_backgrounds(w);
             paint_all(w, chart_state());
         });
