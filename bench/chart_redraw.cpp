@@ -369,6 +369,8 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     int n = 0;
     for (auto _ : state) timed_redraw(win->w, s, change, ++n);
     if (n % 2) change(win->w, s, ++n);
+    // The background files the redraws handed over, written by now.
+    for (std::string& p : chart::background_writes(true).failures) failures().push_back(std::move(p));
     if (overlays) save_pictures(win->w, row, "_again");
     chart::set_paint_failure_sink(nullptr);
     state.counters["bars"] = shown;

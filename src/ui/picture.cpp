@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/bitmap.h"
 #include "common/text_file.h"
 #include "ui/qt_bridge.h"
 
@@ -21,54 +22,20 @@ const QImage& empty_image() {
     return img;
 }
 
-void put_u16(char*& at, unsigned v) {
-    *at++ = static_cast<char>(v & 0xff);
-    *at++ = static_cast<char>((v >> 8) & 0xff);
-}
-
-void put_u32(char*& at, std::uint32_t v) {
-    put_u16(at, v & 0xffff);
-    put_u16(at, v >> 16);
-}
-
-// A picture of 32-bit pixels as a Windows bitmap of 24 bits a pixel, bottom
-// row first, the rows padded to whole 4-byte words: a 14-byte file header,
-// a 40-byte information header, no colour table, then the rows.
+// A picture of 32-bit pixels as a bitmap of 24 bits a pixel.
 std::string bitmap_bytes(const QImage& image) {
-    const int w = image.width(), h = image.height();
-    const std::size_t row_bytes = (static_cast<std::size_t>(w) * 24 + 31) / 32 * 4;
-    constexpr std::size_t kHeaders = 14 + 40;
-    std::string bytes(kHeaders + row_bytes * static_cast<std::size_t>(h), '\0');
-    char* at = bytes.data();
     const auto dpm = [](int d) { return static_cast<std::uint32_t>(d != 0 ? d : 2834); };
-    *at++ = 'B';
-    *at++ = 'M';
-    put_u32(at, static_cast<std::uint32_t>(bytes.size()));
-    put_u32(at, 0);
-    put_u32(at, kHeaders);
-    put_u32(at, 40);
-    put_u32(at, static_cast<std::uint32_t>(w));
-    put_u32(at, static_cast<std::uint32_t>(h));
-    put_u16(at, 1);
-    put_u16(at, 24);
-    put_u32(at, 0);
-    put_u32(at, static_cast<std::uint32_t>(row_bytes * static_cast<std::size_t>(h)));
-    put_u32(at, dpm(image.dotsPerMeterX()));
-    put_u32(at, dpm(image.dotsPerMeterY()));
-    put_u32(at, 0);
-    put_u32(at, 0);
-    for (int y = h - 1; y >= 0; --y) {
-        const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        char* row = at;
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = px[x];
-            *row++ = static_cast<char>(qBlue(p));
-            *row++ = static_cast<char>(qGreen(p));
-            *row++ = static_cast<char>(qRed(p));
-        }
-        at += row_bytes;
-    }
-    return bytes;
+    const int w = image.width();
+    return common::bitmap_24(w, image.height(), dpm(image.dotsPerMeterX()), dpm(image.dotsPerMeterY()),
+                             [&](int y, char* row) {
+                                 const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                                 for (int x = 0; x < w; ++x) {
+                                     const QRgb p = px[x];
+                                     *row++ = static_cast<char>(qBlue(p));
+                                     *row++ = static_cast<char>(qGreen(p));
+                                     *row++ = static_cast<char>(qRed(p));
+                                 }
+                             });
 }
 }  // namespace
 

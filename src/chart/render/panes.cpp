@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -81,12 +84,31 @@ int pane_column(Pane p) {
     }
 }
 
+// What a pane's background was painted from: the same again paints the
+// same pixels.
+struct PaintedFrom {
+    std::string mode, color;
+    qint64 wallpaper = 0;  // the wallpaper picture's identity
+    int x = 0, y = 0, width = 0, height = 0;
+    int pane_width = 0, pane_height = 0;  // pixels
+    bool operator==(const PaintedFrom&) const = default;
+};
+
 // A background file's picture as last read or written, with the file's
-// size and times then.
+// size and times then, and what it was painted from when this program
+// wrote it.
 struct KeptBackground {
     common::FileVersion version;
     ui::Picture picture;
+    std::optional<PaintedFrom> from;
 };
+
+// What the pictures handed to the writer and not yet written were painted
+// from, by file.
+std::map<std::string, PaintedFrom>& waiting_from() {
+    static std::map<std::string, PaintedFrom> from;
+    return from;
+}
 
 std::map<std::string, KeptBackground>& kept_backgrounds() {
     static std::map<std::string, KeptBackground> kept;
@@ -170,6 +192,10 @@ private:
     }
 
     void run() {
+        // The window's own work comes first: the files are written when it
+        // leaves the processor free, or while it waits for them.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
         std::unique_lock lock(mutex_);
         for (;;) {
             work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -218,8 +244,13 @@ std::optional<ui::Picture> settle_writes(const std::string& file, bool wait = fa
     auto& kept = kept_backgrounds();
     for (BackgroundWriter::Written& d : written) {
         if (d.superseded) continue;
+        std::optional<PaintedFrom> from;
+        if (const auto it = waiting_from().find(d.file); it != waiting_from().end()) {
+            from = std::move(it->second);
+            waiting_from().erase(it);
+        }
         if (d.version) {
-            kept[d.file] = KeptBackground{*d.version, std::move(d.picture)};
+            kept[d.file] = KeptBackground{*d.version, std::move(d.picture), std::move(from)};
         } else {
             kept.erase(d.file);
             write_failures().push_back(d.name + ": 無法寫入背景檔");
@@ -388,18 +419,33 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
         }
         const std::string file = (data_dir / name).string();
         const ui::Picture picture = canvas->image();
+        const PaintedFrom from{desk[static_cast<std::size_t>(items.mode_item)],
+                               desk[static_cast<std::size_t>(items.color_item)],
+                               wallpaper.image().cacheKey(),
+                               piece.x,
+                               piece.y,
+                               piece.width,
+                               piece.height,
+                               picture.width_px(),
+                               picture.height_px()};
         auto& kept = kept_backgrounds();
         // A file that holds these pixels already, or is to hold them, stays
-        // as it is.
+        // as it is: painted from the same, or found of the same pixels.
         if (const std::optional<ui::Picture> waiting = settle_writes(file)) {
-            if (waiting->image() == picture.image()) continue;
-        } else if (const auto it = kept.find(file); it != kept.end() && it->second.picture.image() == picture.image() &&
-                                                    common::file_version(file) == it->second.version) {
+            const auto it = waiting_from().find(file);
+            if ((it != waiting_from().end() && it->second == from) || waiting->image() == picture.image()) {
+                if (check_kept() && !same_pixels(*waiting, picture)) kept_mismatch("the pane background files");
+                continue;
+            }
+        } else if (const auto it = kept.find(file);
+                   it != kept.end() && common::file_version(file) == it->second.version &&
+                   (it->second.from == from || it->second.picture.image() == picture.image())) {
             if (check_kept() && !same_pixels(ui::Picture::load(file), picture))
                 kept_mismatch("the pane background files");
             continue;
         }
         kept.erase(file);
+        waiting_from()[file] = from;
         writer().put(file, name, picture);
     }
     return problems;
@@ -419,9 +465,13 @@ ui::Picture pane_background(const std::filesystem::path& file) {
     const std::string key = file.string();
     // A picture still to be written is the file's picture.
     if (std::optional<ui::Picture> waiting = settle_writes(key)) {
+        // Checked: once written (a file that could not be written is
+        // reported), the file read again holds it.
         if (check_kept()) {
             settle_writes(key, true);
-            if (!same_pixels(ui::Picture::load(key), *waiting)) kept_mismatch("the pane background pictures");
+            if (const auto it = kept.find(key); it != kept.end() && it->second.picture.image() == waiting->image() &&
+                                                !same_pixels(ui::Picture::load(key), it->second.picture))
+                kept_mismatch("the pane background pictures");
         }
         return *std::move(waiting);
     }
@@ -442,7 +492,7 @@ ui::Picture pane_background(const std::filesystem::path& file) {
     // changed during it, may not be the file's version: it is shown, not kept.
     if (picture.empty() || !common::settled_at(*version, read_at) || common::file_version(key) != version)
         kept.erase(key);
-    else kept[key] = KeptBackground{*version, picture};
+    else kept[key] = KeptBackground{*version, picture, std::nullopt};
     return picture;
 }
 
