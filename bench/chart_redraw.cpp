@@ -16,7 +16,8 @@
 //   BM_SwitchStock  the load of the other of two stocks and its drawings, as
 //                   the change-stock command has them after its entry;
 //   BM_Resize       the frame a few pixels taller and back: the pane tops,
-//                   the panes painted, their backgrounds built, painted again;
+//                   the panes placed, their backgrounds built, the panes
+//                   painted;
 //   BM_Quote        the newest bar's close differs from the drawing before,
 //                   as the online refresh has it;
 //   BM_Toggle       the traffic light's mode switched (F12).
@@ -309,7 +310,7 @@ void resize(chart::f_pan& w, chart::ChartState& s, int n) {
     w.compute_pane_tops();
     s.cross_x = -80;
     s.cross_y.fill(-80);
-    chart::paint_all(w, s);
+    chart::place_panes(w, s);
     for (const std::string& p : chart::build_window_backgrounds(w, s)) failures().push_back(p);
     chart::paint_all(w, s);
 }
@@ -368,6 +369,8 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     int n = 0;
     for (auto _ : state) timed_redraw(win->w, s, change, ++n);
     if (n % 2) change(win->w, s, ++n);
+    // The background files the redraws handed over, written by now.
+    for (std::string& p : chart::background_writes(true).failures) failures().push_back(std::move(p));
     if (overlays) save_pictures(win->w, row, "_again");
     chart::set_paint_failure_sink(nullptr);
     state.counters["bars"] = shown;

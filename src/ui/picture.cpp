@@ -5,9 +5,12 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <string_view>
 
+#include "common/bitmap.h"
 #include "common/text_file.h"
 #include "ui/qt_bridge.h"
 
@@ -17,6 +20,22 @@ namespace {
 const QImage& empty_image() {
     static const QImage img;
     return img;
+}
+
+// A picture of 32-bit pixels as a bitmap of 24 bits a pixel.
+std::string bitmap_bytes(const QImage& image) {
+    const auto dpm = [](int d) { return static_cast<std::uint32_t>(d != 0 ? d : 2834); };
+    const int w = image.width();
+    return common::bitmap_24(w, image.height(), dpm(image.dotsPerMeterX()), dpm(image.dotsPerMeterY()),
+                             [&](int y, char* row) {
+                                 const auto* px = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                                 for (int x = 0; x < w; ++x) {
+                                     const QRgb p = px[x];
+                                     *row++ = static_cast<char>(qBlue(p));
+                                     *row++ = static_cast<char>(qGreen(p));
+                                     *row++ = static_cast<char>(qRed(p));
+                                 }
+                             });
 }
 }  // namespace
 
@@ -46,18 +65,25 @@ bool Picture::save_bmp(const std::string& path) const {
     if (!image_) return false;
     QString p = detail::native_path(path);
     if (p.isEmpty()) return false;
+    const std::string bytes = bmp_bytes();
+    if (bytes.empty()) return false;
     // Made whole first, then put in place: a program ended in the middle of
     // the save leaves the old picture.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, "BMP")) return false;
     try {
-        common::write_remade_file_bytes(p.toStdString(),
-                                        std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        common::write_remade_file_bytes(p.toStdString(), bytes);
     } catch (const std::exception&) {
         return false;
     }
     return true;
+}
+
+std::string Picture::bmp_bytes() const {
+    if (!image_) return {};
+    if (image_->format() == QImage::Format_RGB32) return bitmap_bytes(*image_);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, "BMP")) return {};
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
 const QImage& Picture::image() const { return image_ ? *image_ : empty_image(); }

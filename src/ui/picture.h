@@ -28,6 +28,9 @@ public:
     // file whole (common::write_remade_file_bytes: the pictures saved are
     // made anew when needed); false on failure.
     bool save_bmp(const std::string& path) const;
+    // The bytes save_bmp writes; empty when there is no picture or it cannot
+    // be encoded.
+    std::string bmp_bytes() const;
 
     // The image itself (for the toolkit and tests); an empty image when empty.
     const QImage& image() const;

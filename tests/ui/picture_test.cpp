@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 
@@ -61,6 +63,32 @@ TEST(PictureSave, AProgramEndedWhileSavingLeavesTheOldPictureOrTheNewWhole) {
         EXPECT_TRUE(last == QColor(Qt::red) || last == QColor(Qt::blue))
             << "run " << run << ": " << last.name().toStdString();
         if (HasFailure()) break;
+    }
+}
+
+// The bitmap bytes are those the toolkit's bitmap writer gives, for widths
+// of every row padding and with or without a resolution of the picture's own.
+TEST(PictureSave, WritesTheBytesOfTheToolkitsBitmap) {
+    test_support::TempDir dir;
+    for (const int w : {1, 2, 3, 4, 5, 117}) {
+        for (const int dpm : {0, 3780}) {
+            QImage img(w, 7, QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y + 11) % 256));
+            if (dpm != 0) {
+                img.setDotsPerMeterX(dpm);
+                img.setDotsPerMeterY(dpm + 1);
+            }
+            QByteArray expected;
+            QBuffer buffer(&expected);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && img.save(&buffer, "BMP"));
+            const ui::Picture picture(img);
+            EXPECT_EQ(picture.bmp_bytes(), std::string(expected.constData(), std::size_t(expected.size())))
+                << w << " " << dpm;
+            const std::string file = (dir / "p.jpg").string();
+            ASSERT_TRUE(picture.save_bmp(file));
+            EXPECT_EQ(ui::Picture::load(file).image(), picture.image());
+        }
     }
 }
 

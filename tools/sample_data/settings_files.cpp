@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "common/bitmap.h"
 #include "common/cp950.h"
 #include "common/records.h"
 #include "common/text_file.h"
@@ -482,33 +483,14 @@ void write_folder_files(const fs::path& data_dir) {
 }
 
 std::string bmp_image(int width, int height, const std::vector<unsigned char>& rgb_px) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    const std::uint32_t data = static_cast<std::uint32_t>(row * height);
-    std::string s = "BM";
-    put32(s, 54 + data);
-    put32(s, 0);
-    put32(s, 54);
-    put32(s, 40);
-    put32(s, static_cast<std::uint32_t>(width));
-    put32(s, static_cast<std::uint32_t>(height));
-    put16(s, 1);
-    put16(s, 24);
-    put32(s, 0);
-    put32(s, data);
-    put32(s, 2835);
-    put32(s, 2835);
-    put32(s, 0);
-    put32(s, 0);
-    for (int y = height - 1; y >= 0; --y) {  // bottom row first
+    return common::bitmap_24(width, height, 2835, 2835, [&](int y, char* row) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgb_px[(y * width + x) * 3];
-            s += static_cast<char>(p[2]);
-            s += static_cast<char>(p[1]);
-            s += static_cast<char>(p[0]);
+            const unsigned char* p = &rgb_px[static_cast<std::size_t>((y * width + x) * 3)];
+            *row++ = static_cast<char>(p[2]);
+            *row++ = static_cast<char>(p[1]);
+            *row++ = static_cast<char>(p[0]);
         }
-        s.append(row - width * 3, '\0');
-    }
-    return s;
+    });
 }
 
 std::string wav_tone(double seconds, double hz, int rate) {

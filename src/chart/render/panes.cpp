@@ -2,10 +2,19 @@
 
 #include <QImage>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -13,6 +22,7 @@
 #include "chart/shell/f_pan.h"
 #include "common/file_version.h"
 #include "common/numbers.h"
+#include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "ui/canvas.h"
@@ -74,16 +84,179 @@ int pane_column(Pane p) {
     }
 }
 
-// A background file's picture as last read, with the file's size and time
-// then.
+// What a pane's background was painted from: the same again paints the
+// same pixels.
+struct PaintedFrom {
+    std::string mode, color;
+    qint64 wallpaper = 0;  // the wallpaper picture's identity
+    int x = 0, y = 0, width = 0, height = 0;
+    int pane_width = 0, pane_height = 0;  // pixels
+    bool operator==(const PaintedFrom&) const = default;
+};
+
+// A background file's picture as last read or written, with the file's
+// size and times then, and what it was painted from when this program
+// wrote it.
 struct KeptBackground {
     common::FileVersion version;
     ui::Picture picture;
+    std::optional<PaintedFrom> from;
 };
+
+// What the pictures handed to the writer and not yet written were painted
+// from, by file.
+std::map<std::string, PaintedFrom>& waiting_from() {
+    static std::map<std::string, PaintedFrom> from;
+    return from;
+}
 
 std::map<std::string, KeptBackground>& kept_backgrounds() {
     static std::map<std::string, KeptBackground> kept;
     return kept;
+}
+
+// The lines of the background files that could not be written, not yet
+// taken by background_writes.
+std::vector<std::string>& write_failures() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The background files' writer: a pass hands it the pictures to write and
+// goes on drawing while a thread of the writer's own writes them, each file
+// whole (made aside and renamed over it). A newer picture of a file takes
+// the place of one still waiting; one being written is written, then the
+// newer one. Until a file's newest picture is written, that picture is the
+// file's picture for the program. At the program's end every picture
+// handed over is written first.
+class BackgroundWriter {
+public:
+    struct Written {
+        std::string file, name;
+        ui::Picture picture;
+        std::optional<common::FileVersion> version;  // none: the write failed
+        bool superseded = false;                     // a newer picture waits
+    };
+
+    ~BackgroundWriter() {
+        {
+            std::unique_lock lock(mutex_);
+            idle_.wait(lock, [&] { return queue_.empty() && !writing_; });
+            stop_ = true;
+        }
+        work_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void put(const std::string& file, const std::string& name, const ui::Picture& picture) {
+        {
+            std::lock_guard lock(mutex_);
+            auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.file == file; });
+            if (it != queue_.end()) it->picture = picture;
+            else queue_.push_back(Job{file, name, picture});
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        work_.notify_one();
+    }
+
+    // The newest picture handed over for the file and not yet written, and
+    // the writes ended since the last call (with wait: after every picture
+    // handed over is written).
+    std::optional<ui::Picture> settle(const std::string& file, std::vector<Written>& written, bool wait = false) {
+        std::unique_lock lock(mutex_);
+        if (wait) idle_.wait(lock, [&] { return queue_.empty() && !writing_; });
+        for (Written& d : done_) {
+            d.superseded = waiting(d.file) != nullptr;
+            written.push_back(std::move(d));
+        }
+        done_.clear();
+        const Job* job = waiting(file);
+        return job ? std::optional<ui::Picture>(job->picture) : std::nullopt;
+    }
+
+    bool idle() {
+        std::lock_guard lock(mutex_);
+        return queue_.empty() && !writing_;
+    }
+
+private:
+    struct Job {
+        std::string file, name;
+        ui::Picture picture;
+    };
+
+    const Job* waiting(const std::string& file) const {
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it)
+            if (it->file == file) return &*it;
+        return writing_ && writing_->file == file ? &*writing_ : nullptr;
+    }
+
+    void run() {
+        // The window's own work comes first: the files are written when it
+        // leaves the processor free, or while it waits for them.
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            writing_ = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            Written w{writing_->file, writing_->name, writing_->picture, std::nullopt, false};
+            try {
+                const std::string bytes = w.picture.bmp_bytes();
+                if (!bytes.empty()) {
+                    common::write_remade_file_bytes(w.file, bytes);
+                    w.version = common::file_version(w.file);
+                }
+            } catch (const std::exception&) {
+                w.version.reset();
+            }
+            lock.lock();
+            writing_.reset();
+            done_.push_back(std::move(w));
+            if (queue_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_, idle_;
+    std::deque<Job> queue_;
+    std::optional<Job> writing_;
+    std::vector<Written> done_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+BackgroundWriter& writer() {
+    static BackgroundWriter w;
+    return w;
+}
+
+// Takes in the writes that ended: a file whose newest picture is written
+// keeps that picture under its new version; one that could not be written
+// is reported. Returns the picture still to be written for the file, if
+// any.
+std::optional<ui::Picture> settle_writes(const std::string& file, bool wait = false) {
+    std::vector<BackgroundWriter::Written> written;
+    std::optional<ui::Picture> waiting = writer().settle(file, written, wait);
+    auto& kept = kept_backgrounds();
+    for (BackgroundWriter::Written& d : written) {
+        if (d.superseded) continue;
+        std::optional<PaintedFrom> from;
+        if (const auto it = waiting_from().find(d.file); it != waiting_from().end()) {
+            from = std::move(it->second);
+            waiting_from().erase(it);
+        }
+        if (d.version) {
+            kept[d.file] = KeptBackground{*d.version, std::move(d.picture), std::move(from)};
+        } else {
+            kept.erase(d.file);
+            write_failures().push_back(d.name + ": 無法寫入背景檔");
+        }
+    }
+    return waiting;
 }
 
 // Two pictures of the same pixels, whatever format each holds them in.
@@ -246,29 +419,62 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
         }
         const std::string file = (data_dir / name).string();
         const ui::Picture picture = canvas->image();
+        const PaintedFrom from{desk[static_cast<std::size_t>(items.mode_item)],
+                               desk[static_cast<std::size_t>(items.color_item)],
+                               wallpaper.image().cacheKey(),
+                               piece.x,
+                               piece.y,
+                               piece.width,
+                               piece.height,
+                               picture.width_px(),
+                               picture.height_px()};
         auto& kept = kept_backgrounds();
-        // A file that holds these pixels already stays as it is.
-        if (const auto it = kept.find(file); it != kept.end() && it->second.picture.image() == picture.image() &&
-                                             common::file_version(file) == it->second.version) {
+        // A file that holds these pixels already, or is to hold them, stays
+        // as it is: painted from the same, or found of the same pixels.
+        if (const std::optional<ui::Picture> waiting = settle_writes(file)) {
+            const auto it = waiting_from().find(file);
+            if ((it != waiting_from().end() && it->second == from) || waiting->image() == picture.image()) {
+                if (check_kept() && !same_pixels(*waiting, picture)) kept_mismatch("the pane background files");
+                continue;
+            }
+        } else if (const auto it = kept.find(file);
+                   it != kept.end() && common::file_version(file) == it->second.version &&
+                   (it->second.from == from || it->second.picture.image() == picture.image())) {
             if (check_kept() && !same_pixels(ui::Picture::load(file), picture))
                 kept_mismatch("the pane background files");
             continue;
         }
         kept.erase(file);
-        if (!picture.save_bmp(file)) {
-            problems.push_back(name + ": 無法寫入背景檔");
-            continue;
-        }
-        // The picture just written is the file's picture as it would be read.
-        if (const std::optional<common::FileVersion> version = common::file_version(file))
-            kept[file] = KeptBackground{*version, picture};
+        waiting_from()[file] = from;
+        writer().put(file, name, picture);
     }
     return problems;
+}
+
+BackgroundWrites background_writes(bool wait) {
+    settle_writes({}, wait);
+    BackgroundWrites out;
+    out.ended = writer().idle();
+    if (out.ended) settle_writes({});
+    out.failures = std::exchange(write_failures(), {});
+    return out;
 }
 
 ui::Picture pane_background(const std::filesystem::path& file) {
     auto& kept = kept_backgrounds();
     const std::string key = file.string();
+    // A picture still to be written is the file's picture.
+    if (std::optional<ui::Picture> waiting = settle_writes(key)) {
+        // Checked: once written (a file that could not be written is
+        // reported), the file read again holds it.
+        if (check_kept()) {
+            settle_writes(key, true);
+            if (const auto it = kept.find(key); it != kept.end() && it->second.picture.image() == waiting->image() &&
+                                                !same_pixels(ui::Picture::load(key), it->second.picture))
+                kept_mismatch("the pane background pictures");
+        }
+        return *std::move(waiting);
+    }
     const std::optional<common::FileVersion> version = common::file_version(key);
     if (!version) {
         kept.erase(key);
@@ -286,7 +492,7 @@ ui::Picture pane_background(const std::filesystem::path& file) {
     // changed during it, may not be the file's version: it is shown, not kept.
     if (picture.empty() || !common::settled_at(*version, read_at) || common::file_version(key) != version)
         kept.erase(key);
-    else kept[key] = KeptBackground{*version, picture};
+    else kept[key] = KeptBackground{*version, picture, std::nullopt};
     return picture;
 }
 

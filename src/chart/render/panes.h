@@ -120,12 +120,27 @@ bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const
 // pointer skips that pane): each painted at its current size (a right-axis
 // pane with the height of the middle pane of its row) and saved to its file
 // in data_dir, unless its file holds those pixels already (as the pass
-// wrote or read it last). A pane that cannot be painted or saved keeps its
-// old file and the pass goes on; the returned lines say what went wrong.
+// wrote or read it last) or is to hold them. A pane that cannot be painted
+// keeps its old file and the pass goes on; the returned lines say what went
+// wrong. The files are written after the pass, while the panes are drawn:
+// each whole (made aside and renamed over the old one), a newer picture of
+// a file taking the place of one not yet written; until then the picture
+// handed over is the file's picture (pane_background). A file that cannot be
+// written keeps its old picture and is reported by background_writes.
+// Every picture handed over is written before the program ends.
 std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes, const ui::Picture& wallpaper,
                                                 const std::array<std::string, 51>& desk,
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir);
+
+// The background files handed over by the passes: whether all of them are
+// written (with wait, after waiting for them), and the lines of those that
+// could not be written ("d1l.jpg: 無法寫入背景檔"), each given once.
+struct BackgroundWrites {
+    bool ended = true;
+    std::vector<std::string> failures;
+};
+BackgroundWrites background_writes(bool wait);
 
 // The picture in a saved background file, or an empty picture when it cannot
 // be read. The picture read or written last for each file is kept and handed

@@ -6,11 +6,14 @@
 
 #include "chart/render/redraw.h"
 
+#include <array>
 #include <utility>
 
 #include "chart/chart_state.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
+#include "ui/canvas.h"
 #include "ui/form.h"
 
 namespace chart {
@@ -64,6 +67,29 @@ void run_paint_all(f_pan& w, ChartState& s) {
     for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, s, k); });
     step("P_main_r_Paint", [&] { P_main_r_Paint(w, s); });
     for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, s, k); });
+}
+
+// A pane placed as its painter places it: kept drawn first, so that showing
+// it does not ask for its repaint.
+void place_step(f_pan& w, ChartState& s, const std::string& name, ui::Canvas& c, Pane pane) {
+    step(name + ".place", [&] {
+        c.set_auto_redraw(true);
+        place_pane(w, s, pane);
+    });
+}
+
+void run_place_panes(f_pan& w, ChartState& s) {
+    place_step(w, s, "P_mid", w.P_mid, Pane::mid);
+    place_step(w, s, "P_main_l", w.P_main_l, Pane::main_l);
+    const std::array<ui::Canvas*, 15> panes = background_panes(w);
+    for (int k = 1; k <= 4; ++k)
+        place_step(w, s, "P_d" + std::to_string(k) + "_l", *panes[std::size_t(3 * k)], sub_pane(k, 0));
+    place_step(w, s, "P_main_m", w.P_main_m, Pane::main_m);
+    for (int k = 1; k <= 4; ++k)
+        place_step(w, s, "P_d" + std::to_string(k) + "_m", *panes[std::size_t(3 * k + 1)], sub_pane(k, 1));
+    place_step(w, s, "P_main_r", w.P_main_r, Pane::main_r);
+    for (int k = 1; k <= 4; ++k)
+        place_step(w, s, "P_d" + std::to_string(k) + "_r", *panes[std::size_t(3 * k + 2)], sub_pane(k, 2));
 }
 
 void run(f_pan& w, ChartState& s, Sequence seq) {
@@ -125,6 +151,14 @@ void redraw_all(f_pan& w, ChartState& s) { request(w, s, seq_redraw_all); }
 void repaint_tec_panes(f_pan& w, ChartState& s) { request(w, s, seq_tec); }
 
 void paint_all(f_pan& w, ChartState& s) { request(w, s, seq_paint_all); }
+
+void place_panes(f_pan& w, ChartState& s) {
+    if (g_running) {
+        run_place_panes(w, s);
+        return;
+    }
+    run_guarded(w, s, [&] { run_place_panes(w, s); });
+}
 
 void close_min_form(f_pan&) {
     // A chooser that is not open has nothing to close (opening it hidden to

@@ -8,6 +8,10 @@
 //   repaint_tec_panes  the sub-panes (left columns, then charts) alone.
 //   paint_all          sixteen pane painters: P_mid first, the left
 //                      columns, the charts, then the right columns.
+//   place_panes        the panes of those painters placed (and kept
+//                      drawn) as each painter places its own, in the same
+//                      order, with nothing drawn: what a paint_all before a
+//                      background pass does that is not painted over again.
 //   close_min_form     takes the minute-period chooser F_minuate out of the
 //                      always-on-top band and closes it (the day, week and
 //                      month switches call it before they redraw).
@@ -29,6 +33,7 @@ struct ChartState;
 void redraw_all(f_pan& w, ChartState& s);
 void repaint_tec_panes(f_pan& w, ChartState& s);
 void paint_all(f_pan& w, ChartState& s);
+void place_panes(f_pan& w, ChartState& s);
 void close_min_form(f_pan& w);
 
 // True while a sequence runs.

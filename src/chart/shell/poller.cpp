@@ -3,11 +3,17 @@
 // Each tick: the keyboard gate and the keys; the command word other windows
 // post in pan_command; a requested minute period (minute_period); the index
 // commentary request (ana_request); the indicator-list request
-// (tec_changed); new data handed over by a download (new_data_imported).
+// (tec_changed); new data handed over by a download (new_data_imported);
+// what a background pass could not build, once its files are written.
 // Every step runs on its own: a step that fails is told once in a message,
 // its request is cleared all the same (so it is not retried every 100 ms),
 // the chart keeps showing the stock it showed, and the later steps still
 // run. A word the chart does not know stays in the mailbox.
+
+#include <QEvent>
+#include <QObject>
+#include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 #include <exception>
@@ -69,16 +75,63 @@ void tell_problems(const Problems& problems) {
     ui::message_box(msg, ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
-// The pane backgrounds. What could not be built is told when it differs from
-// what was told last (a resize of the main window builds them again).
-void build_pane_backgrounds(f_pan& w) {
+// The pane backgrounds. What could not be built is told when it differs
+// from what was told last (a resize of the main window builds them again):
+// once the pass's files are written, which goes on while the panes are
+// drawn, or at the latest when the window closes.
+struct BackgroundPass {
+    bool open = false;
+    Problems problems;
+};
+
+BackgroundPass& background_pass() {
+    static BackgroundPass pass;
+    return pass;
+}
+
+void tell_background_pass(bool wait) {
+    BackgroundPass& pass = background_pass();
+    BackgroundWrites writes = background_writes(wait);
+    if (!pass.open) return;
+    pass.problems.insert(pass.problems.end(), writes.failures.begin(), writes.failures.end());
+    if (!writes.ended) return;
+    pass.open = false;
     static std::string last_told;
-    const Problems problems = build_window_backgrounds(w, chart_state());
     std::string text;
-    for (const auto& p : problems) text += p + "\n";
+    for (const auto& p : pass.problems) text += p + "\n";
     if (text == last_told) return;
     last_told = text;
-    tell_problems(problems);
+    tell_problems(pass.problems);
+}
+
+// Tells the background pass and waits for its files when the window is
+// hidden or closed, and waits for them when it goes.
+class BackgroundPassWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close) tell_background_pass(true);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watch_background_pass(f_pan& w) {
+    QWidget* window = w.window_widget();
+    if (window == nullptr || window->property("tovek_background_watch").toBool()) return;
+    window->setProperty("tovek_background_watch", true);
+    window->installEventFilter(new BackgroundPassWatch(window));
+    QObject::connect(window, &QObject::destroyed, [] { background_writes(true); });
+}
+
+// A pass whose problems are told by tell_background_pass.
+void build_pane_backgrounds(f_pan& w) {
+    watch_background_pass(w);
+    BackgroundPass& pass = background_pass();
+    background_writes(false);  // failures of files written again by this pass are the pass's
+    pass.problems = build_window_backgrounds(w, chart_state());
+    pass.open = true;
 }
 
 // "rep_dbclick": the stock of stk_list entry 0 at its newest bar.
@@ -106,6 +159,7 @@ void serve_setup(f_pan& w) {
     w.load_desk_setup(problems);
     build_pane_backgrounds(w);
     paint_all(w, chart_state());
+    tell_background_pass(false);
     w.colour_desk_labels(f_pan::DeskLabels::desk_changed);
     tell_problems(problems);
 }
@@ -119,6 +173,7 @@ void serve_command(f_pan& w, ChartState& s) {
         run_step("無法重繪看盤畫面", [&] {
             build_pane_backgrounds(w);
             paint_all(w, chart_state());
+            tell_background_pass(false);
             s.end_bar = s.last_bar;
             s.right_blank = 4;
             s.recalc_flag = -1;
@@ -144,9 +199,10 @@ void serve_command(f_pan& w, ChartState& s) {
                 s.cross_x = -80;
                 s.cross_y.fill(-80);
             }
-            paint_all(w, chart_state());
+            place_panes(w, chart_state());
             build_pane_backgrounds(w);
             paint_all(w, chart_state());
+            tell_background_pass(false);
         });
         word.clear();
     } else if (word == "chg_setup") {
@@ -233,6 +289,9 @@ void f_pan::Timer1_Timer() {
             if (load_stk()) redraw_all(*this, chart_state());
         });
     }
+
+    // 8: the problems of a background pass whose files have been written.
+    tell_background_pass(false);
 }
 
 }  // namespace chart

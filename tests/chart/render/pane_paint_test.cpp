@@ -22,6 +22,7 @@
 #include "chart/shell/pane_layout.h"
 #include "chart/tools/tool_switches.h"
 #include "common/file_version.h"
+#include "common/text_file.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui/canvas.h"
@@ -292,6 +293,7 @@ TEST_F(PanePaint, ARewrittenBackgroundFileShowsAtTheNextPaint) {
         EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), c);
     }
     constexpr ui::Color kOther = ui::RGB(0, 160, 0);
+    chart::background_writes(true);  // written over once the pass's own writes are done
     ui::Canvas& scratch = w.P_d4_r;
     scratch.move(0, 0, 1200, 1000);
     scratch.set_back_color(kOther);
@@ -310,6 +312,7 @@ TEST_F(PanePaint, TheBackgroundPassWritesOnlyChangedPixelsAndKeepsWhatItWrote) {
     s.desk_setup[17] = "1";
     s.desk_setup[18] = std::to_string(ui::RGB(10, 20, 200));
     const auto versions = [&] {
+        EXPECT_TRUE(chart::background_writes(true).failures.empty());
         std::vector<std::optional<common::FileVersion>> v;
         for (chart::Pane p : chart::kBackgroundPanes)
             v.push_back(common::file_version(folder.file(chart::background_file_name(p)).string()));
@@ -341,8 +344,45 @@ TEST_F(PanePaint, TheBackgroundPassWritesOnlyChangedPixelsAndKeepsWhatItWrote) {
     scratch.set_back_color(ui::RGB(0, 160, 0));
     ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
     ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    chart::background_writes(true);
     EXPECT_EQ(ui::Picture::load(folder.file("mm.jpg").string()).image(), w.P_main_m.image().image());
     kept_is_read();
+}
+
+// The pass hands its files over to be written while the panes are drawn:
+// until a file is written, the newest picture handed over is its picture
+// for the painters, a newer pass's picture takes the place of one not yet
+// written, and the file ends whole with the newest. A file that cannot be
+// written is reported once its write has ended.
+TEST_F(PanePaint, BackgroundFilesAreWrittenAfterThePassTheNewestLast) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    chart::ChartState& s = chart::chart_state();
+    s.desk_setup[17] = "1";
+    const std::filesystem::path mm = folder.file("mm.jpg");
+    for (const ui::Color c : {ui::RGB(10, 20, 200), ui::RGB(200, 20, 10), ui::RGB(10, 200, 20)}) {
+        s.desk_setup[18] = std::to_string(c);
+        ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+        EXPECT_EQ(chart::pane_background(mm).image(), w.P_main_m.image().image());
+    }
+    const ui::Picture newest = chart::pane_background(mm);
+    chart::BackgroundWrites writes = chart::background_writes(true);
+    EXPECT_TRUE(writes.ended);
+    EXPECT_TRUE(writes.failures.empty());
+    EXPECT_EQ(common::read_file_bytes(mm.string()), newest.bmp_bytes());
+    EXPECT_EQ(chart::pane_background(mm).image(), newest.image());
+
+    // A folder where a file goes: the others are written, that one told.
+    const std::filesystem::path d1l = folder.file("d1l.jpg");
+    std::filesystem::remove(d1l);
+    std::filesystem::create_directory(d1l);
+    s.desk_setup[18] = std::to_string(ui::RGB(90, 90, 90));
+    ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+    writes = chart::background_writes(true);
+    EXPECT_EQ(writes.failures, std::vector<std::string>{"d1l.jpg: 無法寫入背景檔"});
+    EXPECT_TRUE(std::filesystem::is_directory(d1l));
+    EXPECT_EQ(ui::Picture::load(mm.string()).image(), w.P_main_m.image().image());
+    EXPECT_TRUE(chart::background_writes(true).failures.empty());  // told once
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ TEST_F(PanePass, WritesAllFifteenFilesAndGoesOnPastAFailure) {
     w.P_main_m.move(1600, 331, 3000, 1500);
     w.P_main_r.move(12795, 331, 1900, 900);  // its height is not the main pane's
     const auto problems = chart::paint_pane_backgrounds(chart::background_panes(w), wall, desk, tops[4], dir.path());
+    ASSERT_TRUE(chart::background_writes(true).failures.empty());
 
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("ml.jpg"), std::string::npos);

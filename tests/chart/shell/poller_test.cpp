@@ -6,19 +6,25 @@
 
 #include "chart/chart_window_test.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "chart/windows.h"
 #include "common/records.h"
+#include "common/text_file.h"
 #include "common/stock_list.h"
 #include "data/download/download_state.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui/form.h"
+#include "ui/picture.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -176,6 +182,7 @@ TEST_F(Poller, LayoutWords) {
     chart::f_pan& w = open();
     chart::ChartState& s = chart::chart_state();
     // The start-up's "chg_wall" built the pane backgrounds.
+    chart::background_writes(true);
     EXPECT_TRUE(std::filesystem::exists(folder.file("mm.jpg")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("d4r.jpg")));
     for (const Case& c : cases) {
@@ -194,6 +201,36 @@ TEST_F(Poller, LayoutWords) {
         EXPECT_EQ(s.cross_y[5], c.cross_off ? -80 : 50);
     }
     EXPECT_EQ(s.cur_stk, "1101  台泥");
+}
+
+// A resize's background files are written while the panes are drawn; by
+// the time the window has closed every file holds the newest resize's
+// picture, whole, and a file that could not be written has been told.
+TEST_F(Poller, AResizesBackgroundFilesAreWrittenByTheCloseAndAFailureIsTold) {
+    chart::f_pan& w = open();
+    chart::background_writes(true);
+    const std::filesystem::path blocked = folder.file("d1l.jpg");
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    ui::test::answer_next_message(ui::Button::ok);
+    for (const int taller : {150, 300}) {
+        app::shell().pan_area_h = static_cast<std::int16_t>(app::shell().pan_area_h + taller);
+        app::shell().pan_command = "main_rate_change";
+        w.Timer1.tick();
+    }
+    std::vector<std::pair<std::filesystem::path, ui::Picture>> newest;
+    for (chart::Pane p : chart::kBackgroundPanes) {
+        const std::filesystem::path file = folder.file(chart::background_file_name(p));
+        if (file != blocked) newest.emplace_back(file, chart::pane_background(file));
+    }
+    w.unload();
+    for (const auto& [file, picture] : newest) {
+        SCOPED_TRACE(file.string());
+        ASSERT_FALSE(picture.empty());
+        EXPECT_EQ(common::read_file_bytes(file.string()), picture.bmp_bytes());
+    }
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "d1l.jpg: 無法寫入背景檔\n");
 }
 
 TEST_F(Poller, DeskSettingsAgain) {
