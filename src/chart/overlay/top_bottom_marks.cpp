@@ -49,21 +49,23 @@ TopBottomMark place_mark(const OverlayFrame& f, const OverlayBars& b, const TopB
 }
 
 // A value of a bar worked at most once in a run: bars lo..hi are kept as
-// they are first worked, any other bar is worked each time it is asked for
-// (a work that throws keeps nothing).
+// they are first worked (the places made at the first), any other bar is
+// worked each time it is asked for (a work that throws keeps nothing).
 template <class T>
 class BarMemo {
 public:
     void cover(int lo, int hi) {
         lo_ = lo;
-        const auto n = static_cast<std::size_t>(std::max(hi - lo + 1, 0));
-        values_.assign(n, T{});
-        have_.assign(n, 0);
+        n_ = static_cast<std::size_t>(std::max(hi - lo + 1, 0));
     }
     template <class Fn>
     T get(int bar, Fn&& work) {
         const auto at = static_cast<std::size_t>(bar - lo_);
-        if (bar < lo_ || at >= have_.size()) return work(bar);
+        if (bar < lo_ || at >= n_) return work(bar);
+        if (have_.empty()) {
+            values_.assign(n_, T{});
+            have_.assign(n_, 0);
+        }
         if (!have_[at]) {
             values_[at] = work(bar);
             have_[at] = 1;
@@ -73,6 +75,7 @@ public:
 
 private:
     int lo_ = 0;
+    std::size_t n_ = 0;
     std::vector<T> values_;
     std::vector<char> have_;
 };
@@ -110,9 +113,7 @@ public:
         v20_.cover(lo, hi);
         ten_.cover(f.start, f.last_worked());
         tails_lo_ = f.start + 1;
-        const auto n = static_cast<std::size_t>(std::max(f.last_worked() - f.start + 1, 0));
-        tails_.assign(n, std::nullopt);
-        tails_have_.assign(n, 0);
+        tails_n_ = static_cast<std::size_t>(std::max(f.last_worked() - f.start + 1, 0));
     }
 
     // Bar i of one pass.
@@ -137,6 +138,7 @@ public:
     void build_cci() {
         cci_ = top_bottom_cci(b_, f_.start, end_);
         cci_range_.clear();
+        cci_range_asks_ = 0;
     }
     TopBottomCci& cci() { return cci_; }
 
@@ -205,9 +207,13 @@ private:
     // alone (none: the rows tell them), eight bars at a time.
     const strategy_marks::WorkKdSeries::JTail* j_tail(int bar) {
         const auto at = static_cast<std::size_t>(bar - tails_lo_);
-        if (bar < tails_lo_ || at >= tails_.size()) return nullptr;
+        if (bar < tails_lo_ || at >= tails_n_) return nullptr;
+        if (tails_.empty()) {
+            tails_.assign(tails_n_, std::nullopt);
+            tails_have_.assign(tails_n_, 0);
+        }
         if (!tails_have_[at]) {
-            const int last = std::min(bar + 7, tails_lo_ + static_cast<int>(tails_.size()) - 1);
+            const int last = std::min(bar + 7, tails_lo_ + static_cast<int>(tails_n_) - 1);
             const auto got = kd_->j_tails(bar, last);
             for (std::size_t i = 0; i < got.size(); ++i) {
                 tails_[at + i] = got[i];
@@ -218,9 +224,11 @@ private:
     }
 
     // The highest and lowest CCI of the 66 bars ending at k (from -99999 and
-    // 99999 up and down).
+    // 99999 up and down). A run that asks for more than a few bars' ranges
+    // (one that works the whole view, not a few bars after a scroll) makes
+    // those of every worked bar at once.
     std::pair<float, float> cci_range(int k) {
-        if (once_ && cci_range_.empty()) build_cci_range();
+        if (once_ && cci_range_.empty() && ++cci_range_asks_ > 16) build_cci_range();
         const auto at = static_cast<std::size_t>(k - f_.start);
         if (k >= f_.start && at < cci_range_.size()) return cci_range_[at];
         float hc = -99999, lc = 99999;
@@ -510,12 +518,14 @@ private:
     mutable BarMemo<float> ma20_, v20_;
     mutable BarMemo<TenBarVolume> ten_;
     int tails_lo_ = 0;
+    std::size_t tails_n_ = 0;
     std::vector<std::optional<strategy_marks::WorkKdSeries::JTail>> tails_;
     std::vector<char> tails_have_;
     const strategy_marks::WorkKdSeries::JTail* tail_ = nullptr;  // of the last KD; null: the rows hold it
     mutable bool stale_ = false;                                 // the rows lack the KD of stale_bar_
     mutable int stale_bar_ = 0;
     std::vector<std::pair<float, float>> cci_range_;  // [bar - start]
+    int cci_range_asks_ = 0;
 };
 
 }  // namespace
