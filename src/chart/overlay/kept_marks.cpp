@@ -151,20 +151,50 @@ void EmaCloseSeries::update(const OverlayBars& b) {
     }
 }
 
-float EmaCloseSeries::at(const OverlayBars& b, int bar, int period) {
+EmaCloseSeries::Line& EmaCloseSeries::line_of(int period) {
     auto line = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.period == period; });
     if (line == lines_.end()) {
         line = lines_.insert(lines_.end(), Line{period, {}, {}});
         line->values.assign(close_.size(), 0.0f);
         line->have.assign(close_.size(), 0);
     }
-    if (bar < 0 || bar >= static_cast<int>(line->have.size())) return ind::calc_ema_close(b.view, bar, period);
-    const auto k = static_cast<std::size_t>(bar);
-    if (!line->have[k]) {
-        line->values[k] = ind::calc_ema_close(b.view, bar, period);
-        line->have[k] = 1;
+    return *line;
+}
+
+void EmaCloseSeries::take(const OverlayBars& b, int first, int last, int period, float* out) {
+    Line& line = line_of(period);
+    const int size = static_cast<int>(line.have.size());
+    for (int j = first; j <= last;) {
+        if (j < 0 || j >= size) {
+            out[j - first] = ind::calc_ema_close(b.view, j, period);
+            ++j;
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(j);
+        if (line.have[k]) {
+            out[j - first] = line.values[k];
+            ++j;
+            continue;
+        }
+        // The run of bars without a value, worked together.
+        int e = j;
+        while (e < last && e + 1 < size && !line.have[static_cast<std::size_t>(e + 1)]) ++e;
+        ema_close_values(b, j, e, period, line.values.data() + j);
+        std::fill(line.have.begin() + j, line.have.begin() + e + 1, 1);
+        std::copy(line.values.begin() + j, line.values.begin() + e + 1, out + (j - first));
+        j = e + 1;
     }
-    return line->values[k];
+}
+
+float EmaCloseSeries::at(const OverlayBars& b, int bar, int period) {
+    Line& line = line_of(period);
+    if (bar < 0 || bar >= static_cast<int>(line.have.size())) return ind::calc_ema_close(b.view, bar, period);
+    const auto k = static_cast<std::size_t>(bar);
+    if (!line.have[k]) {
+        line.values[k] = ind::calc_ema_close(b.view, bar, period);
+        line.have[k] = 1;
+    }
+    return line.values[k];
 }
 
 }  // namespace chart

@@ -57,6 +57,9 @@ public:
     void update(const OverlayBars& b);
     // calc_ema_close(b.view, bar, period) of the bars given to update.
     float at(const OverlayBars& b, int bar, int period);
+    // at() of bars first..last into out[0 .. last - first]: the bars
+    // without a kept value worked together (ema_close_values).
+    void take(const OverlayBars& b, int first, int last, int period, float* out);
 
 private:
     struct Line {
@@ -64,6 +67,7 @@ private:
         std::vector<float> values;
         std::vector<unsigned char> have;
     };
+    Line& line_of(int period);
     std::vector<float> close_, high_, low_;
     std::vector<Line> lines_;
 };

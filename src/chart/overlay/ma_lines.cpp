@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
+#include "indicators/chart_math.h"
+#include "indicators/simd_lanes.h"
+#include "indicators/single.h"
 #include "indicators/sma.h"
 #include "ui/canvas.h"
 
@@ -44,6 +51,29 @@ void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const 
     }
     m.marks_done = true;
 }
+
+#if IND_HAS_WIDE_LANES
+// calc_ema_close of bars j .. j + 3 side by side, one bar a lane, each lane
+// taking the rule's steps in its order on doubles and rounding through float
+// where the rule stores a single: the seed's sum of the typical prices
+// (`typical`, row by row as the rule adds them), its mean, then the twenty
+// closes. Bar j's seed starts at row j - 20 - p + 1, which must be 2 or
+// later, and bar j + 3 must be a row of the closes.
+IND_TARGET_AVX2 void ema_close_4(const double* typical, const float* close, int j, int p, float* out) {
+    const int r0 = j - 20 - p + 1;
+    __m256d sum = _mm256_setzero_pd();
+    for (int q = 0; q < p; ++q)
+        sum = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(typical + r0 + q), sum)));
+    __m256d e = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_div_pd(sum, _mm256_set1_pd(p))));
+    const float alpha = ind::single(2.0 / (p + 1.0));
+    const __m256d a = _mm256_set1_pd(alpha), keep = _mm256_set1_pd(1.0 - alpha);
+    for (int t = j - 19; t <= j; ++t) {
+        const __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(close + t));
+        e = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(c, a), _mm256_mul_pd(e, keep))));
+    }
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(e));
+}
+#endif
 
 void restart_ma_marks(MaMarks& m) {
     m.deduct_on.reset();
@@ -165,6 +195,27 @@ MaSettings read_ma_settings(std::optional<int>& shown) {
     return set;
 }
 
+void ema_close_values(const OverlayBars& b, int first, int last, int p, float* out) {
+    int j = first;
+#if IND_HAS_WIDE_LANES
+    // Bars whose seed starts at row 2 or later, four at a time, within the
+    // rows of the columns (each one float after the other).
+    const ind::ChartBarsView& v = b.view;
+    const int rows = std::min({v.close.rows, v.high.rows, v.low.rows});
+    const bool packed = v.close.stride == 1 && v.high.stride == 1 && v.low.stride == 1;
+    const int wide_first = std::max(first, p + 21), wide_last = std::min(last, rows - 1);
+    if (ind::kernel_lanes() != ind::Lanes::plain && packed && p >= 1 && wide_last - wide_first + 1 >= 4) {
+        for (; j < wide_first; ++j) out[j - first] = ind::calc_ema_close(v, j, p);
+        const int r0 = wide_first - 20 - p + 1;
+        std::vector<double> typical(static_cast<std::size_t>(wide_last - 20 + 1));
+        for (int r = r0; r <= wide_last - 20; ++r)
+            typical[static_cast<std::size_t>(r)] = (double(v.low[r]) + v.high[r] + 2.0 * v.close[r]) / 4.0;
+        for (; j + 3 <= wide_last; j += 4) ema_close_4(typical.data(), v.close.data, j, p, out + (j - first));
+    }
+#endif
+    for (; j <= last; ++j) out[j - first] = ind::calc_ema_close(b.view, j, p);
+}
+
 std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line, EmaCloseSeries* ema) {
     const int p = line.period;
     std::vector<float> out(static_cast<std::size_t>(std::max(end - start + 1, 0)), 0.0f);
@@ -176,8 +227,13 @@ std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, cons
     if (!seed.empty()) out[0] = seed[0];
     if (last <= start) return out;
     if (line.exponential) {
-        for (int j = std::max(start + 1, p + 1); j <= last; ++j)
-            out[static_cast<std::size_t>(j - start)] = ema ? ema->at(b, j, p) : ind::calc_ema_close(b.view, j, p);
+        const int from = std::max(start + 1, p + 1);
+        if (ema && from <= last) {
+            ema->take(b, from, last, p, out.data() + (from - start));
+        } else {
+            for (int j = from; j <= last; ++j)
+                out[static_cast<std::size_t>(j - start)] = ind::calc_ema_close(b.view, j, p);
+        }
     } else {
         const auto mean = ind::sma(close, start + 1, last, {.n = p, .lowest = 1, .zero_through = p});
         std::copy(mean.begin(), mean.end(), out.begin() + 1);

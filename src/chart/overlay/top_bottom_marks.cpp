@@ -17,6 +17,7 @@
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
+#include "indicators/window_extremes.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
 
@@ -47,6 +48,47 @@ TopBottomMark place_mark(const OverlayFrame& f, const OverlayBars& b, const TopB
     return m;
 }
 
+// A value of a bar worked at most once in a run: bars lo..hi are kept as
+// they are first worked (the places made at the first), any other bar is
+// worked each time it is asked for (a work that throws keeps nothing).
+template <class T>
+class BarMemo {
+public:
+    void cover(int lo, int hi) {
+        lo_ = lo;
+        n_ = static_cast<std::size_t>(std::max(hi - lo + 1, 0));
+    }
+    template <class Fn>
+    T get(int bar, Fn&& work) {
+        const auto at = static_cast<std::size_t>(bar - lo_);
+        if (bar < lo_ || at >= n_) return work(bar);
+        if (have_.empty()) {
+            values_.assign(n_, T{});
+            have_.assign(n_, 0);
+        }
+        if (!have_[at]) {
+            values_[at] = work(bar);
+            have_[at] = 1;
+        }
+        return values_[at];
+    }
+
+private:
+    int lo_ = 0;
+    std::size_t n_ = 0;
+    std::vector<T> values_;
+    std::vector<char> have_;
+};
+
+// How a run works: `plain` works every value where a bar asks for it, as
+// the rules read (the KD of a bar written to the work rows at each ask, the
+// 20-bar means and the CCI's range summed afresh); otherwise each bar's
+// value is worked once for the run: the J values of the KDs from
+// WorkKdSeries::j_tails, eight bars side by side, with the work rows
+// written by the run's last KD when anything reads them, the CCI's 66-bar
+// range by a window's extremes.
+enum class RunWork { plain, once };
+
 // The passes' work on the work rows `rows`: each bar's decisions go to the
 // TopBottomBarWork it is worked into and, with a `live` paint, laid out there
 // as they are made.
@@ -55,8 +97,24 @@ public:
     using Work = int (TopBottomRun::*)(int);
 
     TopBottomRun(const ChartView& view, strategy_marks::SigRows& rows, const OverlayFrame& f,
-                 const OverlayColumns& cols, TopBottomPaint* live)
-        : view_(view), rows_(rows), live_(live), f_(f), cols_(cols), b_(bars_of(cols, f.last_bar)), end_(f.end_bar) {}
+                 const OverlayColumns& cols, TopBottomPaint* live, RunWork how = RunWork::once)
+        : view_(view),
+          rows_(rows),
+          live_(live),
+          f_(f),
+          cols_(cols),
+          b_(bars_of(cols, f.last_bar)),
+          end_(f.end_bar),
+          once_(how == RunWork::once) {
+        // The passes read the means of bars from 21 before the first worked
+        // bar to two after the last, the KDs of the bars after them.
+        const int lo = f.start - 21, hi = f.last_worked() + 2;
+        ma20_.cover(lo, hi);
+        v20_.cover(lo, hi);
+        ten_.cover(f.start, f.last_worked());
+        tails_lo_ = f.start + 1;
+        tails_n_ = static_cast<std::size_t>(std::max(f.last_worked() - f.start + 1, 0));
+    }
 
     // Bar i of one pass.
     void work(Work w, int i, TopBottomBarWork& into) {
@@ -77,8 +135,19 @@ public:
     int top_bar(int i) { return turn_bar(i, true); }
     int bottom_bar(int i) { return turn_bar(i, false); }
 
-    void build_cci() { cci_ = top_bottom_cci(b_, f_.start, end_); }
+    void build_cci() {
+        cci_ = top_bottom_cci(b_, f_.start, end_);
+        cci_range_.clear();
+        cci_range_asks_ = 0;
+    }
     TopBottomCci& cci() { return cci_; }
+
+    // The work rows as the run's last KD leaves them.
+    void bring_rows() const {
+        if (!stale_) return;
+        (*kd_)(rows_, stale_bar_);
+        stale_ = false;
+    }
 
     int pattern_bar(int k) {
         if (live_) live_->yellow = true;
@@ -95,8 +164,18 @@ private:
     float V(int k) const { return b_.volume(k); }
     bool has(int k) const { return k <= b_.last_bar; }
     float ret(int k) const { return overlay_ratio_single(double(C(k)) - C(k - 1), C(k - 1)); }
-    float ma20(int k) const { return ind::calc_avg_close(b_.view, 20, k); }
-    float v20(int k) const { return ind::calc_avg_qty(b_.view, 20, k); }
+    float ma20(int k) const {
+        if (!once_) return ind::calc_avg_close(b_.view, 20, k);
+        return ma20_.get(k, [&](int bar) { return ind::calc_avg_close(b_.view, 20, bar); });
+    }
+    float v20(int k) const {
+        if (!once_) return ind::calc_avg_qty(b_.view, 20, k);
+        return v20_.get(k, [&](int bar) { return ind::calc_avg_qty(b_.view, 20, bar); });
+    }
+    TenBarVolume ten_bar(int i) const {
+        if (!once_) return ten_bar_volume(b_, i);
+        return ten_.get(i, [&](int bar) { return ten_bar_volume(b_, bar); });
+    }
     float slope(int k) const { return overlay_ratio_single(double(ma20(k)) - ma20(k - 1), ma20(k - 1)); }
     float cci(int k) const { return cci_.at(k); }
 
@@ -105,10 +184,82 @@ private:
     void load_j(int k) {
         if (!kd_) kd_.emplace(cols_.cols, 9);
         bar_->kd = true;
-        (*kd_)(rows_, k + 1);
         kd_bar_ = k;
+        tail_ = once_ ? j_tail(k + 1) : nullptr;
+        if (tail_) {
+            // The rows this KD writes are written when read.
+            stale_ = true;
+            stale_bar_ = k + 1;
+            return;
+        }
+        // A KD that reads the rows an earlier one left (one of a bar past
+        // the columns' last row) finds them written.
+        bring_rows();
+        (*kd_)(rows_, k + 1);
     }
-    float J(int t) const { return rows_[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
+    float J(int t) const {
+        const int u = kd_bar_ + 1 - t;  // rows before kKdRow
+        if (tail_ && u >= 0 && u < strategy_marks::WorkKdSeries::kJTail) return (*tail_)[static_cast<std::size_t>(u)];
+        bring_rows();
+        return rows_[static_cast<std::size_t>(149 + t - kd_bar_)].val2;
+    }
+    // The J values of the KD of `bar` when they are worked from the seed
+    // alone (none: the rows tell them), eight bars at a time.
+    const strategy_marks::WorkKdSeries::JTail* j_tail(int bar) {
+        const auto at = static_cast<std::size_t>(bar - tails_lo_);
+        if (bar < tails_lo_ || at >= tails_n_) return nullptr;
+        if (tails_.empty()) {
+            tails_.assign(tails_n_, std::nullopt);
+            tails_have_.assign(tails_n_, 0);
+        }
+        if (!tails_have_[at]) {
+            const int last = std::min(bar + 7, tails_lo_ + static_cast<int>(tails_n_) - 1);
+            const auto got = kd_->j_tails(bar, last);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                tails_[at + i] = got[i];
+                tails_have_[at + i] = 1;
+            }
+        }
+        return tails_[at] ? &*tails_[at] : nullptr;
+    }
+
+    // The highest and lowest CCI of the 66 bars ending at k (from -99999 and
+    // 99999 up and down). A run that asks for more than a few bars' ranges
+    // (one that works the whole view, not a few bars after a scroll) makes
+    // those of every worked bar at once.
+    std::pair<float, float> cci_range(int k) {
+        if (once_ && cci_range_.empty() && ++cci_range_asks_ > 16) build_cci_range();
+        const auto at = static_cast<std::size_t>(k - f_.start);
+        if (k >= f_.start && at < cci_range_.size()) return cci_range_[at];
+        float hc = -99999, lc = 99999;
+        for (int b = k - 65; b <= k; ++b) hc = std::max(hc, cci(b));
+        for (int b = k - 65; b <= k; ++b) lc = std::min(lc, cci(b));
+        return {hc, lc};
+    }
+    // The ranges of the worked bars, by a window's extremes over the CCI
+    // list; none when the list holds a NaN (the loops then take it as they
+    // meet it) or the bars' windows leave it.
+    void build_cci_range() {
+        const int first = f_.start, last = f_.last_worked();
+        if (last < first) return;
+        const std::vector<float>& p = cci_.places;
+        const int n = static_cast<int>(p.size()) - 1;
+        const auto place = [&](int bar) { return (n - 8) - (cci_.end_bar - bar); };
+        const int a0 = place(first - 65), a1 = place(last);
+        if (a0 < 0 || a1 > n - 8) return;
+        for (int a = a0; a <= a1; ++a)
+            if (std::isnan(p[static_cast<std::size_t>(a)])) return;
+        ind::WindowExtreme<true> hi(p, 66);
+        ind::WindowExtreme<false> lo(p, 66);
+        cci_range_.reserve(static_cast<std::size_t>(last - first + 1));
+        for (int a = a0; a <= a1; ++a) {
+            hi.push(a);
+            lo.push(a);
+            if (a < place(first)) continue;
+            const float h = hi.value(), l = lo.value();
+            cci_range_.emplace_back(-99999.0f < h ? h : -99999.0f, l < 99999.0f ? l : 99999.0f);
+        }
+    }
 
     // The next-bar checks of bar b: a fall (rise) of f; or_equal lets the
     // close of bar b + 1 equal that of bar b.
@@ -167,7 +318,7 @@ private:
         int m = 0;
         for (int k = i - 1; k >= i - 3 && m == 0; --k)
             if (top ? C(k) >= O(k) : C(k) <= O(k)) m = k;
-        const TenBarVolume a = ten_bar_volume(b_, i);
+        const TenBarVolume a = ten_bar(i);
         if (m != 0) {
             if (top && C(i) >= O(i) && H(i) >= H(m) && V(i) <= single(0.825 * V(m))) return true;
             if (!top) {
@@ -203,16 +354,7 @@ private:
         const float slope_bp = single(double(overlay_ratio_single(double(m0) - m1, m1)) * 10000);
         const float c0 = C(k), cp = C(k - 1), h0 = H(k), l0 = L(k);
         const float cci0 = cci(k), cci1 = cci(k - 1);
-        const float hc = [&] {
-            float v = -99999;
-            for (int b = k - 65; b <= k; ++b) v = std::max(v, cci(b));
-            return v;
-        }();
-        const float lc = [&] {
-            float v = 99999;
-            for (int b = k - 65; b <= k; ++b) v = std::min(v, cci(b));
-            return v;
-        }();
+        const auto [hc, lc] = cci_range(k);
         const float upper = single(hc - single(0.15 * (double(hc) - lc)));
         const float lower = single(lc + single(0.15 * (double(hc) - lc)));
         const bool at_end = k == end_;
@@ -368,9 +510,22 @@ private:
     OverlayBars b_;
     TopBottomBarWork* bar_ = nullptr;
     int end_;
+    bool once_;
     int kd_bar_ = 0;
     std::optional<strategy_marks::WorkKdSeries> kd_;
     TopBottomCci cci_;
+    // RunWork::once: the values worked for the run.
+    mutable BarMemo<float> ma20_, v20_;
+    mutable BarMemo<TenBarVolume> ten_;
+    int tails_lo_ = 0;
+    std::size_t tails_n_ = 0;
+    std::vector<std::optional<strategy_marks::WorkKdSeries::JTail>> tails_;
+    std::vector<char> tails_have_;
+    const strategy_marks::WorkKdSeries::JTail* tail_ = nullptr;  // of the last KD; null: the rows hold it
+    mutable bool stale_ = false;                                 // the rows lack the KD of stale_bar_
+    mutable int stale_bar_ = 0;
+    std::vector<std::pair<float, float>> cci_range_;  // [bar - start]
+    int cci_range_asks_ = 0;
 };
 
 }  // namespace
@@ -410,12 +565,18 @@ constexpr std::array<TopBottomRun::Work, 3> kPassWork{&TopBottomRun::top_bar, &T
 // decisions into `passes`, the marks laid out in marks.top_bottom_paint as
 // they are decided; works marks.sig_rows. Leaves the run's CCI in `cci`.
 void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f, const OverlayColumns& cols,
-                Passes& passes, TopBottomCci& cci) {
-    TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint);
-    run.pass(kPassWork[0], passes[0]);
-    run.pass(kPassWork[1], passes[1]);
-    run.build_cci();
-    run.pass(kPassWork[2], passes[2]);
+                Passes& passes, TopBottomCci& cci, RunWork how) {
+    TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint, how);
+    try {
+        run.pass(kPassWork[0], passes[0]);
+        run.pass(kPassWork[1], passes[1]);
+        run.build_cci();
+        run.pass(kPassWork[2], passes[2]);
+    } catch (...) {
+        run.bring_rows();
+        throw;
+    }
+    run.bring_rows();
     marks.top_bottom_paint.yellow = true;
     cci = std::move(run.cci());
 }
@@ -523,6 +684,19 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     return true;
 }
 
+// What the plain passes leave from the work rows `rows_before` (the rest
+// of marks as the drawing holds them).
+TopBottomWork plain_work(const ChartView& view, const FrameMarks& marks, const strategy_marks::SigRows& rows_before,
+                         const OverlayFrame& f, const OverlayColumns& cols) {
+    FrameMarks fresh = marks;
+    fresh.top_bottom_paint = {};
+    fresh.sig_rows = rows_before;
+    Passes passes;
+    TopBottomCci cci;
+    run_passes(view, fresh, f, cols, passes, cci, RunWork::plain);
+    return TopBottomWork{fresh.top_bottom_paint, {fresh.sig_rows}};
+}
+
 }  // namespace
 
 void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const ChartView& view, FrameMarks& marks) {
@@ -532,7 +706,7 @@ void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const 
     const OverlayColumns cols(view, f.end_bar);
     Passes passes;
     TopBottomCci cci;
-    run_passes(view, marks, f, cols, passes, cci);
+    run_passes(view, marks, f, cols, passes, cci, RunWork::plain);
 }
 
 TopBottomKey top_bottom_key(const ChartView& view, const OverlayFrame& f, const OverlayColumns& cols) {
@@ -556,22 +730,19 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     if (kept.kept && keeps && kept.key.whole == key.whole) {
         const strategy_marks::SigRows rows_before = marks.sig_rows;
         if (take_up(kept, view, marks, f, cols, key)) {
-            check_kept_hit("strategy 7's kept decisions", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}}, [&] {
-                FrameMarks fresh = marks;
-                fresh.top_bottom_paint = {};
-                fresh.sig_rows = rows_before;
-                Passes passes;
-                TopBottomCci cci;
-                run_passes(view, fresh, f, cols, passes, cci);
-                return TopBottomWork{fresh.top_bottom_paint, {fresh.sig_rows}};
-            });
+            check_kept_hit("strategy 7's kept decisions", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}},
+                           [&] { return plain_work(view, marks, rows_before, f, cols); });
             return;
         }
     }
     kept.kept = false;
     Passes passes;
     TopBottomCci cci;
-    run_passes(view, marks, f, cols, passes, cci);
+    const strategy_marks::SigRows rows_before = marks.sig_rows;
+    run_passes(view, marks, f, cols, passes, cci, RunWork::once);
+    // A run that fails has thrown above, as the plain one would.
+    check_kept_hit("strategy 7's values worked once", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}},
+                   [&] { return plain_work(view, marks, rows_before, f, cols); });
     if (!keeps) return;
     kept.key = std::move(key);
     kept.cci = std::move(cci);

@@ -17,6 +17,7 @@
 #include "chart/chart_state.h"
 #include "chart/online/f_input91.h"
 #include "chart/online/quote_grid.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
@@ -221,6 +222,32 @@ TEST_F(OnlinePanel, ChangeStockKeepsTheViewsEndDateAndRightMargin) {
     EXPECT_EQ(s.cur_stk, "2330  台積電");
     EXPECT_EQ(static_cast<int>(s.disp_series(s.end_bar, chart::col::date)), 1030102);
     EXPECT_EQ(s.right_blank, 5);
+}
+
+// The change of stock draws the panes once, after the load: the day switch
+// at the end of the load leaves the drawing to the command, as the code-order
+// step has it.
+TEST_F(OnlinePanel, ChangeStockDrawsThePanesOnce) {
+    if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<app::F_keyin_stk>("F_keyin_stk");
+    folder.add_stock("1101", "台泥");
+    folder.add_stock("2330", "台積電");
+    folder.add_day_bars("1101", {{"A30101", 10, 11, 9, 10, 1}, {"A30102", 10, 11, 9, 10, 1}});
+    folder.add_day_bars("2330", {{"A30101", 20, 21, 19, 20, 1}, {"A30102", 20, 21, 19, 20, 1}});
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    ASSERT_EQ(s.period_mode, 1);
+    int drawings = 0;
+    chart::set_redraw_trace([&](const std::string& step) { drawings += step == "P_main_m_Paint"; });
+    ui::test::on_modal("F_keyin_stk", [](ui::Form& f) {
+        common::stock_list().stk_list[0] = "2330  台積電";
+        f.unload();
+    });
+    ui::test::click(w.C_chgstk);
+    chart::set_redraw_trace(nullptr);
+    EXPECT_EQ(w.L_stkno.caption(), "2330");
+    EXPECT_EQ(w.L_k_stylus.caption(), "日Ｋ線");
+    EXPECT_EQ(drawings, 1);
+    EXPECT_EQ(s.hold_redraw, 0);
 }
 
 }  // namespace

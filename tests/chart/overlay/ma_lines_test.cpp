@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/overlay/kept_overlays.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/render/overlay_hooks.h"
 #include "indicators/chart_math.h"
+#include "indicators/simd_lanes.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -103,6 +106,40 @@ TEST_F(MaLines, ValuesSeedAtTheFirstBarAndStartWhenThePeriodIsFull) {
     const auto long_line = chart::ma_line_values(b, 1, 60, {1, 80, 0, false});
     EXPECT_GT(long_line[0], 0);
     EXPECT_TRUE(std::all_of(long_line.begin() + 1, long_line.end(), [](float v) { return v == 0; }));
+}
+
+// The exponential values a drawing works together, on every path and with
+// some kept before, are the chart's average of each bar, bit for bit.
+TEST_F(MaLines, ExponentialValuesWorkedTogetherAreThoseOfEachBar) {
+    std::vector<Bar> bars;
+    for (int i = 1; i <= 400; ++i) {
+        const float c = 80 + 20 * std::sin(i / 9.0f) + 3.3f * std::sin(i / 1.3f) + 0.01f * i;
+        bars.push_back({c - 0.4f, c + 1.7f + (i % 3) * 0.21f, c - 1.3f - (i % 5) * 0.17f, c});
+    }
+    chart::ChartState& s = set_bars(bars);
+    const chart::OverlayBars b = chart::overlay_bars(s);
+    std::vector<ind::Lanes> paths{ind::Lanes::plain};
+    if (ind::widest_lanes() != ind::Lanes::plain) paths.push_back(ind::Lanes::avx2);
+    for (const ind::Lanes lanes : paths) {
+        ind::force_lanes(lanes);
+        for (const int p : {1, 5, 12, 60, 240, 390}) {
+            for (const auto& [start, end] : {std::pair{1, 400}, std::pair{2, 399}, std::pair{230, 410}, {301, 305}}) {
+                SCOPED_TRACE("lanes " + std::to_string(int(lanes)) + ", period " + std::to_string(p) + ", bars " +
+                             std::to_string(start) + ".." + std::to_string(end));
+                const chart::MaLine line{1, p, 0, true};
+                const std::vector<float> each = chart::ma_line_values(b, start, end, line);
+                chart::EmaCloseSeries ema;
+                ema.update(b);
+                // A few values kept before: the others are worked in runs.
+                for (int j = start + 7; j <= std::min(end, 400); j += 31) ema.at(b, j, p);
+                const std::vector<float> together = chart::ma_line_values(b, start, end, line, &ema);
+                ASSERT_EQ(each.size(), together.size());
+                EXPECT_EQ(std::memcmp(each.data(), together.data(), each.size() * sizeof(float)), 0);
+                EXPECT_EQ(chart::ma_line_values(b, start, end, line, &ema), together) << "kept";
+            }
+        }
+    }
+    ind::unforce_lanes();
 }
 
 TEST_F(MaLines, DrawsSegmentsAndMarksUnderTheDeductedBarOfTheView) {

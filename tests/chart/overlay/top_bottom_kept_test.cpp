@@ -144,6 +144,47 @@ TEST_F(TopBottomKept, KeptDecisionsAreTheMarksWorkedAfresh) {
     }
 }
 
+// A drawing that keeps nothing yet works each bar's values once for the
+// run (the KDs' J values eight bars at a time, the 20-bar means, the CCI's
+// range): the marks, their paint and the work rows are those of the plain
+// passes, for views near bar 0 (failing where the plain passes fail), past
+// the newest bar and on weekly charts.
+TEST_F(TopBottomKept, ValuesWorkedOnceForTheRunAreThoseOfThePlainPasses) {
+    struct Case {
+        int first_bar, end_bar;  // end_bar from last_bar 400
+        bool weekly;
+        bool fails;
+    };
+    const Case cases[] = {{31, 400, false, true},   {34, 400, false, true},  {84, 399, false, false},
+                          {151, 402, false, false}, {151, 400, true, false}, {200, 399, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first_bar) + ".." + std::to_string(c.end_bar) + (c.weekly ? " weekly" : ""));
+        chart::ChartState& s = reset(c.weekly);
+        s.first_bar = c.first_bar;
+        s.end_bar = c.end_bar;
+        const auto caught = [&](chart::KeptTopBottom* kept, bool& failed) {
+            failed = false;
+            try {
+                return work(kept);
+            } catch (const std::out_of_range&) {
+                failed = true;
+                return Result{w.frame_marks.top_bottom_paint, w.frame_marks.sig_rows, {}};
+            }
+        };
+        bool plain_failed = false, once_failed = false;
+        const Result plain = caught(nullptr, plain_failed);
+        chart::KeptTopBottom kept;
+        const Result once = caught(&kept, once_failed);
+        EXPECT_EQ(plain_failed, c.fails);
+        EXPECT_EQ(once_failed, plain_failed);
+        if (!c.fails) {
+            EXPECT_GE(glyphs(plain), 3u);
+        }
+        EXPECT_EQ(plain.paint.marks.size(), once.paint.marks.size());
+        EXPECT_TRUE(same_result(once, plain));
+    }
+}
+
 // Two views one bar apart whose first CCI windows differ by one bar: the
 // run of equal bars 21..90 after the older view's first window repeats its
 // value in the older view's CCI and 0 in the newer one's, and the 66-bar
