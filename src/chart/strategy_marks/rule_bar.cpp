@@ -1,5 +1,7 @@
 #include "chart/strategy_marks/rule_bar.h"
 
+#include <algorithm>
+
 namespace chart::strategy_marks {
 
 ind::BarColumns bar_columns(const ind::ChartBarsView& v) {
@@ -15,7 +17,21 @@ ind::BarColumns bar_columns(const ind::ChartBarsView& v) {
     return b;
 }
 
-RuleBar::RuleBar(LightEngine& eng, LightBar& bar) : e(eng), b(bar), i(bar.i), cols_(bar_columns(eng.bars)) {}
+namespace {
+
+// The columns' rows up to the run's end bar. The work routines read no row
+// past the bar they work, so that they work these as the whole columns; the
+// run's stochastic values are made of these rows alone.
+ind::BarColumns run_columns(const LightEngine& e) {
+    ind::BarColumns c = bar_columns(e.bars);
+    const auto rows = static_cast<std::size_t>(std::clamp(e.end_bar + 1, 0, c.size()));
+    for (std::span<const float>* s : {&c.open, &c.high, &c.low, &c.close, &c.volume}) *s = s->first(rows);
+    return c;
+}
+
+}  // namespace
+
+RuleBar::RuleBar(LightEngine& eng, LightBar& bar) : e(eng), b(bar), i(bar.i), cols_(run_columns(eng)) {}
 
 float RuleBar::ma20(int k) const {
     Ck(k);
