@@ -28,6 +28,7 @@
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/overlay/top_bottom_marks.h"
+#include "chart/strategy_marks/light_kept.h"
 #include "chart/strategy_marks/work_series.h"
 
 namespace chart {
@@ -241,7 +242,8 @@ struct KeptOverlays {
     KeptSetupMarks setups;
     KeptBoxSteps boxes;
     KeptWeekSteps week_arrows;
-    KeptTopBottom top_bottom;  // strategy 7 (overlay/top_bottom_marks.h)
+    KeptTopBottom top_bottom;         // strategy 7 (overlay/top_bottom_marks.h)
+    strategy_marks::KeptLight light;  // the traffic light (strategy_marks/light_kept.h)
 };
 
 // compute_ma_lines and compute_bol with the marks kept from the drawing

@@ -10,7 +10,9 @@
 #include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/strategy_marks/light_frame.h"
+#include "chart/strategy_marks/light_kept.h"
 #include "chart/strategy_marks/light_paint.h"
 #include "chart/strategy_marks/light_rules.h"
 
@@ -18,9 +20,13 @@ namespace chart {
 
 namespace strategy_marks {
 
-LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work,
-                           const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
-                           const LightGeometry& geo, bool sensitive) {
+LightPaint run_light_left(const ChartSettings& settings, const ChartView& view, LightLeft& left,
+                          const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
+                          const LightGeometry& geo, bool sensitive) {
+    LightMarks marks;
+    marks.kjd_list = std::move(left.kjd_list.value);
+    marks.cci_list = std::move(left.cci_list.value);
+    marks.star_pending = left.star_pending;
     LightEngine e{.bars = bars,
                   .geo = geo,
                   .first_bar = view.first_bar,
@@ -30,14 +36,26 @@ LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view,
                   .run = LightRun(kDispRows),
                   .sig_rows = rows,
                   .paint = {},
-                  .last_mark_dir = work.last_mark_dir,
-                  .vol20_list = work.vol20_list,
-                  .above_ma_count = work.above_ma_count,
-                  .below_ma_count = work.below_ma_count,
-                  .last_ma_slope = work.last_ma_slope,
+                  .last_mark_dir = left.last_mark_dir,
+                  .vol20_list = left.vol20_list.value,
+                  .above_ma_count = left.above_ma_count,
+                  .below_ma_count = left.below_ma_count,
+                  .last_ma_slope = left.last_ma_slope.value,
                   .period_mode = view.period_mode};
-    e.run_light(candle_flags, light_rule_steps(work.light_marks));
+    e.run_light(candle_flags, light_rule_steps(marks));
+    left.kjd_list.value = std::move(marks.kjd_list);
+    left.cci_list.value = std::move(marks.cci_list);
+    left.star_pending = marks.star_pending;
     return std::move(e.paint);
+}
+
+LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work,
+                           const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
+                           const LightGeometry& geo, bool sensitive) {
+    LightLeft left = light_left(work);
+    LightPaint paint = run_light_left(settings, view, left, candle_flags, rows, bars, geo, sensitive);
+    leave_light(left, work);
+    return paint;
 }
 
 }  // namespace strategy_marks
@@ -53,8 +71,9 @@ void draw_light(f_pan& w, const ChartSettings& settings, const ChartView& view, 
 
     ui::Canvas& pane = w.P_main_m;
     const strategy_marks::LightGeometry geo = strategy_marks::main_pane_geometry(view, pane, main_scale, main_base);
-    strategy_marks::paint_light(pane, strategy_marks::run_chart_light(settings, view, work, marks.candle_flags,
-                                                                      marks.sig_rows, bars, geo, w.light_sensitive()));
+    strategy_marks::paint_light(
+        pane, strategy_marks::kept_chart_light(work.kept_overlays.get().light, settings, view, work, marks.candle_flags,
+                                               marks.sig_rows, bars, geo, w.light_sensitive()));
 }
 
 }  // namespace chart

@@ -365,7 +365,7 @@ void Review::clean_up() {
     rule([&] {
         const int k = first_back(r.i - 1, r.i - 14, [&](int k) {
             r.Vk(k);
-            return r.Vk(k) >= f32(4 * ind::calc_avg_qty(r.e.bars, 50, k));
+            return r.Vk(k) >= f32(4 * r.e.means.avg_qty(50, k));
         });
         if (k >= 0 && r.Lk(k) <= r.H() && r.H() <= r.Hk(k) && v <= r.Vk(k) / 5) clear_all();
     });

@@ -57,7 +57,7 @@ void bull_side(RuleBar& r) {
         const int k = supply_bar(r);
         if (k >= 0 && f32(0.97 * r.Lk(k)) <= r.H() && r.H() <= f32(0.99 * r.Hk(k))) withdraw(1);
     });
-    const float e2 = ind::calc_ema_close(r.e.bars, r.i - 2, 20);
+    const float e2 = r.e.means.ema_close20(r.i - 2);
     const bool ema_down = b.e1 < e2 || b.e0 < b.e1;
     rule([&] {
         if (v < q60 && v < q20 && ema_down && r.div(double(b.e0) - r.H(), r.P()) >= f32(-0.03) && v < f32(0.75 * q20))
@@ -160,7 +160,7 @@ void bear_side(RuleBar& r) {
         const int k = supply_bar(r);
         if (k >= 0 && f32(1.01 * r.Lk(k)) <= r.L() && r.L() <= f32(1.03 * r.Hk(k))) withdraw(-1);
     });
-    const float e2 = ind::calc_ema_close(r.e.bars, r.i - 2, 20);
+    const float e2 = r.e.means.ema_close20(r.i - 2);
     const bool ema_up = b.e1 > e2 || b.e0 > b.e1;
     rule([&] {
         if (v < q60 && v < q20 && ema_up && r.div(double(r.L()) - b.e0, r.P()) >= f32(-0.03) && v < f32(0.75 * q20))

@@ -63,15 +63,50 @@ void LightEngine::end_of_bar(int i) {
     if (bull[i] >= 1 && bear[i] == 0) mixed_bear_bar = 0;
 }
 
-LightBar light_bar(const ind::ChartBarsView& bars, int i) {
+template <class F>
+float LightMeans::memo(Memo& m, int bar, F&& work) {
+    const int rows = bars_.close.rows;
+    if (bar < 0 || bar >= rows) return work();
+    const auto i = static_cast<std::size_t>(bar);
+    if (m.made.empty()) {
+        m.value.resize(static_cast<std::size_t>(rows));
+        m.made.resize(static_cast<std::size_t>(rows));
+    }
+    if (!m.made[i]) {
+        m.value[i] = work();
+        m.made[i] = 1;
+    }
+    return m.value[i];
+}
+
+float LightMeans::avg_close20(int bar) {
+    return memo(close20_, bar, [&] { return ind::calc_avg_close(bars_, 20, bar); });
+}
+
+float LightMeans::avg_qty(int n, int bar) {
+    const auto work = [&] { return ind::calc_avg_qty(bars_, n, bar); };
+    switch (n) {
+    case 20: return memo(qty20_, bar, work);
+    case 50: return memo(qty50_, bar, work);
+    case 60: return memo(qty60_, bar, work);
+    default: return work();
+    }
+}
+
+float LightMeans::ema_close20(int bar) {
+    return memo(ema20_, bar, [&] { return ind::calc_ema_close(bars_, bar, 20); });
+}
+
+LightBar light_bar(LightMeans& means, int i) {
+    const ind::ChartBarsView& bars = means.bars();
     LightBar b;
     b.i = i;
-    b.q20 = ind::calc_avg_qty(bars, 20, i);
-    b.q60 = ind::calc_avg_qty(bars, 60, i);
-    b.e0 = ind::calc_ema_close(bars, i, 20);
-    b.e1 = ind::calc_ema_close(bars, i - 1, 20);
-    b.ma = ind::calc_avg_close(bars, 20, i);
-    b.map = ind::calc_avg_close(bars, 20, i - 1);
+    b.q20 = means.avg_qty(20, i);
+    b.q60 = means.avg_qty(60, i);
+    b.e0 = means.ema_close20(i);
+    b.e1 = means.ema_close20(i - 1);
+    b.ma = means.avg_close20(i);
+    b.map = means.avg_close20(i - 1);
     b.slope = b.map != 0 ? static_cast<float>((double(b.ma) - b.map) / b.map) : 0.0f;
     const float p = bars.close[i - 1];
     if (p != 0) {
@@ -80,6 +115,11 @@ LightBar light_bar(const ind::ChartBarsView& bars, int i) {
         b.lsh = static_cast<float>((c > o ? double(o) - l : double(c) - l) / p);
     }
     return b;
+}
+
+LightBar light_bar(const ind::ChartBarsView& bars, int i) {
+    LightMeans means(bars);
+    return light_bar(means, i);
 }
 
 void LightEngine::run_light(const std::vector<int>& candle_flags, const LightSteps& steps) {
@@ -104,7 +144,7 @@ void LightEngine::run_light(const std::vector<int>& candle_flags, const LightSte
     };
     for (int i = from; i <= last; ++i) {
         bull_ok = bear_ok = -1;
-        LightBar b = light_bar(bars, i);
+        LightBar b = light_bar(means, i);
         if (i >= first_bar && i - first_bar < static_cast<int>(vol20_list.size())) vol20_list[i - first_bar] = b.q20;
         counters(b);
         call(steps.persistence, b);

@@ -5,6 +5,7 @@
 // steps; a step not given does nothing.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ int band_colour(Band b);
 struct BandBox {
     long x1, y1, x2, y2;
     int colour;
+    bool operator==(const BandBox&) const = default;
 };
 struct TriangleMark {
     long x, y;  // the point set in black before the glyph is printed
@@ -46,6 +48,7 @@ struct TriangleMark {
 struct LightPaint {
     std::vector<BandBox> bands;
     std::vector<TriangleMark> triangles;
+    bool operator==(const LightPaint&) const = default;
 };
 
 // Per-bar working values of pass 2 (the step functions read and write them).
@@ -54,7 +57,34 @@ struct LightBar {
     float q20 = 0, q60 = 0, e0 = 0, e1 = 0, ma = 0, map = 0, slope = 0, ush = 0, lsh = 0;
 };
 
+// The averages of the shown series the rules ask for again and again, by
+// bar: each worked by its chart_math function the first time a run asks for
+// it and read back after, so that it reads as that function does. A bar
+// outside the series is worked each time (and fails as the function does).
+// The series' values must not change while it is used.
+class LightMeans {
+public:
+    explicit LightMeans(const ind::ChartBarsView& bars) : bars_(bars) {}
+    const ind::ChartBarsView& bars() const { return bars_; }
+
+    float avg_close20(int bar);     // calc_avg_close(bars, 20, bar)
+    float avg_qty(int n, int bar);  // calc_avg_qty(bars, n, bar)
+    float ema_close20(int bar);     // calc_ema_close(bars, bar, 20)
+
+private:
+    struct Memo {
+        std::vector<float> value;
+        std::vector<char> made;
+    };
+    template <class F>
+    float memo(Memo& m, int bar, F&& work);
+
+    const ind::ChartBarsView& bars_;
+    Memo close20_, qty20_, qty50_, qty60_, ema20_;
+};
+
 // The working values of bar i (i >= 1).
+LightBar light_bar(LightMeans& means, int i);
 LightBar light_bar(const ind::ChartBarsView& bars, int i);
 
 struct LightEngine;
@@ -97,6 +127,10 @@ struct LightEngine {
 
     // The KD rows of the bar under test, computed once per bar and period.
     WorkKdByPeriod work_kd{};
+    // The 9-bar CCI of the bars of the run, made at the first call.
+    std::optional<WorkCciSeries> cci9{};
+    // The averages the rules read, by bar.
+    LightMeans means{bars};
 
     // Paints a band in bar i's column when bands are shown; the light cell
     // is the caller's.

@@ -3,6 +3,7 @@
 // as the steps the frame runs for every bar.
 
 #include "chart/strategy_marks/light_frame.h"
+#include "chart/strategy_marks/light_kept.h"
 
 namespace chart {
 struct ChartSettings;
@@ -33,5 +34,11 @@ LightSteps light_rule_steps(LightMarks& m);
 LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work,
                            const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
                            const LightGeometry& geo, bool sensitive);
+
+// run_chart_light on working values given as values: `left` holds what the
+// window's held before and ends as the run leaves them.
+LightPaint run_light_left(const ChartSettings& settings, const ChartView& view, LightLeft& left,
+                          const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
+                          const LightGeometry& geo, bool sensitive);
 
 }  // namespace chart::strategy_marks

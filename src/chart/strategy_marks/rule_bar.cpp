@@ -1,5 +1,7 @@
 #include "chart/strategy_marks/rule_bar.h"
 
+#include <algorithm>
+
 namespace chart::strategy_marks {
 
 ind::BarColumns bar_columns(const ind::ChartBarsView& v) {
@@ -15,19 +17,33 @@ ind::BarColumns bar_columns(const ind::ChartBarsView& v) {
     return b;
 }
 
-RuleBar::RuleBar(LightEngine& eng, LightBar& bar) : e(eng), b(bar), i(bar.i), cols_(bar_columns(eng.bars)) {}
+namespace {
+
+// The columns' rows up to the run's end bar. The work routines read no row
+// past the bar they work, so that they work these as the whole columns; the
+// run's stochastic values are made of these rows alone.
+ind::BarColumns run_columns(const LightEngine& e) {
+    ind::BarColumns c = bar_columns(e.bars);
+    const auto rows = static_cast<std::size_t>(std::clamp(e.end_bar + 1, 0, c.size()));
+    for (std::span<const float>* s : {&c.open, &c.high, &c.low, &c.close, &c.volume}) *s = s->first(rows);
+    return c;
+}
+
+}  // namespace
+
+RuleBar::RuleBar(LightEngine& eng, LightBar& bar) : e(eng), b(bar), i(bar.i), cols_(run_columns(eng)) {}
 
 float RuleBar::ma20(int k) const {
     Ck(k);
-    return ind::calc_avg_close(e.bars, 20, k);
+    return e.means.avg_close20(k);
 }
 float RuleBar::q20k(int k) const {
     Vk(k);
-    return ind::calc_avg_qty(e.bars, 20, k);
+    return e.means.avg_qty(20, k);
 }
 float RuleBar::q60k(int k) const {
     Vk(k);
-    return ind::calc_avg_qty(e.bars, 60, k);
+    return e.means.avg_qty(60, k);
 }
 float RuleBar::upper_pct() const {
     if (C(1) == 0) throw NotMet{};
@@ -39,7 +55,11 @@ float RuleBar::lower_pct() const {
 }
 
 void RuleBar::kd(int n) { e.work_kd(e.sig_rows, cols_, i, n); }
-void RuleBar::cci() { calc_work_cci(e.sig_rows, cols_, i, 9); }
+void RuleBar::cci() {
+    // The run's bars from the first's window on (a bar before works alone).
+    if (!e.cci9) e.cci9.emplace(cols_, 9, i - 10, e.end_bar);
+    (*e.cci9)(e.sig_rows, i);
+}
 void RuleBar::dif() { calc_work_ma_diff(e.sig_rows, cols_, i, 6, 6, 9); }
 
 bool RuleBar::ma_never_rises(int from, int to) const {

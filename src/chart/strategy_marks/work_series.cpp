@@ -218,14 +218,17 @@ void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int
 }
 
 void WorkKdByPeriod::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
-    for (int s = 0; s < used_; ++s) {
-        if (period_[s] == n) return kd_[s](rows, bars, bar, n);
+    int s = 0;
+    while (s < used_ && slots_[static_cast<std::size_t>(s)].period != n) ++s;
+    if (s == used_) {
+        s = used_ < kSlots ? used_++ : next_;
+        if (s == next_) next_ = (next_ + 1) % kSlots;
+        slots_[static_cast<std::size_t>(s)] = Slot{.period = n, .kd = {}, .series = {}};
     }
-    int s = used_ < kSlots ? used_++ : next_;
-    if (s == next_) next_ = (next_ + 1) % kSlots;
-    period_[s] = n;
-    kd_[s] = WorkKd{};
-    kd_[s](rows, bars, bar, n);
+    Slot& slot = slots_[static_cast<std::size_t>(s)];
+    if (!slot.series || !slot.series->serves(bars, n)) slot.series.emplace(bars, n);
+    slot.kd.use(&*slot.series);
+    slot.kd(rows, bars, bar, n);
 }
 
 void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {

@@ -123,15 +123,22 @@ private:
 
 // WorkKd for a pass whose rules ask for the KD of a few periods in turn at
 // each bar (9, 10, 9, ...): one WorkKd per period, so that each bar's KD of
-// each period is computed once.
+// each period is computed once, each working its bars through a
+// WorkKdSeries of the columns and period, made at the period's first call
+// (and again for other columns). The columns' values must not change while
+// it is used.
 class WorkKdByPeriod {
 public:
     void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
 
 private:
+    struct Slot {
+        int period = 0;
+        WorkKd kd;
+        std::optional<WorkKdSeries> series;
+    };
     static constexpr int kSlots = 4;
-    std::array<int, kSlots> period_{};
-    std::array<WorkKd, kSlots> kd_{};
+    std::array<Slot, kSlots> slots_{};
     int used_ = 0, next_ = 0;  // slots in use; the one a new period takes when all are
 };
 

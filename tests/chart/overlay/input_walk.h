@@ -49,6 +49,30 @@ struct Records {
     bool operator==(const Records& o) const { return same_records(records, o.records); }
 };
 
+// The work rows a drawing starts from, each holding values of its own.
+inline chart::strategy_marks::SigRows own_rows() {
+    chart::strategy_marks::SigRows rows{};
+    for (int r = 0; r < chart::strategy_marks::kSigRows; ++r)
+        rows[static_cast<std::size_t>(r)] = {r * 0.5f, -1.0f * r, float(r % 7)};
+    return rows;
+}
+
+// The steps of the frame every overlay of the main pane lays out in.
+inline std::vector<Step> frame_steps(chart::ChartState& s, chart::f_pan& w) {
+    const auto pane = [&w](double width, double height) {
+        w.P_main_m.move(0, 0, width, height);
+        return std::function<void()>([&w] { w.P_main_m.move(0, 0, 12000, 5000); });
+    };
+    return {
+        {"the pane's width", [=] { return pane(10000, 5000); }},
+        {"the pane's height", [=] { return pane(12000, 4000); }},
+        {"the bar width", [&] { return change(s.bar_width, 1.0f); }},
+        {"the right blank", [&] { return change(s.right_blank, 3); }},
+        {"the scale", [&] { return change(s.main_scale, s.main_scale * 1.1f); }},
+        {"the base", [&] { return change(s.main_base, s.main_base - 5); }},
+    };
+}
+
 // Draws with `draw` (what it returns compared by ==), then walks `steps`
 // under the check; no store may report work that differs from the work
 // done afresh.
