@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -200,8 +201,8 @@ struct PrintArea {
 // The lines of a printed text and their advances in the font of the
 // metrics, kept for texts printed again (a chart's marks).
 // A line printed again is drawn from its layout, made at its second
-// print, or written from the pixels it left over the same plain
-// background in the same pen; a line whose layout would print it apart
+// print, or written from the pixels it left in the same pen over the
+// plain colours its area holds; a line whose layout would print it apart
 // from its first print is printed as a string every time.
 struct PrintedLine {
     QString text;
@@ -312,14 +313,20 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         k.kept_bytes += bytes;
     }
     static constexpr std::size_t kKeptPrintBytes = std::size_t{4} << 20;
-    static constexpr std::size_t kKeptPrintsPerLine = 4;
-    static constexpr long long kKeptAreaPixels = 4096;
+    // The most colours a line's area may hold for its print to be written
+    // from the prints over each; a line keeps prints for two such areas.
+    static constexpr std::size_t kKeptColours = 6;
+    static constexpr std::size_t kKeptPrintsPerLine = 2 * kKeptColours;
+    static constexpr std::size_t kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
     // image from its kept print; false: the painter is to print it.
     bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
-    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
+    // The print of the line in the pen over `background`, kept or made and
+    // kept (none: the line is left to the painter from now on).
+    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, quint64 pen_key, const QColor& pen, QRgb background);
+    static const KeptPrint* kept_of(PrintedLine& line, quint64 pen_key, QRgb background);
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
     // image's.
@@ -832,9 +839,10 @@ void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shap
 // whole pixels, and a line moved by whole pixels covers the pixels it moves
 // to alike. So a line printed where every pixel of its area holds one colour
 // leaves the pixels it leaves on a scratch image of that colour, and these
-// are written straight. Its area is the bounding box of the pixels it
-// changes in white over black and in black over white: every pixel a glyph
-// covers at all changes in one of the two.
+// are written straight; where the area holds a few colours, each pixel is
+// the one the print over its colour leaves in its place. Its area is the
+// bounding box of the pixels it changes in white over black and in black
+// over white: every pixel a glyph covers at all changes in one of the two.
 
 QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const {
     QImage scratch(scratch_size(k, line), QImage::Format_RGB32);
@@ -874,16 +882,27 @@ PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) cons
     // one is left to the painter.
     const QSize size = scratch_size(k, line);
     if (box.left() == 0 || box.top() == 0 || box.right() == size.width() - 1 || box.bottom() == size.height() - 1 ||
-        static_cast<long long>(box.width()) * box.height() > kKeptAreaPixels)
+        static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height()) > kKeptAreaPixels)
         return {false, {}};
     const int m = scratch_margin(k);
     return {true, box.translated(-m, -m)};
 }
 
-const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background) {
-    const quint64 pen_key = pen.rgba64();
+const KeptPrint* Canvas::Impl::kept_of(PrintedLine& line, quint64 pen_key, QRgb background) {
     for (const KeptPrint& kept : line.kept)
         if (kept.pen == pen_key && kept.background == background) return &kept;
+    return nullptr;
+}
+
+const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, quint64 pen_key, const QColor& pen,
+                                          QRgb background) {
+    // The line's prints are kept in the order they were last asked for: the
+    // one asked for longest ago goes first.
+    for (auto it = line.kept.begin(); it != line.kept.end(); ++it)
+        if (it->pen == pen_key && it->background == background) {
+            std::rotate(it, it + 1, line.kept.end());
+            return &line.kept.back();
+        }
     // The pen over the background and over another colour changes no pixel
     // outside the area (else the line is left to the painter).
     const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
@@ -920,19 +939,54 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     if (!image.rect().contains(area)) return false;
     const Pixels pixels(image);
     QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
-    const QRgb background = *top;
     const int w = area.width(), h = area.height();
+    // The area's colours, and the one of each pixel (by its place among
+    // them); an area of more colours is left to the painter.
+    std::array<QRgb, kKeptColours> colours{*top};
+    std::size_t count = 1;
+    std::array<std::uint8_t, kKeptAreaPixels> colour_of;
+    std::uint8_t* place = colour_of.data();
+    std::uint8_t last = 0;
     QRgb* row = top;
     for (int n = h; n > 0; --n, row += pixels.per_line) {
-        QRgb other = 0;
-        for (int x = 0; x < w; ++x) other |= row[x] ^ background;
-        if (other != 0) return false;
+        for (int x = 0; x < w; ++x, ++place) {
+            const QRgb v = row[x];
+            if (v != colours[last]) {
+                std::uint8_t c = 0;
+                while (c < count && colours[c] != v) ++c;
+                if (c == count) {
+                    if (count == kKeptColours) return false;
+                    colours[count++] = v;
+                }
+                last = c;
+            }
+            *place = last;
+        }
     }
-    const KeptPrint* kept = kept_print(k, line, pen, background);
-    if (!kept) return false;
-    const QRgb* from = kept->pixels.data();
+    const quint64 pen_key = pen.rgba64();
+    if (count == 1) {
+        const KeptPrint* kept = kept_print(k, line, pen_key, pen, colours[0]);
+        if (!kept) return false;
+        const QRgb* from = kept->pixels.data();
+        row = top;
+        for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
+        return true;
+    }
+    // Each pixel is written from the print over the colour it had. Every
+    // print is kept first: keeping one may let go of another.
+    for (std::size_t c = 0; c < count; ++c)
+        if (!kept_print(k, line, pen_key, pen, colours[c])) return false;
+    std::array<const QRgb*, kKeptColours> from{};
+    for (std::size_t c = 0; c < count; ++c) {
+        const KeptPrint* kept = kept_of(line, pen_key, colours[c]);
+        if (!kept) return false;
+        from[c] = kept->pixels.data();
+    }
+    place = colour_of.data();
+    std::size_t i = 0;
     row = top;
-    for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
+    for (int n = h; n > 0; --n, row += pixels.per_line)
+        for (int x = 0; x < w; ++x, ++i, ++place) row[x] = from[*place][i];
     return true;
 }
 
