@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -187,9 +188,18 @@ private:
 // The pixels a line printed in one pen over one background colour
 // leaves, over the area its prints may change.
 struct KeptPrint {
-    quint64 pen;  // QRgba64 of the pen's colour
-    QRgb background;
     std::vector<QRgb> pixels;  // the area's, row by row
+};
+// A print's pen (QRgba64 of its colour) and background.
+struct PrintKey {
+    quint64 pen;
+    QRgb background;
+    bool operator==(const PrintKey&) const = default;
+};
+struct PrintKeyHash {
+    std::size_t operator()(const PrintKey& k) const {
+        return std::hash<quint64>()(k.pen * 0x9E3779B97F4A7C15ull ^ k.background);
+    }
 };
 // The pixels a print of a line may change, from its top-left corner
 // (found once, on scratch images); a line whose prints are not kept is
@@ -210,7 +220,11 @@ struct PrintedLine {
     bool printed_once = false;
     std::optional<QStaticText> laid_out;
     std::optional<PrintArea> area;  // none: not found yet
-    std::vector<KeptPrint> kept;
+    std::unordered_map<PrintKey, KeptPrint, PrintKeyHash> kept;
+    // The prints asked for once and not made: a print is made when asked
+    // for again (a colour of an area met once, such as another print's
+    // edge, is left to the painter).
+    std::unordered_set<PrintKey, PrintKeyHash> asked_once;
     std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
     bool lays_out_alike = false;  // found with the bound
 };
@@ -296,7 +310,7 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
-                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, false});
+                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
         return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
@@ -307,26 +321,34 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         if (held > kKeptPrintBytes)
             for (const auto& f : fonts) {
                 for (auto& [text, lines] : f->printed)
-                    for (PrintedLine& line : lines) line.kept.clear();
+                    for (PrintedLine& line : lines) {
+                        line.kept.clear();
+                        line.asked_once.clear();
+                    }
                 f->kept_bytes = 0;
             }
         k.kept_bytes += bytes;
     }
     static constexpr std::size_t kKeptPrintBytes = std::size_t{4} << 20;
     // The most colours a line's area may hold for its print to be written
-    // from the prints over each; a line keeps prints for two such areas.
-    static constexpr std::size_t kKeptColours = 6;
-    static constexpr std::size_t kKeptPrintsPerLine = 2 * kKeptColours;
+    // from the prints over each, and the most prints a line keeps (a mark
+    // printed over many bars, lines and other marks).
+    static constexpr std::size_t kKeptColours = 8;
+    static constexpr std::size_t kKeptPrintsPerLine = 1024;
     static constexpr std::size_t kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
     // image from its kept print; false: the painter is to print it.
     bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
-    // The print of the line in the pen over `background`, kept or made and
-    // kept (none: the line is left to the painter from now on).
-    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, quint64 pen_key, const QColor& pen, QRgb background);
-    static const KeptPrint* kept_of(PrintedLine& line, quint64 pen_key, QRgb background);
+    // The print of the line in the pen over `background`, kept, or made and
+    // kept when `make` (none: not kept, or the line is left to the painter
+    // from now on).
+    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, PrintKey key, const QColor& pen);
+    static const KeptPrint* kept_of(const PrintedLine& line, PrintKey key) {
+        const auto it = line.kept.find(key);
+        return it == line.kept.end() ? nullptr : &it->second;
+    }
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
     // image's.
@@ -863,10 +885,14 @@ namespace {
 // The bounding box of the pixels of `printed` other than `background`,
 // widened to take in `box`.
 QRect changed_box(const QImage& printed, QRgb background, QRect box) {
-    for (int y = 0; y < printed.height(); ++y) {
+    const int w = printed.width(), h = printed.height();
+    for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
-        for (int x = 0; x < printed.width(); ++x)
-            if (row[x] != background) box |= QRect(x, y, 1, 1);
+        int left = 0, right = w - 1;
+        while (left < w && row[left] == background) ++left;
+        if (left == w) continue;
+        while (row[right] == background) --right;
+        box |= QRect(left, y, right - left + 1, 1);
     }
     return box;
 }
@@ -888,21 +914,9 @@ PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) cons
     return {true, box.translated(-m, -m)};
 }
 
-const KeptPrint* Canvas::Impl::kept_of(PrintedLine& line, quint64 pen_key, QRgb background) {
-    for (const KeptPrint& kept : line.kept)
-        if (kept.pen == pen_key && kept.background == background) return &kept;
-    return nullptr;
-}
-
-const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, quint64 pen_key, const QColor& pen,
-                                          QRgb background) {
-    // The line's prints are kept in the order they were last asked for: the
-    // one asked for longest ago goes first.
-    for (auto it = line.kept.begin(); it != line.kept.end(); ++it)
-        if (it->pen == pen_key && it->background == background) {
-            std::rotate(it, it + 1, line.kept.end());
-            return &line.kept.back();
-        }
+const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, PrintKey key, const QColor& pen) {
+    if (const KeptPrint* kept = kept_of(line, key)) return kept;
+    const QRgb background = key.background;
     // The pen over the background and over another colour changes no pixel
     // outside the area (else the line is left to the painter).
     const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
@@ -911,8 +925,9 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, quint6
     if (changed_box(printed, background, area) != area ||
         changed_box(printed_on(k, line, pen, other), other, area) != area) {
         line.area->kept = false;
-        for (const KeptPrint& kept : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
+        for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
         line.kept.clear();
+        line.asked_once.clear();
         return nullptr;
     }
     std::vector<QRgb> pixels;
@@ -922,12 +937,11 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, quint6
         pixels.insert(pixels.end(), row, row + area.width());
     }
     if (line.kept.size() >= kKeptPrintsPerLine) {
-        k.kept_bytes -= line.kept.front().pixels.size() * sizeof(QRgb);
-        line.kept.erase(line.kept.begin());
+        for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
+        line.kept.clear();
     }
     make_room(k, pixels.size() * sizeof(QRgb));
-    line.kept.push_back({pen_key, background, std::move(pixels)});
-    return &line.kept.back();
+    return &line.kept.emplace(key, KeptPrint{std::move(pixels)}).first->second;
 }
 
 bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen) {
@@ -965,22 +979,41 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     }
     const quint64 pen_key = pen.rgba64();
     if (count == 1) {
-        const KeptPrint* kept = kept_print(k, line, pen_key, pen, colours[0]);
+        const KeptPrint* kept = kept_print(k, line, {pen_key, colours[0]}, pen);
         if (!kept) return false;
         const QRgb* from = kept->pixels.data();
         row = top;
         for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
         return true;
     }
-    // Each pixel is written from the print over the colour it had. Every
-    // print is kept first: keeping one may let go of another.
-    for (std::size_t c = 0; c < count; ++c)
-        if (!kept_print(k, line, pen_key, pen, colours[c])) return false;
+    // Each pixel is written from the print over the colour it had. A print
+    // not kept is made when asked for the second time; till then the
+    // painter prints the line. Every print is made first: making one may
+    // let go of another.
     std::array<const QRgb*, kKeptColours> from{};
+    bool missing = false, asked_before = true;
     for (std::size_t c = 0; c < count; ++c) {
-        const KeptPrint* kept = kept_of(line, pen_key, colours[c]);
-        if (!kept) return false;
-        from[c] = kept->pixels.data();
+        const PrintKey key{pen_key, colours[c]};
+        if (const KeptPrint* kept = kept_of(line, key)) {
+            from[c] = kept->pixels.data();
+            continue;
+        }
+        missing = true;
+        if (line.asked_once.size() >= kKeptPrintsPerLine) line.asked_once.clear();
+        if (line.asked_once.insert(key).second) asked_before = false;
+    }
+    if (missing) {
+        if (!asked_before) return false;
+        for (std::size_t c = 0; c < count; ++c)
+            if (!from[c]) {
+                line.asked_once.erase({pen_key, colours[c]});
+                if (!kept_print(k, line, {pen_key, colours[c]}, pen)) return false;
+            }
+        for (std::size_t c = 0; c < count; ++c) {
+            const KeptPrint* kept = kept_of(line, {pen_key, colours[c]});
+            if (!kept) return false;
+            from[c] = kept->pixels.data();
+        }
     }
     place = colour_of.data();
     std::size_t i = 0;
