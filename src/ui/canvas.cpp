@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -242,6 +243,10 @@ struct KeptFont {
     // painter's glyph cache), and the bytes of the prints kept.
     bool keeps_prints = false;
     std::size_t kept_bytes = 0;
+    int line_height = 0;  // the metrics' height in whole pixels
+    // The entry of `printed` looked up last (a chart prints a mark many
+    // times in a row).
+    std::pair<const std::string, std::vector<PrintedLine>>* last_printed = nullptr;
 };
 
 // The drawing calls share one painter on the backing image: it is begun by
@@ -295,15 +300,21 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         QFontMetricsF metrics(font, &image);
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
+        const int line_height = int(std::ceil(metrics.height()));
         fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
+            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0, line_height, nullptr}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
+        if (k.last_printed && k.last_printed->first == text) return k.last_printed->second;
         auto it = k.printed.find(text);
-        if (it != k.printed.end()) return it->second;
+        if (it != k.printed.end()) {
+            k.last_printed = &*it;
+            return it->second;
+        }
         if (k.printed.size() >= kPrintedTexts) {
             k.printed.clear();
+            k.last_printed = nullptr;
             k.kept_bytes = 0;
             ++generation;
         }
@@ -311,7 +322,8 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
                 {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
-        return k.printed.emplace(text, std::move(lines)).first->second;
+        k.last_printed = &*k.printed.emplace(text, std::move(lines)).first;
+        return k.last_printed->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
     // budget every kept print goes.
@@ -333,8 +345,8 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // The most colours a line's area may hold for its print to be written
     // from the prints over each, and the most prints a line keeps (a mark
     // printed over many bars, lines and other marks).
-    static constexpr std::size_t kKeptColours = 8;
-    static constexpr std::size_t kKeptPrintsPerLine = 1024;
+    static constexpr std::size_t kKeptColours = 32;
+    static constexpr std::size_t kKeptPrintsPerLine = 8192;
     static constexpr std::size_t kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
@@ -353,10 +365,10 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // `background`, its top-left corner scratch_margin pixels in from the
     // image's.
     QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
-    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
+    static int scratch_margin(const KeptFont& k) { return k.line_height + 8; }
     static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
         const int m = scratch_margin(k);
-        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.metrics.height())) + 2 * m};
+        return {std::max(0, line.advance) + 2 * m, k.line_height + 2 * m};
     }
     // Texts are measured in the font without underline and strike-out.
     KeptFont& measuring_font(FontSpec f) {
@@ -955,26 +967,37 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
     const int w = area.width(), h = area.height();
     // The area's colours, and the one of each pixel (by its place among
-    // them); an area of more colours is left to the painter.
-    std::array<QRgb, kKeptColours> colours{*top};
-    std::size_t count = 1;
+    // them, found in a small table by the colour); an area of more colours
+    // is left to the painter.
+    std::array<QRgb, kKeptColours> colours{};
+    std::size_t count = 0;
+    constexpr std::size_t kSlots = 4 * kKeptColours;
+    constexpr int kSlotShift = 32 - std::countr_zero(kSlots);
+    constexpr std::uint8_t kFree = 0xFF;
+    std::array<QRgb, kSlots> slot_colour;
+    std::array<std::uint8_t, kSlots> slot_place;
+    slot_place.fill(kFree);
     std::array<std::uint8_t, kKeptAreaPixels> colour_of;
     std::uint8_t* place = colour_of.data();
-    std::uint8_t last = 0;
+    QRgb last = ~*top;
+    std::uint8_t last_place = 0;
     QRgb* row = top;
     for (int n = h; n > 0; --n, row += pixels.per_line) {
         for (int x = 0; x < w; ++x, ++place) {
             const QRgb v = row[x];
-            if (v != colours[last]) {
-                std::uint8_t c = 0;
-                while (c < count && colours[c] != v) ++c;
-                if (c == count) {
+            if (v != last) {
+                std::size_t slot = static_cast<std::uint32_t>(v * 0x9E3779B1u) >> kSlotShift;
+                while (slot_place[slot] != kFree && slot_colour[slot] != v) slot = (slot + 1) % kSlots;
+                if (slot_place[slot] == kFree) {
                     if (count == kKeptColours) return false;
+                    slot_colour[slot] = v;
+                    slot_place[slot] = static_cast<std::uint8_t>(count);
                     colours[count++] = v;
                 }
-                last = c;
+                last = v;
+                last_place = slot_place[slot];
             }
-            *place = last;
+            *place = last_place;
         }
     }
     const quint64 pen_key = pen.rgba64();
@@ -1513,10 +1536,9 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     KeptFont& kept = d_->font_of(font());
-    const QFontMetricsF& fm = kept.metrics;
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
     const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(int(std::ceil(fm.height())));
+    double line_h = units_h(kept.line_height);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
         const double w = units_w(advance);
@@ -1549,9 +1571,8 @@ double Canvas::text_width(const std::string& text) const {
 }
 
 double Canvas::text_height(const std::string& text) const {
-    const QFontMetricsF& fm = d_->measuring_font(font()).metrics;
-    int lines = int(detail::qs(text).count('\n')) + 1;
-    return units_h(int(std::ceil(fm.height())) * lines);
+    const int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    return units_h(d_->measuring_font(font()).line_height * lines);
 }
 
 void Canvas::draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,

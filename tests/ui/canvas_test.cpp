@@ -780,9 +780,11 @@ TEST_F(Canvases, PrintsOverSeveralColoursAreThePixelsAPainterPrints) {
          }},
         {"a gradient",
          [&] {
-             std::vector<Canvas::Segment> s;
-             for (int x = 0; x < 200; ++x) s.push_back({double(x), 0, double(x), 99, RGB(x, 255 - x, (x * 7) % 256)});
-             c.lines(s);
+             std::vector<Canvas::Figure> pixels;
+             for (int y = 0; y < 100; ++y)
+                 for (int x = 0; x < 200; ++x)
+                     pixels.push_back({double(x), double(y), double(x), double(y), RGB(x, 2 * y, (x * y) % 256), true});
+             c.figures(pixels);
          }},
     };
     const auto layout = [](const std::string& text, const QFont& font) {
@@ -811,8 +813,11 @@ TEST_F(Canvases, PrintsOverSeveralColoursAreThePixelsAPainterPrints) {
         c.set_font(spec);
         for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
         for (const Background& back : backgrounds) {
-            for (int round = 0; round < 3; ++round) {
-                c.set_back_color(round == 1 ? colors::black : colors::white);
+            // Each drawing twice: a print over a colour is kept from the
+            // second time it is asked for.
+            for (int round = 0; round < 6; ++round) {
+                const int r = round / 2;
+                c.set_back_color(r == 1 ? colors::black : colors::white);
                 back.draw();
                 QImage expected = c.backing_image();
                 QPainter painter(&expected);
@@ -822,10 +827,10 @@ TEST_F(Canvases, PrintsOverSeveralColoursAreThePixelsAPainterPrints) {
                 // text a second time a few pixels from the first: over its
                 // edges.
                 for (std::size_t i = 0; i < 2 * texts.size(); ++i) {
-                    const std::size_t t = (i + round) % texts.size();
-                    const double x = 4 + 30.0 * (t % 6) + (i >= texts.size() ? 3 + round : 0) + 0.3 * round;
-                    const double y = 3 + 30.0 * double(t / 6) + (i >= texts.size() ? 2 : 0) + 0.6 * round;
-                    const Color pen = pens[(i + round) % pens.size()];
+                    const std::size_t t = (i + r) % texts.size();
+                    const double x = 4 + 30.0 * (t % 6) + (i >= texts.size() ? 3 + r : 0) + 0.3 * r;
+                    const double y = 3 + 30.0 * double(t / 6) + (i >= texts.size() ? 2 : 0) + 0.6 * r;
+                    const Color pen = pens[(i + r) % pens.size()];
                     c.print_at(x, y, texts[t], pen);
                     painter.setPen(QColor(ui::red_of(pen), ui::green_of(pen), ui::blue_of(pen)));
                     if (as_string[t])
