@@ -224,7 +224,7 @@ struct PrintedLine {
     std::unordered_map<PrintKey, KeptPrint, PrintKeyHash> kept;
     // The prints asked for once and not made: a print is made when asked
     // for again (a colour of an area met once, such as another print's
-    // edge, is left to the painter).
+    // edge, is left to the painter). Counted in the font's kept bytes.
     std::unordered_set<PrintKey, PrintKeyHash> asked_once;
     std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
     bool lays_out_alike = false;  // found with the bound
@@ -240,7 +240,8 @@ struct KeptFont {
     std::unordered_map<std::string, std::vector<PrintedLine>> printed;
     std::unordered_map<std::string, double> widths;
     // Whether its prints may be kept (its glyphs are drawn from the
-    // painter's glyph cache), and the bytes of the prints kept.
+    // painter's glyph cache), and the bytes of the prints kept (and of the
+    // prints asked for once).
     bool keeps_prints = false;
     std::size_t kept_bytes = 0;
     int line_height = 0;  // the metrics' height in whole pixels
@@ -347,15 +348,15 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // printed over many bars, lines and other marks).
     static constexpr std::size_t kKeptColours = 32;
     static constexpr std::size_t kKeptPrintsPerLine = 8192;
+    static constexpr std::size_t kAskedBytes = sizeof(PrintKey) + 2 * sizeof(void*);  // a node and its bucket
     static constexpr std::size_t kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
     // image from its kept print; false: the painter is to print it.
     bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
-    // The print of the line in the pen over `background`, kept, or made and
-    // kept when `make` (none: not kept, or the line is left to the painter
-    // from now on).
+    // The print of the line under `key`, kept or made and kept (none: the
+    // line is left to the painter from now on).
     const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, PrintKey key, const QColor& pen);
     static const KeptPrint* kept_of(const PrintedLine& line, PrintKey key) {
         const auto it = line.kept.find(key);
@@ -938,6 +939,7 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, PrintK
         changed_box(printed_on(k, line, pen, other), other, area) != area) {
         line.area->kept = false;
         for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
+        k.kept_bytes -= line.asked_once.size() * kAskedBytes;
         line.kept.clear();
         line.asked_once.clear();
         return nullptr;
@@ -1014,7 +1016,8 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     // painter prints the line. Every print is made first: making one may
     // let go of another.
     std::array<const QRgb*, kKeptColours> from{};
-    bool missing = false, asked_before = true;
+    bool missing = false;
+    std::size_t asked_first = 0;
     for (std::size_t c = 0; c < count; ++c) {
         const PrintKey key{pen_key, colours[c]};
         if (const KeptPrint* kept = kept_of(line, key)) {
@@ -1022,14 +1025,20 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
             continue;
         }
         missing = true;
-        if (line.asked_once.size() >= kKeptPrintsPerLine) line.asked_once.clear();
-        if (line.asked_once.insert(key).second) asked_before = false;
+        if (line.asked_once.size() >= kKeptPrintsPerLine) {
+            k.kept_bytes -= line.asked_once.size() * kAskedBytes;
+            line.asked_once.clear();
+        }
+        if (line.asked_once.insert(key).second) ++asked_first;
+    }
+    if (asked_first > 0) {
+        make_room(k, asked_first * kAskedBytes);
+        return false;
     }
     if (missing) {
-        if (!asked_before) return false;
         for (std::size_t c = 0; c < count; ++c)
             if (!from[c]) {
-                line.asked_once.erase({pen_key, colours[c]});
+                if (line.asked_once.erase({pen_key, colours[c]}) > 0) k.kept_bytes -= kAskedBytes;
                 if (!kept_print(k, line, {pen_key, colours[c]}, pen)) return false;
             }
         for (std::size_t c = 0; c < count; ++c) {
