@@ -910,6 +910,24 @@ QRect changed_box(const QImage& printed, QRgb background, QRect box) {
     return box;
 }
 
+// Whether every pixel of `printed` outside `area` is `background`.
+bool only_inside(const QImage& printed, QRgb background, QRect area) {
+    const int w = printed.width(), h = printed.height();
+    const auto differ = [background](const QRgb* from, const QRgb* to) {
+        QRgb other = 0;
+        for (; from < to; ++from) other |= *from ^ background;
+        return other != 0;
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+        if (y < area.top() || y > area.bottom()
+                ? differ(row, row + w)
+                : differ(row, row + area.left()) || differ(row + area.right() + 1, row + w))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) const {
@@ -935,8 +953,7 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, PrintK
     const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
     const QImage printed = printed_on(k, line, pen, background);
     const QRgb other = background ^ 0x00FFFFFF;
-    if (changed_box(printed, background, area) != area ||
-        changed_box(printed_on(k, line, pen, other), other, area) != area) {
+    if (!only_inside(printed, background, area) || !only_inside(printed_on(k, line, pen, other), other, area)) {
         line.area->kept = false;
         for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
         k.kept_bytes -= line.asked_once.size() * kAskedBytes;
