@@ -346,7 +346,7 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // The most colours a line's area may hold for its print to be written
     // from the prints over each, and the most prints a line keeps (a mark
     // printed over many bars, lines and other marks).
-    static constexpr std::size_t kKeptColours = 32;
+    static constexpr std::size_t kKeptColours = 8;
     static constexpr std::size_t kKeptPrintsPerLine = 8192;
     static constexpr std::size_t kAskedBytes = sizeof(PrintKey) + 2 * sizeof(void*);  // a node and its bucket
     static constexpr std::size_t kKeptAreaPixels = 4096;
