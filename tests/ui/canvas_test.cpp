@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -711,6 +712,137 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
             painter.end();
             c.print_at(x, y, "g", colors::white);
             ASSERT_TRUE(c.backing_image() == expected) << x << "," << y;
+        }
+    }
+}
+
+// A line printed again over pixels of a few colours (stripes, a line
+// through, another print's edges) is written from its prints over each of
+// them, and over many colours (a gradient) printed by the painter: every
+// print, in every pen and font, leaves the pixels a painter printing the
+// same layouts in turn leaves.
+TEST_F(Canvases, PrintsOverSeveralColoursAreThePixelsAPainterPrints) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    const std::string family = c.font().name;
+    const std::vector<ui::FontSpec> fonts = {
+        {.name = family, .size = 9},
+        {.name = family, .size = 9, .bold = true},
+        {.name = family, .size = 12, .bold = true},
+        {.name = "DejaVu Sans", .size = 10},
+    };
+    // The chart's marks among them.
+    const std::vector<std::string> texts = {"▲", "▼", "△", "▽", "↑", "↓", "★", "※", "╤", "╧", "多", "Ag", "-0.87%"};
+    const std::vector<Color> pens = {RGB(200, 30, 60), colors::white, colors::black, RGB(255, 255, 0),
+                                     RGB(0, 128, 255)};
+    // Columns of `cycle` colours in turn, each `width` pixels wide.
+    const auto columns = [&](std::vector<Color> cycle, int width) {
+        std::vector<Canvas::Segment> s;
+        for (int x = 0; x < 200; ++x) s.push_back({double(x), 0, double(x), 99, cycle[(x / width) % cycle.size()]});
+        c.lines(s);
+    };
+    const Color grey = RGB(128, 128, 128), red = RGB(255, 0, 0), green = RGB(0, 160, 0);
+    struct Background {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const std::vector<Background> backgrounds = {
+        {"two colours in columns",
+         [&] {
+             columns({colors::white, red}, 1);
+         }},
+        {"two colours in rows",
+         [&] {
+             for (int y = 0; y < 100; y += 3) c.filled_box(0, y, 199, y + 1, colors::black);
+         }},
+        {"three colours",
+         [&] {
+             columns({colors::black, red, green}, 2);
+         }},
+        {"a line through",
+         [&] {
+             c.line(0, 12, 199, 12, grey);
+             c.line(0, 0, 199, 99, colors::white);
+             c.line(0, 99, 199, 0, red);
+         }},
+        {"four colours",
+         [&] {
+             columns({colors::black, red, green, grey}, 1);
+         }},
+        {"six colours",
+         [&] {
+             columns({colors::black, red, green, grey, colors::white, RGB(0, 0, 255)}, 1);
+         }},
+        {"eight colours",
+         [&] {
+             columns({colors::black, red, green, grey, colors::white, RGB(0, 0, 255), RGB(255, 0, 255), RGB(1, 2, 3)},
+                     1);
+         }},
+        {"a gradient",
+         [&] {
+             std::vector<Canvas::Figure> pixels;
+             for (int y = 0; y < 100; ++y)
+                 for (int x = 0; x < 200; ++x)
+                     pixels.push_back({double(x), double(y), double(x), double(y), RGB(x, 2 * y, (x * y) % 256), true});
+             c.figures(pixels);
+         }},
+    };
+    const auto layout = [](const std::string& text, const QFont& font) {
+        QStaticText st(QString::fromUtf8(text));
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        return st;
+    };
+    for (const ui::FontSpec& spec : fonts) {
+        const QFont font = ui::detail::make_font(spec.name, spec.size, spec.bold, spec.italic);
+        const QFontMetricsF fm(font, &c.backing_image());
+        std::vector<QStaticText> layouts;
+        // A text of a family the font falls back on that stands taller than
+        // the font ("多" in some fonts) is printed as a string every time.
+        std::vector<bool> as_string;
+        for (const std::string& t : texts) {
+            layouts.push_back(layout(t, font));
+            QTextLayout laid(QString::fromUtf8(t), font, &c.backing_image());
+            laid.beginLayout();
+            const double ascent = laid.createLine().ascent();
+            laid.endLayout();
+            as_string.push_back(ascent != fm.ascent());
+        }
+        // The first print of a text draws it as a string; the canvas lays it
+        // out from the second.
+        c.set_font(spec);
+        for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
+        for (const Background& back : backgrounds) {
+            // Each drawing twice: a print over a colour is kept from the
+            // second time it is asked for.
+            for (int round = 0; round < 6; ++round) {
+                const int r = round / 2;
+                c.set_back_color(r == 1 ? colors::black : colors::white);
+                back.draw();
+                QImage expected = c.backing_image();
+                QPainter painter(&expected);
+                painter.setFont(font);
+                c.set_font(spec);
+                // Spread over the canvas, at fractions of a pixel, and each
+                // text a second time a few pixels from the first: over its
+                // edges.
+                for (std::size_t i = 0; i < 2 * texts.size(); ++i) {
+                    const std::size_t t = (i + r) % texts.size();
+                    const double x = 4 + 30.0 * (t % 6) + (i >= texts.size() ? 3 + r : 0) + 0.3 * r;
+                    const double y = 3 + 30.0 * double(t / 6) + (i >= texts.size() ? 2 : 0) + 0.6 * r;
+                    const Color pen = pens[(i + r) % pens.size()];
+                    c.print_at(x, y, texts[t], pen);
+                    painter.setPen(QColor(ui::red_of(pen), ui::green_of(pen), ui::blue_of(pen)));
+                    if (as_string[t])
+                        painter.drawText(QPointF(c.pixel_x(x), c.pixel_y(y) + fm.ascent()),
+                                         QString::fromUtf8(texts[t]));
+                    else painter.drawStaticText(QPointF(c.pixel_x(x), c.pixel_y(y)), layouts[t]);
+                }
+                painter.end();
+                ASSERT_TRUE(c.backing_image() == expected)
+                    << spec.name << " " << spec.size << (spec.bold ? " bold" : "") << " over " << back.name << " round "
+                    << round;
+            }
         }
     }
 }
