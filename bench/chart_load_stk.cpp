@@ -24,6 +24,8 @@
 //            week or month chart first asks after a day load: under 8 ms
 //   older    the drawings' rows older than those the load kept, read once
 //            when a view first scrolls or zooms back past them: under 10 ms
+// and the same load of a stock of one year (BM_load_stk_one_year: warm,
+// started, cold).
 // The warm row reloads a stock whose pages the connection's cache holds
 // from the load before, where the started row reads them from the file:
 // the two are a reload against a first load of a stock, not a user's first
@@ -50,7 +52,7 @@ namespace {
 constexpr int kDays = 10000;
 constexpr int kOtherTables = 2000;
 
-void add_history(test_support::DataFolder& folder) {
+void add_history(test_support::DataFolder& folder, int days = kDays) {
     folder.add_stock("2330", "台積電");
     folder.create_code_table(db::CodeTable::day, "2330");
     std::vector<std::string> cols{"stk_date", "stk_o",   "stk_h",        "stk_l",        "stk_c",   "stk_diff",
@@ -60,7 +62,7 @@ void add_history(test_support::DataFolder& folder) {
     std::vector<db::Params> rows;
     common::Date d{1991, 1, 2};  // the loader reads the days after "800101"
     double close = 50;
-    for (int i = 0; i < kDays; ++i) {
+    for (int i = 0; i < days; ++i) {
         while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
         const double diff = (i * 7919 % 21 - 10) * 0.1;
         close = std::max(1.0, close + diff);
@@ -172,6 +174,29 @@ BENCHMARK(bench_connections::cold<BM_load_stk_10000_days>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_connections::started<BM_load_stk_10000_days>)
     ->Name("BM_load_stk_10000_days/started")
+    ->Unit(benchmark::kMillisecond);
+
+// A stock of one year of days (a table shorter than the drawings' rows the
+// load keeps, read in one statement).
+constexpr int kYearDays = 245;
+
+void BM_load_stk_one_year(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder, kYearDays);
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}, true};
+    for (auto _ : state) {
+        bench_connections::iteration(state);
+        chart::StockLoad load = chart::load_stock(request);
+        benchmark::DoNotOptimize(load.day_count);
+        if (load.day_count != kYearDays) state.SkipWithError("wrong day count");
+    }
+}
+BENCHMARK(BM_load_stk_one_year)->Name("BM_load_stk_one_year/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_load_stk_one_year>)
+    ->Name("BM_load_stk_one_year/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::started<BM_load_stk_one_year>)
+    ->Name("BM_load_stk_one_year/started")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
