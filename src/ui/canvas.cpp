@@ -13,8 +13,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -22,7 +20,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -189,18 +186,9 @@ private:
 // The pixels a line printed in one pen over one background colour
 // leaves, over the area its prints may change.
 struct KeptPrint {
-    std::vector<QRgb> pixels;  // the area's, row by row
-};
-// A print's pen (QRgba64 of its colour) and background.
-struct PrintKey {
-    quint64 pen;
+    quint64 pen;  // QRgba64 of the pen's colour
     QRgb background;
-    bool operator==(const PrintKey&) const = default;
-};
-struct PrintKeyHash {
-    std::size_t operator()(const PrintKey& k) const {
-        return std::hash<quint64>()(k.pen * 0x9E3779B97F4A7C15ull ^ k.background);
-    }
+    std::vector<QRgb> pixels;  // the area's, row by row
 };
 // The pixels a print of a line may change, from its top-left corner
 // (found once, on scratch images); a line whose prints are not kept is
@@ -212,8 +200,8 @@ struct PrintArea {
 // The lines of a printed text and their advances in the font of the
 // metrics, kept for texts printed again (a chart's marks).
 // A line printed again is drawn from its layout, made at its second
-// print, or written from the pixels it left in the same pen over the
-// plain colours its area holds; a line whose layout would print it apart
+// print, or written from the pixels it left over the same plain
+// background in the same pen; a line whose layout would print it apart
 // from its first print is printed as a string every time.
 struct PrintedLine {
     QString text;
@@ -221,11 +209,7 @@ struct PrintedLine {
     bool printed_once = false;
     std::optional<QStaticText> laid_out;
     std::optional<PrintArea> area;  // none: not found yet
-    std::unordered_map<PrintKey, KeptPrint, PrintKeyHash> kept;
-    // The prints asked for once and not made: a print is made when asked
-    // for again (a colour of an area met once, such as another print's
-    // edge, is left to the painter). Counted in the font's kept bytes.
-    std::unordered_set<PrintKey, PrintKeyHash> asked_once;
+    std::vector<KeptPrint> kept;
     std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
     bool lays_out_alike = false;  // found with the bound
 };
@@ -240,14 +224,9 @@ struct KeptFont {
     std::unordered_map<std::string, std::vector<PrintedLine>> printed;
     std::unordered_map<std::string, double> widths;
     // Whether its prints may be kept (its glyphs are drawn from the
-    // painter's glyph cache), and the bytes of the prints kept (and of the
-    // prints asked for once).
+    // painter's glyph cache), and the bytes of the prints kept.
     bool keeps_prints = false;
     std::size_t kept_bytes = 0;
-    int line_height = 0;  // the metrics' height in whole pixels
-    // The entry of `printed` looked up last (a chart prints a mark many
-    // times in a row).
-    std::pair<const std::string, std::vector<PrintedLine>>* last_printed = nullptr;
 };
 
 // The drawing calls share one painter on the backing image: it is begun by
@@ -301,30 +280,23 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         QFontMetricsF metrics(font, &image);
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
-        const int line_height = int(std::ceil(metrics.height()));
         fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0, line_height, nullptr}));
+            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
-        if (k.last_printed && k.last_printed->first == text) return k.last_printed->second;
         auto it = k.printed.find(text);
-        if (it != k.printed.end()) {
-            k.last_printed = &*it;
-            return it->second;
-        }
+        if (it != k.printed.end()) return it->second;
         if (k.printed.size() >= kPrintedTexts) {
             k.printed.clear();
-            k.last_printed = nullptr;
             k.kept_bytes = 0;
             ++generation;
         }
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
-                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
-        k.last_printed = &*k.printed.emplace(text, std::move(lines)).first;
-        return k.last_printed->second;
+                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, false});
+        return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
     // budget every kept print goes.
@@ -334,42 +306,28 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         if (held > kKeptPrintBytes)
             for (const auto& f : fonts) {
                 for (auto& [text, lines] : f->printed)
-                    for (PrintedLine& line : lines) {
-                        line.kept.clear();
-                        line.asked_once.clear();
-                    }
+                    for (PrintedLine& line : lines) line.kept.clear();
                 f->kept_bytes = 0;
             }
         k.kept_bytes += bytes;
     }
     static constexpr std::size_t kKeptPrintBytes = std::size_t{4} << 20;
-    // The most colours a line's area may hold for its print to be written
-    // from the prints over each, and the most prints a line keeps (a mark
-    // printed over many bars, lines and other marks).
-    static constexpr std::size_t kKeptColours = 8;
-    static constexpr std::size_t kKeptPrintsPerLine = 8192;
-    static constexpr std::size_t kAskedBytes = sizeof(PrintKey) + 2 * sizeof(void*);  // a node and its bucket
-    static constexpr std::size_t kKeptAreaPixels = 4096;
+    static constexpr std::size_t kKeptPrintsPerLine = 4;
+    static constexpr long long kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
     // image from its kept print; false: the painter is to print it.
     bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
-    // The print of the line under `key`, kept or made and kept (none: the
-    // line is left to the painter from now on).
-    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, PrintKey key, const QColor& pen);
-    static const KeptPrint* kept_of(const PrintedLine& line, PrintKey key) {
-        const auto it = line.kept.find(key);
-        return it == line.kept.end() ? nullptr : &it->second;
-    }
+    const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
     // image's.
     QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
-    static int scratch_margin(const KeptFont& k) { return k.line_height + 8; }
+    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
     static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
         const int m = scratch_margin(k);
-        return {std::max(0, line.advance) + 2 * m, k.line_height + 2 * m};
+        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.metrics.height())) + 2 * m};
     }
     // Texts are measured in the font without underline and strike-out.
     KeptFont& measuring_font(FontSpec f) {
@@ -874,10 +832,9 @@ void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shap
 // whole pixels, and a line moved by whole pixels covers the pixels it moves
 // to alike. So a line printed where every pixel of its area holds one colour
 // leaves the pixels it leaves on a scratch image of that colour, and these
-// are written straight; where the area holds a few colours, each pixel is
-// the one the print over its colour leaves in its place. Its area is the
-// bounding box of the pixels it changes in white over black and in black
-// over white: every pixel a glyph covers at all changes in one of the two.
+// are written straight. Its area is the bounding box of the pixels it
+// changes in white over black and in black over white: every pixel a glyph
+// covers at all changes in one of the two.
 
 QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const {
     QImage scratch(scratch_size(k, line), QImage::Format_RGB32);
@@ -898,34 +855,12 @@ namespace {
 // The bounding box of the pixels of `printed` other than `background`,
 // widened to take in `box`.
 QRect changed_box(const QImage& printed, QRgb background, QRect box) {
-    const int w = printed.width(), h = printed.height();
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < printed.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
-        int left = 0, right = w - 1;
-        while (left < w && row[left] == background) ++left;
-        if (left == w) continue;
-        while (row[right] == background) --right;
-        box |= QRect(left, y, right - left + 1, 1);
+        for (int x = 0; x < printed.width(); ++x)
+            if (row[x] != background) box |= QRect(x, y, 1, 1);
     }
     return box;
-}
-
-// Whether every pixel of `printed` outside `area` is `background`.
-bool only_inside(const QImage& printed, QRgb background, QRect area) {
-    const int w = printed.width(), h = printed.height();
-    const auto differ = [background](const QRgb* from, const QRgb* to) {
-        QRgb other = 0;
-        for (; from < to; ++from) other |= *from ^ background;
-        return other != 0;
-    };
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
-        if (y < area.top() || y > area.bottom()
-                ? differ(row, row + w)
-                : differ(row, row + area.left()) || differ(row + area.right() + 1, row + w))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -939,26 +874,26 @@ PrintArea Canvas::Impl::area_of(const KeptFont& k, const PrintedLine& line) cons
     // one is left to the painter.
     const QSize size = scratch_size(k, line);
     if (box.left() == 0 || box.top() == 0 || box.right() == size.width() - 1 || box.bottom() == size.height() - 1 ||
-        static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height()) > kKeptAreaPixels)
+        static_cast<long long>(box.width()) * box.height() > kKeptAreaPixels)
         return {false, {}};
     const int m = scratch_margin(k);
     return {true, box.translated(-m, -m)};
 }
 
-const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, PrintKey key, const QColor& pen) {
-    if (const KeptPrint* kept = kept_of(line, key)) return kept;
-    const QRgb background = key.background;
+const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background) {
+    const quint64 pen_key = pen.rgba64();
+    for (const KeptPrint& kept : line.kept)
+        if (kept.pen == pen_key && kept.background == background) return &kept;
     // The pen over the background and over another colour changes no pixel
     // outside the area (else the line is left to the painter).
     const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
     const QImage printed = printed_on(k, line, pen, background);
     const QRgb other = background ^ 0x00FFFFFF;
-    if (!only_inside(printed, background, area) || !only_inside(printed_on(k, line, pen, other), other, area)) {
+    if (changed_box(printed, background, area) != area ||
+        changed_box(printed_on(k, line, pen, other), other, area) != area) {
         line.area->kept = false;
-        for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
-        k.kept_bytes -= line.asked_once.size() * kAskedBytes;
+        for (const KeptPrint& kept : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
         line.kept.clear();
-        line.asked_once.clear();
         return nullptr;
     }
     std::vector<QRgb> pixels;
@@ -968,11 +903,12 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, PrintK
         pixels.insert(pixels.end(), row, row + area.width());
     }
     if (line.kept.size() >= kKeptPrintsPerLine) {
-        for (const auto& [_, kept] : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
-        line.kept.clear();
+        k.kept_bytes -= line.kept.front().pixels.size() * sizeof(QRgb);
+        line.kept.erase(line.kept.begin());
     }
     make_room(k, pixels.size() * sizeof(QRgb));
-    return &line.kept.emplace(key, KeptPrint{std::move(pixels)}).first->second;
+    line.kept.push_back({pen_key, background, std::move(pixels)});
+    return &line.kept.back();
 }
 
 bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen) {
@@ -984,91 +920,19 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     if (!image.rect().contains(area)) return false;
     const Pixels pixels(image);
     QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
+    const QRgb background = *top;
     const int w = area.width(), h = area.height();
-    // The area's colours, and the one of each pixel (by its place among
-    // them, found in a small table by the colour); an area of more colours
-    // is left to the painter.
-    std::array<QRgb, kKeptColours> colours{};
-    std::size_t count = 0;
-    constexpr std::size_t kSlots = 4 * kKeptColours;
-    constexpr int kSlotShift = 32 - std::countr_zero(kSlots);
-    constexpr std::uint8_t kFree = 0xFF;
-    std::array<QRgb, kSlots> slot_colour;
-    std::array<std::uint8_t, kSlots> slot_place;
-    slot_place.fill(kFree);
-    std::array<std::uint8_t, kKeptAreaPixels> colour_of;
-    std::uint8_t* place = colour_of.data();
-    QRgb last = ~*top;
-    std::uint8_t last_place = 0;
     QRgb* row = top;
     for (int n = h; n > 0; --n, row += pixels.per_line) {
-        for (int x = 0; x < w; ++x, ++place) {
-            const QRgb v = row[x];
-            if (v != last) {
-                std::size_t slot = static_cast<std::uint32_t>(v * 0x9E3779B1u) >> kSlotShift;
-                while (slot_place[slot] != kFree && slot_colour[slot] != v) slot = (slot + 1) % kSlots;
-                if (slot_place[slot] == kFree) {
-                    if (count == kKeptColours) return false;
-                    slot_colour[slot] = v;
-                    slot_place[slot] = static_cast<std::uint8_t>(count);
-                    colours[count++] = v;
-                }
-                last = v;
-                last_place = slot_place[slot];
-            }
-            *place = last_place;
-        }
+        QRgb other = 0;
+        for (int x = 0; x < w; ++x) other |= row[x] ^ background;
+        if (other != 0) return false;
     }
-    const quint64 pen_key = pen.rgba64();
-    if (count == 1) {
-        const KeptPrint* kept = kept_print(k, line, {pen_key, colours[0]}, pen);
-        if (!kept) return false;
-        const QRgb* from = kept->pixels.data();
-        row = top;
-        for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
-        return true;
-    }
-    // Each pixel is written from the print over the colour it had. A print
-    // not kept is made when asked for the second time; till then the
-    // painter prints the line. Every print is made first: making one may
-    // let go of another.
-    std::array<const QRgb*, kKeptColours> from{};
-    bool missing = false;
-    std::size_t asked_first = 0;
-    for (std::size_t c = 0; c < count; ++c) {
-        const PrintKey key{pen_key, colours[c]};
-        if (const KeptPrint* kept = kept_of(line, key)) {
-            from[c] = kept->pixels.data();
-            continue;
-        }
-        missing = true;
-        if (line.asked_once.size() >= kKeptPrintsPerLine) {
-            k.kept_bytes -= line.asked_once.size() * kAskedBytes;
-            line.asked_once.clear();
-        }
-        if (line.asked_once.insert(key).second) ++asked_first;
-    }
-    if (asked_first > 0) {
-        make_room(k, asked_first * kAskedBytes);
-        return false;
-    }
-    if (missing) {
-        for (std::size_t c = 0; c < count; ++c)
-            if (!from[c]) {
-                if (line.asked_once.erase({pen_key, colours[c]}) > 0) k.kept_bytes -= kAskedBytes;
-                if (!kept_print(k, line, {pen_key, colours[c]}, pen)) return false;
-            }
-        for (std::size_t c = 0; c < count; ++c) {
-            const KeptPrint* kept = kept_of(line, {pen_key, colours[c]});
-            if (!kept) return false;
-            from[c] = kept->pixels.data();
-        }
-    }
-    place = colour_of.data();
-    std::size_t i = 0;
+    const KeptPrint* kept = kept_print(k, line, pen, background);
+    if (!kept) return false;
+    const QRgb* from = kept->pixels.data();
     row = top;
-    for (int n = h; n > 0; --n, row += pixels.per_line)
-        for (int x = 0; x < w; ++x, ++i, ++place) row[x] = from[*place][i];
+    for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
     return true;
 }
 
@@ -1562,9 +1426,10 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     KeptFont& kept = d_->font_of(font());
+    const QFontMetricsF& fm = kept.metrics;
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
     const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(kept.line_height);
+    double line_h = units_h(int(std::ceil(fm.height())));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
         const double w = units_w(advance);
@@ -1597,8 +1462,9 @@ double Canvas::text_width(const std::string& text) const {
 }
 
 double Canvas::text_height(const std::string& text) const {
-    const int lines = int(std::count(text.begin(), text.end(), '\n')) + 1;
-    return units_h(d_->measuring_font(font()).line_height * lines);
+    const QFontMetricsF& fm = d_->measuring_font(font()).metrics;
+    int lines = int(detail::qs(text).count('\n')) + 1;
+    return units_h(int(std::ceil(fm.height())) * lines);
 }
 
 void Canvas::draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,
