@@ -42,13 +42,7 @@ protected:
 // the channel, the box, its exit arrow and its stop line with a burst mark
 // on the exit bar (57).
 std::vector<Bar> box_bars() {
-    std::vector<Bar> bars;
-    for (int k = 1; k <= 40; ++k) {
-        const auto c = static_cast<float>(100 + 9 * std::sin(k / 6.0) + 3 * std::sin(k / 1.7));
-        bars.push_back({c - 0.6f, c + 1.8f, c - 1.9f, c, static_cast<float>(1000 + (k * 337) % 1500)});
-    }
-    for (int r = 0; r < 16; ++r) bars.push_back({200, 201, 199, 200.5f - static_cast<float>(r % 2)});
-    bars.push_back({205, 215, 210, 214, 3000});
+    std::vector<Bar> bars = overlay_test::box_breakout();
     bars.push_back({214, 216, 212, 215});
     bars.push_back({215, 217, 213, 216});
     return bars;

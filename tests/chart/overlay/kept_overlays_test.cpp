@@ -349,16 +349,7 @@ protected:
 // hand-over, after each kind of input changed. A change near the right edge
 // works the bars from three before it only.
 TEST_F(KeptSetups, KeptSetupStepsAreTheStepsWorkedAfresh) {
-    // Sideways bars around 100; a dip on bar 39 broken out by bar 40 (a
-    // long signal with its exit walk and hand-over), a 4 % fall on thin
-    // volume on bar 30 (its pending mark needs a traffic light of 3).
-    std::vector<Bar> bars;
-    for (int k = 1; k <= 44; ++k) bars.push_back({100, 101, 99, k % 2 ? 99.6f : 100.4f});
-    bars[28].c = 100;
-    bars[29] = {100, 101, 96, 96, 900};
-    bars[38] = {100, 100.5f, 97.5f, 99};
-    bars[39] = {99.5f, 104, 99.5f, 103.8f};
-    chart::ChartState& s = set_bars(bars);
+    chart::ChartState& s = set_bars(overlay_test::setup_dip());
     s.end_bar = 41;
     s.pan3_mode = -1;
     s.cur_stk = "2330  台積電";

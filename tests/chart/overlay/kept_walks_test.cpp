@@ -128,13 +128,7 @@ TEST_F(KeptWalks, TheDivergenceMarksReadWhatTheirKeyHolds) {
 // Forty waves, a box of 16 bars leaving upwards, a rise of 22 bars after it
 // and a fall through the stop line.
 std::vector<Bar> box_bars() {
-    std::vector<Bar> bars;
-    for (int k = 1; k <= 40; ++k) {
-        const auto c = static_cast<float>(100 + 9 * std::sin(k / 6.0) + 3 * std::sin(k / 1.7));
-        bars.push_back({c - 0.6f, c + 1.8f, c - 1.9f, c, static_cast<float>(1000 + (k * 337) % 1500)});
-    }
-    for (int r = 0; r < 16; ++r) bars.push_back({200, 201, 199, 200.5f - static_cast<float>(r % 2)});
-    bars.push_back({205, 215, 210, 214, 3000});
+    std::vector<Bar> bars = overlay_test::box_breakout();
     for (int r = 1; r <= 22; ++r) {
         const float c = 214 + 2.0f * r;
         bars.push_back({c - 1, c + 1.5f, c - 1.5f, c});
@@ -185,16 +179,7 @@ TEST_F(KeptWalks, Strategy4ReadsWhatItsKeyHolds) {
 // opens and changes it copies change nothing it draws) and the work rows it
 // starts from.
 TEST_F(KeptWalks, Strategy3ReadsWhatItsKeyHolds) {
-    // Sideways bars around 100; a dip on bar 39 broken out by bar 40 (a
-    // long signal with its exit walk), a 4 % fall on thin volume on bar 30
-    // (its pending mark needs a traffic light of 3).
-    std::vector<Bar> bars;
-    for (int k = 1; k <= 44; ++k) bars.push_back({100, 101, 99, k % 2 ? 99.6f : 100.4f});
-    bars[28].c = 100;
-    bars[29] = {100, 101, 96, 96, 900};
-    bars[38] = {100, 100.5f, 97.5f, 99};
-    bars[39] = {99.5f, 104, 99.5f, 103.8f};
-    chart::ChartState& s = set_bars(bars);
+    chart::ChartState& s = set_bars(overlay_test::setup_dip());
     s.end_bar = 41;
     s.pan3_mode = -1;
     s.cur_stk = "2330  台積電";

@@ -66,6 +66,32 @@ inline std::vector<Bar> cci_swings(int n) {
     return bars;
 }
 
+// Forty waves and a box of 16 bars left upwards on bar 57 (strategy 4's
+// box, its exit arrow and stop line).
+inline std::vector<Bar> box_breakout() {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= 40; ++k) {
+        const auto c = static_cast<float>(100 + 9 * std::sin(k / 6.0) + 3 * std::sin(k / 1.7));
+        bars.push_back({c - 0.6f, c + 1.8f, c - 1.9f, c, static_cast<float>(1000 + (k * 337) % 1500)});
+    }
+    for (int r = 0; r < 16; ++r) bars.push_back({200, 201, 199, 200.5f - static_cast<float>(r % 2)});
+    bars.push_back({205, 215, 210, 214, 3000});
+    return bars;
+}
+
+// Sideways bars around 100; a dip on bar 39 broken out by bar 40 (a long
+// signal of strategy 3 with its exit walk), a 4 % fall on thin volume on
+// bar 30 (its pending mark needs a traffic light of 3).
+inline std::vector<Bar> setup_dip() {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= 44; ++k) bars.push_back({100, 101, 99, k % 2 ? 99.6f : 100.4f});
+    bars[28].c = 100;
+    bars[29] = {100, 101, 96, 96, 900};
+    bars[38] = {100, 100.5f, 97.5f, 99};
+    bars[39] = {99.5f, 104, 99.5f, 103.8f};
+    return bars;
+}
+
 class OverlayTest : public ui::test::WindowTest {
 protected:
     OverlayTest() {
