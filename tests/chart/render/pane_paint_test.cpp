@@ -16,8 +16,10 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/overlay/kept_check.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/tools/tool_switches.h"
@@ -347,6 +349,50 @@ TEST_F(PanePaint, TheBackgroundPassWritesOnlyChangedPixelsAndKeepsWhatItWrote) {
     chart::background_writes(true);
     EXPECT_EQ(ui::Picture::load(folder.file("mm.jpg").string()).image(), w.P_main_m.image().image());
     kept_is_read();
+}
+
+// A file the pass leaves as it is, because its pane was painted from what
+// painted the file, holds the pixels painted afresh, whichever input of the
+// painting changed between two passes: the mode, the colour and the size
+// of the panes (and with them the wallpaper's piece), under the check of
+// kept work.
+TEST_F(PanePaint, AFileLeftAsItIsHoldsThePixelsOfEachInputChanged) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    chart::ChartState& s = chart::chart_state();
+    std::vector<std::string> mismatches;
+    chart::set_kept_mismatch_sink([&](const std::string& store) { mismatches.push_back(store); });
+    const chart::KeptCheckScope check(true);
+    struct Step {
+        const char* name;
+        void (*change)(chart::ChartState&);
+    };
+    const Step steps[] = {
+        {"the first pass",
+         [](chart::ChartState& st) {
+             st.desk_setup[17] = "1";
+             st.desk_setup[18] = std::to_string(ui::RGB(10, 20, 200));
+         }},
+        {"the colour", [](chart::ChartState& st) { st.desk_setup[18] = std::to_string(ui::RGB(200, 20, 10)); }},
+        {"the mode", [](chart::ChartState& st) { st.desk_setup[17] = "0"; }},
+        {"the mode again", [](chart::ChartState& st) { st.desk_setup[17] = "1"; }},
+        {"the panes' size",
+         [](chart::ChartState& st) {
+             st.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 6000);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(s);
+        chart::place_panes(w, s);
+        ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
+        ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());  // the second leaves every file
+        EXPECT_TRUE(chart::background_writes(true).failures.empty());
+        const std::filesystem::path mm = folder.file("mm.jpg");
+        EXPECT_EQ(ui::Picture::load(mm.string()).image(), w.P_main_m.image().image());
+    }
+    chart::set_kept_mismatch_sink(nullptr);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 // The pass hands its files over to be written while the panes are drawn:
