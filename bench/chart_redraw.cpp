@@ -20,7 +20,8 @@
 //                   painted;
 //   BM_Quote        the newest bar's close differs from the drawing before,
 //                   as the online refresh has it;
-//   BM_Toggle       the traffic light's mode switched (F12).
+//   BM_Toggle       the traffic light's mode switched (F12), each press at a
+//                   view just drawn in the other mode (before_toggle).
 // Each comes in two views: /wide shows the newest 699 bars of a 1,250-bar
 // stock whose day table is in user.fan, so that the view starts some 550
 // bars in, well past every overlay's look-back, and within what every engine
@@ -344,13 +345,27 @@ void read_panes(chart::f_pan& w) {
         benchmark::DoNotOptimize(c->backing_image().constBits());
 }
 
+// Before each F12 press, untimed: the view a bar further back (up to seven,
+// then the newest again) drawn and shown in the mode before the press, as a
+// user looks at a chart and then presses F12. Each press so comes at a view
+// the window has not drawn in the mode pressed: what the window keeps of
+// its last drawings (the light's run, the average-price passes) cannot serve
+// it, as it cannot at a user's first press at a view. A press straight back
+// would be served by them; the row does not time that repeat.
+void before_toggle(chart::f_pan& w, chart::ChartState& s, int n) {
+    s.end_bar = s.last_bar - n % 8;
+    s.recalc_flag = -1;
+    chart::redraw_all(w, s);
+    read_panes(w);
+}
+
 [[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s, Change change, int n) {
     change(w, s, n);
     read_panes(w);
 }
 
 void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change, const std::string& row,
-                 double goal_ms) {
+                 double goal_ms, Change before = nullptr) {
     static FullWindow* win = nullptr;
     delete win;
     failures().clear();
@@ -367,8 +382,20 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     read_panes(win->w);
     const int shown = s.end_bar - s.first_bar + 1;
     int n = 0;
-    for (auto _ : state) timed_redraw(win->w, s, change, ++n);
+    for (auto _ : state) {
+        if (before != nullptr) {
+            state.PauseTiming();
+            before(win->w, s, n + 1);
+            state.ResumeTiming();
+        }
+        timed_redraw(win->w, s, change, ++n);
+    }
     if (n % 2) change(win->w, s, ++n);
+    if (before != nullptr) {
+        s.end_bar = s.last_bar;
+        s.recalc_flag = -1;
+        chart::redraw_all(win->w, s);
+    }
     // The background files the redraws handed over, written by now.
     for (std::string& p : chart::background_writes(true).failures) failures().push_back(std::move(p));
     if (overlays) save_pictures(win->w, row, "_again");
@@ -396,7 +423,8 @@ BENCHMARK(BM_RedrawFourPanes)->Unit(benchmark::kMillisecond);
 // view, with the goals of the two (none: 0).
 // TOVEK_BENCH_ITERATIONS fixes the number of timed redraws of each row (as
 // for a run under callgrind, which then counts the same redraws each time).
-void change_rows(const char* name, Change change, double wide_goal_ms, double opening_goal_ms) {
+void change_rows(const char* name, Change change, double wide_goal_ms, double opening_goal_ms,
+                 Change before = nullptr) {
     const std::string row(name);
     const char* iterations = std::getenv("TOVEK_BENCH_ITERATIONS");
     const auto fixed = [&](benchmark::internal::Benchmark* b) {
@@ -404,10 +432,10 @@ void change_rows(const char* name, Change change, double wide_goal_ms, double op
         if (iterations != nullptr) b->Iterations(std::max(2, std::atoi(iterations)));
     };
     fixed(benchmark::RegisterBenchmark((row + "/wide").c_str(), [=](benchmark::State& state) {
-        redraw_full(state, true, kWideView, change, row.substr(3) + "_wide", wide_goal_ms);
+        redraw_full(state, true, kWideView, change, row.substr(3) + "_wide", wide_goal_ms, before);
     }));
     fixed(benchmark::RegisterBenchmark((row + "/opening").c_str(), [=](benchmark::State& state) {
-        redraw_full(state, true, kOpeningView, change, row.substr(3) + "_opening", opening_goal_ms);
+        redraw_full(state, true, kOpeningView, change, row.substr(3) + "_opening", opening_goal_ms, before);
     }));
 }
 
@@ -418,7 +446,7 @@ const bool registered = [] {
     change_rows("BM_SwitchStock", switch_stock, 4.5, 2);
     change_rows("BM_Resize", resize, 4.5, 2);
     change_rows("BM_Quote", quote, 5, 2);
-    change_rows("BM_Toggle", toggle_light, 4.5, 2);
+    change_rows("BM_Toggle", toggle_light, 4.5, 2, before_toggle);
     return true;
 }();
 
