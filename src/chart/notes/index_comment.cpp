@@ -244,7 +244,7 @@ void toggle_index_board(f_pan& w, ChartState& s) {
     view.keep_blank = 4;
     view.keep_date_on = -1;
     try {
-        w.load_stk();
+        w.load_stk(f_pan::LoadDrawing::by_caller);
         redraw_all(w, s);
     } catch (const std::exception&) {
         // load_stk has told the user; the board still opens on what shows.

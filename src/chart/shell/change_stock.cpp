@@ -15,10 +15,8 @@ namespace chart {
 
 // The stock typed in F_keyin_stk (or, when it finds none, the stock of
 // stk_list slot 0 again) is loaded and drawn ending at the date of the last
-// visible bar, with the same blank margin at the right. The day switch at
-// the end of the load does not draw: its picture would be replaced by the
-// command's own drawing before anything shows it, and that drawing ends the
-// view at the kept date all the same.
+// visible bar, with the same blank margin at the right: the command's
+// drawing after the load ends the view at the kept date.
 void f_pan::C_chgstk_Click() {
     ChartState& s = chart_state();
     s.key_poll_on = 0;
@@ -31,17 +29,7 @@ void f_pan::C_chgstk_Click() {
     s.keep_date = std::to_string(static_cast<long>(s.disp_series(row, col::date)));
     s.keep_blank = s.right_blank;
     s.keep_date_on = -1;
-    bool loaded = false;
-    {
-        struct Hold {
-            ChartState& s;
-            int held;
-            ~Hold() { s.hold_redraw = held; }
-        } hold{s, s.hold_redraw};
-        s.hold_redraw = -1;
-        loaded = load_stk();
-    }
-    if (loaded) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
     s.keep_date_on = 0;
 }
 

@@ -340,7 +340,7 @@ void f_pan::compute_pane_tops() {
 
 void f_pan::load_first_stock() {
     chart_state().min_rows_max = kMinRowsMax;
-    load_stk();
+    load_stk(LoadDrawing::in_switch);
 }
 
 void f_pan::show_day_period() {
@@ -394,7 +394,7 @@ void f_pan::read_refresh_list() {
     for (int k = 1; k <= s.onstk_count; ++k) s.onstk_pts[k] = pts[k - 1];
 }
 
-bool f_pan::load_stk() {
+bool f_pan::load_stk(LoadDrawing drawing) {
     ChartState& s = chart_state();
     if (s.online_on == -1) {
         std::string code = common::left_chars(s.cur_stk, 4);
@@ -417,17 +417,7 @@ bool f_pan::load_stk() {
         ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
         return false;
     }
-    switch (s.period_mode) {
-    case 1: C_day_Click(); break;
-    case 2: C_week_Click(); break;
-    case 3: C_month_Click(); break;
-    default: load_min_series(*this); break;
-    }
-    s.recalc_flag = -1;
-    if (s.info_on == -1) {
-        load_info_items(*this);
-        show_event_tags(*this, s, s, s);
-    }
+    show_loaded_period(drawing);
     return true;
 }
 

@@ -35,7 +35,17 @@ public:
     // name and fundamentals labels and shows the current period again. A
     // stock that cannot be loaded is told in a message; the chart then keeps
     // showing what it showed. True when the stock was loaded.
-    bool load_stk();
+    //
+    // Who draws the panes for the stock loaded: a caller that draws them
+    // right after the load has the period switch draw nothing (its picture
+    // would be replaced before anything shows it); a caller that does not
+    // draw (the opening, the online refresh) has the switch draw them.
+    enum class LoadDrawing { by_caller, in_switch };
+    bool load_stk(LoadDrawing drawing);
+    // The end of a load, whole or of the online refresh's tail: the current
+    // period shown again (drawn as `drawing` says), the chip pane's buffers
+    // asked for afresh and the info panel refreshed.
+    void show_loaded_period(LoadDrawing drawing);
 
     // Reads main.inf and fills pane_top from the frame layout numbers.
     void compute_pane_tops();

@@ -6,11 +6,13 @@
 #include <exception>
 
 #include "chart/chart_state.h"
+#include "chart/notes/event_tags.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/restoration.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/tools/info_items.h"
 #include "common/numbers.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
@@ -238,13 +240,16 @@ void show_tips(f_pan& w, const std::string& tip) {
     w.L_tip[2].set_caption("");
 }
 
-// A period switch; a failure ends it quietly, leaving what it has set.
-void switch_period(f_pan& w, int period, bool honour_hold, const char* caption) {
+// A switch to the day (1), week (2) or month (3) period, drawn when `draw`
+// says; a failure ends it quietly, leaving what it has set.
+void switch_period(f_pan& w, int period, bool draw) {
+    static constexpr const char* kCaptions[] = {"日Ｋ線", "週Ｋ線", "月Ｋ線"};
+    const char* caption = kCaptions[period - 1];
     ChartState& s = chart_state();
     try {
         if (s.period_mode >= 5) close_min_form(w);
         show_period_series(s, period);
-        if (!honour_hold || s.hold_redraw == 0) redraw_all(w, chart_state());
+        if (draw) redraw_all(w, chart_state());
         w.L_k_stylus.set_caption(caption);
         show_tips(w, caption);
     } catch (const std::exception&) {}
@@ -252,11 +257,28 @@ void switch_period(f_pan& w, int period, bool honour_hold, const char* caption) 
 
 }  // namespace
 
-void f_pan::C_day_Click() { switch_period(*this, 1, true, "日Ｋ線"); }
+void f_pan::C_day_Click() { switch_period(*this, 1, chart_state().hold_redraw == 0); }
 
-void f_pan::C_week_Click() { switch_period(*this, 2, false, "週Ｋ線"); }
+void f_pan::C_week_Click() { switch_period(*this, 2, true); }
 
-void f_pan::C_month_Click() { switch_period(*this, 3, false, "月Ｋ線"); }
+void f_pan::C_month_Click() { switch_period(*this, 3, true); }
+
+void f_pan::show_loaded_period(LoadDrawing drawing) {
+    ChartState& s = chart_state();
+    if (s.period_mode >= 1 && s.period_mode <= 3) {
+        const bool draw = drawing == LoadDrawing::in_switch && (s.period_mode != 1 || s.hold_redraw == 0);
+        switch_period(*this, s.period_mode, draw);
+    } else {
+        // A minute period (or none yet): its bars are built, and drawn, at
+        // the poller's next tick.
+        load_min_series(*this);
+    }
+    s.recalc_flag = -1;
+    if (s.info_on == -1) {
+        load_info_items(*this);
+        show_event_tags(*this, s, s, s);
+    }
+}
 
 void f_pan::C_minuate_Click() {
     if (ui::is_form_registered("F_minuate")) {
@@ -283,12 +305,7 @@ void f_pan::step_stk(int button) {
     const std::string slot0 = common::stock_list().stk_list[0];
     s.cur_stk = *next;
     common::stock_list().stk_list[0] = s.cur_stk;
-    s.hold_redraw = -1;
-    struct Release {
-        ChartState& s;
-        ~Release() { s.hold_redraw = 0; }
-    } release{s};
-    if (!load_stk()) {
+    if (!load_stk(LoadDrawing::by_caller)) {
         // The chart keeps showing the stock it showed, and the list names it.
         s.cur_stk = shown;
         common::stock_list().stk_list[0] = slot0;
@@ -302,14 +319,14 @@ void f_pan::C_next_Click() {
     s.ai_trd = 0;
     auto& list = common::stock_list();
     if (!list_step_next(list, s.cur_stk, list_entry_shown(list, L_stkno.caption()))) return;
-    if (load_stk()) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_prev_Click() {
     ChartState& s = chart_state();
     auto& list = common::stock_list();
     if (!list_step_prev(list, s.cur_stk, list_entry_shown(list, L_stkno.caption()))) return;
-    if (load_stk()) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_add_Click() { list_add(common::stock_list(), chart_state().cur_stk); }
@@ -328,7 +345,7 @@ void f_pan::C_tmp_stk_Click() {
     const std::string& chosen = entry(list, list.stk_list_pos);
     if (list.stk_list[0] != before && !common::trim(chosen).empty()) {
         s.cur_stk = chosen;
-        if (load_stk()) redraw_all(*this, chart_state());
+        if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
     }
 }
 

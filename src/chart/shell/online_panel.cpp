@@ -65,7 +65,7 @@ void f_pan::MSF1_Click() {
     if (text.empty() || text == "股票") return;
     chart_state().cur_stk = text;
     common::stock_list().stk_list[0] = text;
-    if (load_stk()) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
 }
 
 void f_pan::wire_online_panel() {

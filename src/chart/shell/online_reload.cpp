@@ -39,23 +39,6 @@ bool tail_possible(const ChartState& s) {
            s.week_count < kMaxWeeks && s.month_count >= 3 && s.month_count < kMaxMonths;
 }
 
-// The end of every whole or partial load: the shown period again, and the
-// information panel.
-void show_again(f_pan& w) {
-    ChartState& s = chart_state();
-    switch (s.period_mode) {
-    case 1: w.C_day_Click(); break;
-    case 2: w.C_week_Click(); break;
-    case 3: w.C_month_Click(); break;
-    default: load_min_series(w); break;
-    }
-    s.recalc_flag = -1;
-    if (s.info_on == -1) {
-        load_info_items(w);
-        show_event_tags(w, s, s, s);
-    }
-}
-
 }  // namespace
 
 bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string& code) {
@@ -134,7 +117,7 @@ bool reload_online(f_pan& w) {
     const std::string shown_code = common::left_chars(s.cur_stk, 4);
     const bool same_stock = s.online_on == -1 && w.L_stkno.caption() == shown_code;
     const bool minutes = s.period_mode >= 5;
-    if (!same_stock || (!minutes && !tail_possible(s))) return w.load_stk();
+    if (!same_stock || (!minutes && !tail_possible(s))) return w.load_stk(f_pan::LoadDrawing::in_switch);
 
     std::string ticks_code = shown_code;
     load_ticks(w, s, ticks_code);
@@ -171,8 +154,9 @@ bool reload_online(f_pan& w) {
     } catch (const std::exception&) {
         done = false;
     }
-    if (!done) return w.load_stk();
-    show_again(w);
+    if (!done) return w.load_stk(f_pan::LoadDrawing::in_switch);
+    // The refresh draws nothing itself: the period switch draws the panes.
+    w.show_loaded_period(f_pan::LoadDrawing::in_switch);
     return true;
 }
 

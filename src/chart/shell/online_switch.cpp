@@ -69,7 +69,7 @@ void f_pan::C_online_Click() {
         }
         C_online.set_enabled(true);
     }
-    if (load_stk()) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
     C_online.set_back_color(ui::colors::lamp_yellow);
     Timer4.set_enabled(true);
 }

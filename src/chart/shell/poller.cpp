@@ -141,7 +141,7 @@ void serve_handover(f_pan& w, ChartState& s, std::string& word) {
     s.cur_stk = common::stock_list().stk_list[0];
     bool loaded = false;
     run_step("無法顯示股票", [&] {
-        loaded = w.load_stk();  // a stock that cannot be loaded is told by the load
+        loaded = w.load_stk(f_pan::LoadDrawing::by_caller);  // a stock that cannot be loaded is told by the load
         if (loaded) redraw_all(w, chart_state());
     });
     word.clear();
@@ -182,7 +182,7 @@ void serve_command(f_pan& w, ChartState& s) {
         word.clear();
     } else if (word == "show_ans6") {
         run_step("無法重新載入股票", [&] {
-            if (w.load_stk()) redraw_all(w, chart_state());
+            if (w.load_stk(f_pan::LoadDrawing::by_caller)) redraw_all(w, chart_state());
         });
         word.clear();
         run_step("無法顯示選股結果", [&] {
@@ -220,7 +220,7 @@ void serve_commentary(f_pan& w, ChartState& s) {
     s.keep_blank = 0;
     s.keep_date_on = -1;
     bool loaded = index_shown;
-    if (!index_shown) run_step("無法載入加權指數", [&] { loaded = w.load_stk(); });
+    if (!index_shown) run_step("無法載入加權指數", [&] { loaded = w.load_stk(f_pan::LoadDrawing::by_caller); });
     if (loaded) {
         run_step("無法顯示大盤評論", [&] {
             redraw_all(w, chart_state());
@@ -286,7 +286,7 @@ void f_pan::Timer1_Timer() {
     if (imported) {
         imported = false;
         run_step("無法重新載入股票", [&] {
-            if (load_stk()) redraw_all(*this, chart_state());
+            if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
         });
     }
 

@@ -96,7 +96,7 @@ void f_pan::C_sel_stock_Click() {
     s.key_poll_on = -1;
     if (list == before || list[0].empty()) return;
     s.cur_stk = list[0];
-    if (load_stk()) redraw_all(*this, chart_state());
+    if (load_stk(LoadDrawing::by_caller)) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_info_Click() {

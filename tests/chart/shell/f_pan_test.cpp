@@ -255,7 +255,7 @@ TEST_F(ChartWindow, TablesGoneFromTheStoresAreToldInTheProgramsWords) {
     folder.write_file("tec_1.inf", "\"KD\"\r\n\"\xff\xff\xff\"\r\n");
     const std::size_t from = ui::test::messages().size();
     ui::test::answer_next_message(ui::Button::ok);
-    EXPECT_FALSE(w.load_stk());
+    EXPECT_FALSE(w.load_stk(chart::f_pan::LoadDrawing::in_switch));
     w.unload();
     ui::test::answer_next_message(ui::Button::ok);
     ui::test::answer_next_message(ui::Button::ok);
@@ -277,7 +277,7 @@ TEST_F(ChartWindow, AFailedReloadKeepsWhatTheChartShows) {
 
     s.cur_stk = "2330  台積電";  // not listed in this folder
     ui::test::answer_next_message(ui::Button::ok);
-    EXPECT_FALSE(w.load_stk());
+    EXPECT_FALSE(w.load_stk(chart::f_pan::LoadDrawing::in_switch));
     ASSERT_EQ(ui::test::messages().size(), 1u);
     EXPECT_NE(ui::test::messages()[0].text.find("2330"), std::string::npos);
     EXPECT_EQ(s.day_count, 2);
@@ -287,7 +287,7 @@ TEST_F(ChartWindow, AFailedReloadKeepsWhatTheChartShows) {
     EXPECT_EQ(w.L_stkno.caption(), "1101");
 
     s.cur_stk = "1101  台泥";
-    EXPECT_TRUE(w.load_stk());
+    EXPECT_TRUE(w.load_stk(chart::f_pan::LoadDrawing::in_switch));
     EXPECT_EQ(s.rev_gap, 0);
 }
 
