@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/kept_check.h"
+#include "ui/glyph_ink.h"
 #include "ui/kept_drawing.h"
 #include "ui/qt_bridge.h"
 
@@ -201,8 +203,9 @@ struct PrintArea {
 // metrics, kept for texts printed again (a chart's marks).
 // A line printed again is drawn from its layout, made at its second
 // print, or written from the pixels it left over the same plain
-// background in the same pen; a line whose layout would print it apart
-// from its first print is printed as a string every time.
+// background in the same pen, or over pixels of several colours from the
+// coverage of its glyphs; a line whose layout would print it apart from its
+// first print is printed as a string every time.
 struct PrintedLine {
     QString text;
     int advance;
@@ -210,8 +213,9 @@ struct PrintedLine {
     std::optional<QStaticText> laid_out;
     std::optional<PrintArea> area;  // none: not found yet
     std::vector<KeptPrint> kept;
-    std::optional<QRect> bound;   // the pixels it may change, from its top-left corner
-    bool lays_out_alike = false;  // found with the bound
+    std::optional<detail::Ink> ink;  // none: not found yet
+    std::optional<QRect> bound;      // the pixels it may change, from its top-left corner
+    bool lays_out_alike = false;     // found with the bound
 };
 // A font the canvas printed or measured in, its metrics on the image,
 // the lines of the texts printed in it and the widest line of the texts
@@ -248,6 +252,21 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     int width = 0, height = 0;
     QPainter painter;
     SegmentPens pens;
+    // The pens prints were printed in: the painter takes a pen it holds
+    // already (the same shared pen) at once.
+    struct PrintPen {
+        quint64 rgba;  // QRgba64
+        QPen pen;
+    };
+    std::vector<PrintPen> print_pens;
+    const QPen& print_pen(const QColor& c) {
+        const quint64 rgba = c.rgba64();
+        for (const PrintPen& p : print_pens)
+            if (p.rgba == rgba) return p.pen;
+        if (print_pens.size() >= kPrintPens) print_pens.clear();
+        return print_pens.emplace_back(PrintPen{rgba, QPen(c)}).pen;
+    }
+    static constexpr std::size_t kPrintPens = 16;
     std::vector<QLine> line_run;  // lines(): the run of one colour drawn next
     void set_image(QImage img) {
         image = std::move(img);
@@ -295,7 +314,7 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
-                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, false});
+                {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
         return k.printed.emplace(text, std::move(lines)).first->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
@@ -306,7 +325,10 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         if (held > kKeptPrintBytes)
             for (const auto& f : fonts) {
                 for (auto& [text, lines] : f->printed)
-                    for (PrintedLine& line : lines) line.kept.clear();
+                    for (PrintedLine& line : lines) {
+                        line.kept.clear();
+                        line.ink.reset();
+                    }
                 f->kept_bytes = 0;
             }
         k.kept_bytes += bytes;
@@ -316,14 +338,19 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     static constexpr long long kKeptAreaPixels = 4096;
 
     // A line (laid out) printed at `at` in `pen` written straight into the
-    // image from its kept print; false: the painter is to print it.
+    // image from its kept print or its ink; false: the painter is to print
+    // it.
     bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
     const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
+    bool write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen);
+    detail::Ink ink_of(KeptFont& k, PrintedLine& line);
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
     // image's.
     QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
+    QImage scratch_of(const KeptFont& k, const PrintedLine& line, QImage::Format format) const;
+    void print_on(QImage& scratch, QPoint at, const KeptFont& k, const PrintedLine& line, const QColor& pen) const;
     static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
     static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
         const int m = scratch_margin(k);
@@ -836,17 +863,29 @@ void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shap
 // changes in white over black and in black over white: every pixel a glyph
 // covers at all changes in one of the two.
 
-QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const {
-    QImage scratch(scratch_size(k, line), QImage::Format_RGB32);
+QImage Canvas::Impl::scratch_of(const KeptFont& k, const PrintedLine& line, QImage::Format format) const {
+    QImage scratch(scratch_size(k, line), format);
     scratch.setDotsPerMeterX(image.dotsPerMeterX());
     scratch.setDotsPerMeterY(image.dotsPerMeterY());
-    scratch.fill(background);
+    return scratch;
+}
+
+// The line printed by a painter of its own on `scratch`, its top-left corner
+// at `at`.
+void Canvas::Impl::print_on(QImage& scratch, QPoint at, const KeptFont& k, const PrintedLine& line,
+                            const QColor& pen) const {
     QPainter p(&scratch);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(k.font);
     p.setPen(pen);
+    p.drawStaticText(QPointF(at), *line.laid_out);
+}
+
+QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const {
+    QImage scratch = scratch_of(k, line, QImage::Format_RGB32);
+    scratch.fill(background);
     const int m = scratch_margin(k);
-    p.drawStaticText(QPointF(m, m), *line.laid_out);
+    print_on(scratch, QPoint(m, m), k, line, pen);
     return scratch;
 }
 
@@ -926,13 +965,102 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     for (int n = h; n > 0; --n, row += pixels.per_line) {
         QRgb other = 0;
         for (int x = 0; x < w; ++x) other |= row[x] ^ background;
-        if (other != 0) return false;
+        if (other != 0) return write_ink(k, line, area, pen);
     }
     const KeptPrint* kept = kept_print(k, line, pen, background);
     if (!kept) return false;
     const QRgb* from = kept->pixels.data();
     row = top;
     for (int n = h; n > 0; --n, row += pixels.per_line, from += w) std::copy_n(from, w, row);
+    return true;
+}
+
+// ---- prints over several colours -------------------------------------------------
+//
+// A line of one glyph printed over pixels of more than one colour is blended
+// straight from its glyph's coverage (ui/glyph_ink.h) in an opaque pen, in
+// the blend the painter's pixels show for its face; the painter prints the
+// rest. With the check of kept work on, every such print is also printed by
+// the painter over the same pixels and the two are compared.
+
+namespace {
+
+// The pixels a line is printed over to find its blend: of many colours, alike
+// for every line.
+void fill_mixed(QImage& scratch) {
+    std::uint32_t state = 0x9e3779b9u;
+    for (int y = 0; y < scratch.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xff000000u | (state >> 8);
+        }
+    }
+}
+
+// The glyphs a line is laid out in.
+qsizetype glyphs_of(const QString& text, const QFont& font, QPaintDevice* device) {
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype n = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) n += run.glyphIndexes().size();
+    return n;
+}
+
+}  // namespace
+
+detail::Ink Canvas::Impl::ink_of(KeptFont& k, PrintedLine& line) {
+    // Glyphs of a longer line may cover a pixel twice, which the painter
+    // blends twice.
+    if (glyphs_of(line.text, k.font, &image) != 1) return {};
+    const int m = scratch_margin(k);
+    QImage covered = scratch_of(k, line, QImage::Format_ARGB32_Premultiplied);
+    covered.fill(0);
+    print_on(covered, QPoint(m, m), k, line, Qt::white);
+    std::optional<detail::Ink> found = detail::ink_of_print(covered, line.area->rect.translated(m, m));
+    if (!found) return {};
+    // The blend of the face: the one that leaves the painter's pixels in two
+    // pens over many colours.
+    QImage mixed = scratch_of(k, line, QImage::Format_RGB32);
+    fill_mixed(mixed);
+    const QRgb pens[] = {qRgb(37, 201, 118), qRgb(230, 90, 15)};
+    QImage printed[2] = {mixed, mixed};
+    for (int i = 0; i < 2; ++i) print_on(printed[i], QPoint(m, m), k, line, QColor(pens[i]));
+    const QPoint corner = line.area->rect.topLeft() + QPoint(m, m);
+    for (const detail::InkBlend blend : {detail::InkBlend::linear, detail::InkBlend::gamma}) {
+        detail::Ink ink = *found;
+        ink.blend = blend;
+        bool alike = true;
+        for (int i = 0; i < 2 && alike; ++i) {
+            QImage blended = mixed;
+            detail::blend_ink(Pixels(blended), corner, ink, pens[i]);
+            alike = blended == printed[i];
+        }
+        if (alike) {
+            make_room(k, ink.dots.size() * sizeof(detail::InkDot));
+            return ink;
+        }
+    }
+    return {};
+}
+
+bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen) {
+    const QRgb rgb = pen.rgba();
+    if (qAlpha(rgb) != 255) return false;
+    if (!line.ink) line.ink = ink_of(k, line);
+    if (line.ink->blend == detail::InkBlend::none) return false;
+    std::optional<QImage> afresh;
+    if (common::check_kept()) {
+        afresh = image.copy(area);
+        afresh->setDotsPerMeterX(image.dotsPerMeterX());
+        afresh->setDotsPerMeterY(image.dotsPerMeterY());
+        print_on(*afresh, -line.area->rect.topLeft(), k, line, pen);
+    }
+    detail::blend_ink(Pixels(image), area.topLeft(), *line.ink, rgb);
+    if (afresh)
+        common::check_kept_hit("a print blended from its glyph's coverage", image.copy(area), [&] { return *afresh; });
     return true;
 }
 
@@ -1169,7 +1297,7 @@ void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
             p.setFont(font.font);
             painter_font = &font;
         }
-        p.setPen(pen);
+        p.setPen(print_pen(pen));
         // The layout's top-left corner puts the baseline an ascent down.
         if (line.laid_out) p.drawStaticText(QPointF(at), *line.laid_out);
         else p.drawText(QPointF(at.x(), at.y() + font.metrics.ascent()), line.text);

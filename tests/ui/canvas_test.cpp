@@ -715,6 +715,61 @@ TEST_F(Canvases, PrintsAgainAreThePixelsAPainterPrints) {
     }
 }
 
+// A line of one glyph printed again over pixels of several colours is
+// blended straight from its glyph's coverage: every print, in every pen, over
+// pixels of every colour, over a few colours and over other prints, leaves
+// the pixels the painter prints.
+TEST_F(Canvases, PrintsOverManyColoursAreThePixelsAPainterPrints) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    const std::vector<ui::FontSpec> fonts = {
+        {.name = c.font().name, .size = 9},
+        {.name = "新細明體", .size = 9, .bold = true},
+        {.name = "DejaVu Sans", .size = 12},
+        {.name = "Noto Sans CJK TC", .size = 10, .italic = true},
+    };
+    const std::vector<std::string> texts = {"▲", "▼", "◇", "★", "※", "台", "g", "8", "W"};
+    const std::vector<Color> pens = {RGB(200, 30, 60), colors::white,    colors::black,
+                                     RGB(0, 128, 255), RGB(255, 255, 0), RGB(1, 2, 3)};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<std::uint32_t> any(0, 0xffffff);
+    const auto under = [&](int kind) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        const QRgb few[] = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(192, 192, 192)};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, kind == 0 ? 0xff000000u | any(rng) : few[(x / 3 + y / 5) % 4]);
+        return ui::Picture(image);
+    };
+    const std::vector<ui::Picture> backgrounds = {under(0), under(1)};
+    std::uniform_int_distribution<int> across(-4, 192), down(-6, 90);
+    for (const ui::FontSpec& spec : fonts) {
+        const QFont font = ui::detail::make_font(spec.name, spec.size, spec.bold, spec.italic);
+        c.set_font(spec);
+        for (const std::string& t : texts) c.print_at(0, 0, t, colors::black);
+        for (const ui::Picture& background : backgrounds) {
+            for (int round = 0; round < 3; ++round) {
+                c.set_picture(background);
+                QImage expected = c.backing_image();
+                QPainter painter(&expected);
+                painter.setFont(font);
+                const double ascent = QFontMetricsF(font, &expected).ascent();
+                for (int i = 0; i < 40; ++i) {
+                    const int x = across(rng), y = down(rng);
+                    const std::string& t = texts[static_cast<std::size_t>(i + round) % texts.size()];
+                    const Color pen = pens[static_cast<std::size_t>(i / 2 + round) % pens.size()];
+                    c.print_at(x, y, t, pen);
+                    painter.setPen(QColor(ui::red_of(pen), ui::green_of(pen), ui::blue_of(pen)));
+                    painter.drawText(QPointF(x, y + ascent), QString::fromStdString(t));
+                }
+                painter.end();
+                ASSERT_TRUE(c.backing_image() == expected) << spec.name << " " << spec.size << " round " << round;
+            }
+        }
+        c.clear_picture();
+    }
+}
+
 // A drawing kept as calls and drawn again with some calls changed, added,
 // taken away or moved repaints only what those calls may change: every
 // drawing reads as the same calls painted whole, with every kind of call,
