@@ -1,12 +1,19 @@
 #include "chart/strategy_marks/work_series.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "indicators/cci.h"
 #include "indicators/chart_math.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 
@@ -37,6 +44,64 @@ int kd_first_row(int bar, int n) {
     return std::max(f, kKdRow + n - 1 - bar);
 }
 
+// One row of K and D from the row before (weights 3 and 3, as the KD kernel
+// steps): a row whose window is flat keeps them. Written for lanes side by
+// side (single_lanes is single for every value, single.h).
+[[gnu::always_inline]] inline void kd_step(float& k, float& d, float rsv, char flat) {
+    const float nk = ind::single_lanes((2 * double(k) + rsv) / 3);
+    const float nd = ind::single_lanes((2 * double(d) + nk) / 3);
+    k = flat ? k : nk;
+    d = flat ? d : nd;
+}
+
+// Whether two runs hold the same K and D, bit for bit, and so make the same
+// steps from here on (a NaN is taken for no match: its bits may hang on the
+// order of an addition).
+bool same_state(float k1, float d1, float k2, float d2) {
+    return k1 == k2 && d1 == d2 && std::bit_cast<std::uint32_t>(k1) == std::bit_cast<std::uint32_t>(k2) &&
+           std::bit_cast<std::uint32_t>(d1) == std::bit_cast<std::uint32_t>(d2);
+}
+
+#if IND_HAS_WIDE_LANES
+
+// kd_step and same_state of eight lanes side by side (lane j's values at
+// [8 t + j] of ks and ds after row t, its raw values at [t + j] of rsv and
+// flat, the kept run's at [t + j] of rk and rd, if any): the rows run, all
+// of them unless every lane meets the kept run before the last.
+IND_TARGET_AVX2 int walk8_avx2(const float* rsv, const char* flat, const float* rk, const float* rd, int rows,
+                               float* ks, float* ds) {
+    const __m256d two = _mm256_set1_pd(2), three = _mm256_set1_pd(3);
+    // single_lanes((2 * double(x) + in) / 3) of four lanes.
+    const auto step = [&](__m128 x, __m128 in) IND_TARGET_AVX2 __attribute__((always_inline)) {
+        return _mm256_cvtpd_ps(
+            _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(two, _mm256_cvtps_pd(x)), _mm256_cvtps_pd(in)), three));
+    };
+    __m256 k = _mm256_set1_ps(50), d = k;
+    for (int t = 0; t < rows; ++t) {
+        const __m256 in = _mm256_loadu_ps(rsv + t);
+        const __m128i flags = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(flat + t));
+        const __m256 moving =
+            _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_cvtepi8_epi32(flags), _mm256_setzero_si256()));
+        const __m256 nk = _mm256_set_m128(step(_mm256_extractf128_ps(k, 1), _mm256_extractf128_ps(in, 1)),
+                                          step(_mm256_castps256_ps128(k), _mm256_castps256_ps128(in)));
+        const __m256 nd = _mm256_set_m128(step(_mm256_extractf128_ps(d, 1), _mm256_extractf128_ps(nk, 1)),
+                                          step(_mm256_castps256_ps128(d), _mm256_castps256_ps128(nk)));
+        k = _mm256_blendv_ps(k, nk, moving);
+        d = _mm256_blendv_ps(d, nd, moving);
+        _mm256_storeu_ps(ks + 8 * t, k);
+        _mm256_storeu_ps(ds + 8 * t, d);
+        if (rk == nullptr) continue;
+        const __m256i same =
+            _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(k), _mm256_castps_si256(_mm256_loadu_ps(rk + t))),
+                             _mm256_cmpeq_epi32(_mm256_castps_si256(d), _mm256_castps_si256(_mm256_loadu_ps(rd + t))));
+        const __m256 numbers = _mm256_and_ps(_mm256_cmp_ps(k, k, _CMP_ORD_Q), _mm256_cmp_ps(d, d, _CMP_ORD_Q));
+        if (_mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(same), numbers)) == 0xff) return t + 1;
+    }
+    return rows;
+}
+
+#endif
+
 }  // namespace
 
 void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
@@ -63,6 +128,10 @@ WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_
 void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
     bars_ = bars;
     batch_count_ = 0;
+    // The kept run's bars from `from` on read changed values.
+    const int keep = std::clamp(std::min(from, bars.size()) - ref_lo_, 0, static_cast<int>(ref_k_.size()));
+    ref_k_.resize(static_cast<std::size_t>(keep));
+    ref_d_.resize(static_cast<std::size_t>(keep));
     work_from(std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size()))));
 }
 
@@ -124,40 +193,106 @@ void WorkKdSeries::work_batch(int bar, int first_row) const {
 
 template <int kLanes>
 void WorkKdSeries::run_rows(int bar, int first_row) const {
-    float k[kLanes], d[kLanes];
-    for (int j = 0; j < kLanes; ++j) k[j] = d[j] = 50;
     const int count = kKdRow - first_row + 1;
-    for (int r = first_row; r <= kKdRow; ++r) {
-        const auto a = static_cast<std::size_t>(bar - kKdRow + r);
-        const float* rsv = rsv_.data() + a;
-        const char* flat = flat_.data() + a;
-        for (int j = 0; j < kLanes; ++j) {
-            // single_lanes is single for every value (single.h).
-            const float nk = ind::single_lanes((2 * double(k[j]) + rsv[j]) / 3);
-            const float nd = ind::single_lanes((2 * double(d[j]) + nk) / 3);
-            k[j] = flat[j] ? k[j] : nk;
-            d[j] = flat[j] ? d[j] : nd;
+    // A lone bar's run would cost more with a kept run to make.
+    if (kLanes > 1) reach(bar - kKdRow + first_row, bar + kLanes - 1);
+    LaneSteps steps;
+    const int run = walk<kLanes>(bar, first_row, steps);
+    const auto p0 = static_cast<std::size_t>(bar - kKdRow + first_row - ref_lo_);
+    for (int j = 0; j < kLanes; ++j) {
+        float* k = batch_k_.data() + static_cast<std::size_t>(j * count);
+        float* d = batch_d_.data() + static_cast<std::size_t>(j * count);
+        for (int t = 0; t < run; ++t) {
+            k[t] = steps.k[static_cast<std::size_t>(t * kLanes + j)];
+            d[t] = steps.d[static_cast<std::size_t>(t * kLanes + j)];
         }
-        for (int j = 0; j < kLanes; ++j) {
-            batch_k_[static_cast<std::size_t>(j * count + r - first_row)] = k[j];
-            batch_d_[static_cast<std::size_t>(j * count + r - first_row)] = d[j];
-        }
+        if (run == count) continue;
+        const auto at = p0 + static_cast<std::size_t>(j);
+        std::copy(ref_k_.begin() + static_cast<std::ptrdiff_t>(at + run),
+                  ref_k_.begin() + static_cast<std::ptrdiff_t>(at + count), k + run);
+        std::copy(ref_d_.begin() + static_cast<std::ptrdiff_t>(at + run),
+                  ref_d_.begin() + static_cast<std::ptrdiff_t>(at + count), d + run);
+    }
+}
+
+void WorkKdSeries::reach(int lo, int hi) const {
+    hi = std::min(hi, bars_.size() - 1);
+    lo = std::max(lo, 0);
+    if (lo > hi) return;
+    const int size = static_cast<int>(ref_k_.size());
+    if (size > 0 && lo > ref_lo_ + size + kKdRow) {
+        // Far past its end: a run from there costs less than the bars between.
+        ref_lo_ = lo;
+        ref_k_.clear();
+        ref_d_.clear();
+    } else if (size == 0 || lo < ref_lo_) {
+        // From further back by as many bars again as it held, so that asks
+        // that go back one after another start it afresh only a few times.
+        const int from = size == 0 ? lo : std::max(std::min(lo, ref_lo_ - size), 0);
+        hi = std::max(hi, ref_lo_ + size - 1);
+        ref_lo_ = from;
+        ref_k_.clear();
+        ref_d_.clear();
+    }
+    float k = 50, d = 50;
+    if (!ref_k_.empty()) {
+        k = ref_k_.back();
+        d = ref_d_.back();
+    }
+    for (int a = ref_lo_ + static_cast<int>(ref_k_.size()); a <= hi; ++a) {
+        kd_step(k, d, rsv_[static_cast<std::size_t>(a)], flat_[static_cast<std::size_t>(a)]);
+        ref_k_.push_back(k);
+        ref_d_.push_back(d);
     }
 }
 
 template <int kLanes>
-void WorkKdSeries::run_lanes(const int* bars, int first_row, JTail* out) const {
+int WorkKdSeries::walk(int bar, int first_row, LaneSteps& steps) const {
+    const auto a0 = static_cast<std::size_t>(bar - kKdRow + first_row);
+    const int rows = kKdRow - first_row + 1;
+    // The kept run's K and D at lane 0's bar of the first row, when it
+    // covers every lane's bars.
+    const float *rk = nullptr, *rd = nullptr;
+    if (bar - kKdRow + first_row >= ref_lo_ && bar + kLanes - 1 < ref_lo_ + static_cast<int>(ref_k_.size())) {
+        rk = ref_k_.data() + (a0 - static_cast<std::size_t>(ref_lo_));
+        rd = ref_d_.data() + (a0 - static_cast<std::size_t>(ref_lo_));
+    }
+#if IND_HAS_WIDE_LANES
+    if constexpr (kLanes == 8)
+        if (ind::kernel_lanes() != ind::Lanes::plain)
+            return walk8_avx2(rsv_.data() + a0, flat_.data() + a0, rk, rd, rows, steps.k.data(), steps.d.data());
+#endif
     float k[kLanes], d[kLanes];
     for (int j = 0; j < kLanes; ++j) k[j] = d[j] = 50;
-    for (int r = first_row; r <= kKdRow; ++r) {
+    for (int t = 0; t < rows; ++t) {
+        const float* rsv = rsv_.data() + a0 + t;
+        const char* flat = flat_.data() + a0 + t;
+        for (int j = 0; j < kLanes; ++j) kd_step(k[j], d[j], rsv[j], flat[j]);
         for (int j = 0; j < kLanes; ++j) {
-            const auto a = static_cast<std::size_t>(bars[j] - kKdRow + r);
-            if (flat_[a]) continue;
-            k[j] = ind::single((2 * double(k[j]) + rsv_[a]) / 3);
-            d[j] = ind::single((2 * double(d[j]) + k[j]) / 3);
+            steps.k[static_cast<std::size_t>(t * kLanes + j)] = k[j];
+            steps.d[static_cast<std::size_t>(t * kLanes + j)] = d[j];
         }
-        if (r > kKdRow - kJTail)
-            for (int j = 0; j < kLanes; ++j) out[j][static_cast<std::size_t>(kKdRow - r)] = ind::kd_j(k[j], d[j]);
+        if (rk == nullptr) continue;
+        int j = 0;
+        while (j < kLanes && same_state(k[j], d[j], rk[t + j], rd[t + j])) ++j;
+        if (j == kLanes) return t + 1;
+    }
+    return rows;
+}
+
+template <int kLanes>
+void WorkKdSeries::run_lanes(int bar, int first_row, JTail* out) const {
+    LaneSteps steps;
+    const int run = walk<kLanes>(bar, first_row, steps);
+    const auto p0 = static_cast<std::size_t>(bar - kKdRow + first_row - ref_lo_);
+    for (int r = kKdRow - kJTail + 1; r <= kKdRow; ++r) {
+        const int t = r - first_row;
+        for (int j = 0; j < kLanes; ++j) {
+            const auto i = static_cast<std::size_t>(t * kLanes + j);
+            const auto at = p0 + static_cast<std::size_t>(t + j);
+            out[j][static_cast<std::size_t>(kKdRow - r)] =
+                t < run ? ind::kd_j(steps.k[i], steps.d[i]) : ind::kd_j(ref_k_[at], ref_d_[at]);
+        }
     }
 }
 
@@ -168,6 +303,10 @@ std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first,
     };
     constexpr int kLanes = 8;
     int bar = first;
+    while (bar <= last && !tail_computed(bar)) ++bar;
+    if (bar > last) return out;
+    // The runs of later bars start no earlier than the first one's.
+    reach(bar - kKdRow + kd_first_row(bar, n_), last);
     while (bar <= last) {
         if (!tail_computed(bar)) {
             ++bar;
@@ -184,9 +323,9 @@ std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first,
         }
         JTail tails[kLanes];
         if (lanes == kLanes) {
-            run_lanes<kLanes>(group, f, tails);
+            run_lanes<kLanes>(bar, f, tails);
         } else {
-            for (int j = 0; j < lanes; ++j) run_lanes<1>(group + j, f, tails + j);
+            for (int j = 0; j < lanes; ++j) run_lanes<1>(group[j], f, tails + j);
         }
         for (int j = 0; j < lanes; ++j) out[static_cast<std::size_t>(group[j] - first)] = tails[j];
         bar += lanes;

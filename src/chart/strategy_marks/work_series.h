@@ -78,8 +78,22 @@ public:
     std::vector<std::optional<JTail>> j_tails(int first, int last) const;
 
 private:
+    // The K and D of bars bar..bar + kLanes - 1, all first computed at
+    // first_row, after each row t from there ([t * kLanes + j]), run side by
+    // side from the seed until every lane holds the kept run's K and D at its
+    // bar (when the kept run covers their bars): the rows run. Lane j's rows
+    // t after them are the kept run's of bar bar + j - kKdRow + first_row + t.
+    struct LaneSteps {
+        std::array<float, 8 * (kKdRow + 1)> k, d;
+    };
     template <int kLanes>
-    void run_lanes(const int* bars, int first_row, JTail* out) const;
+    int walk(int bar, int first_row, LaneSteps& steps) const;
+    // The J tails of bars bar..bar + kLanes - 1, all first computed at
+    // first_row (the kept run covering their bars, or not).
+    template <int kLanes>
+    void run_lanes(int bar, int first_row, JTail* out) const;
+    // The kept run made to cover bars lo..hi (those of the columns).
+    void reach(int lo, int hi) const;
     // The raw values of bars from..size - 1.
     void work_from(int from);
     // The K and D rows of `bar`, and of the next bars with the same first
@@ -98,6 +112,11 @@ private:
     static constexpr int kBatch = 8;
     mutable int batch_bar_ = 0, batch_count_ = 0;
     mutable std::vector<float> batch_k_, batch_d_;
+    // A run of K and D over bars ref_lo_ on ([bar - ref_lo_]), seeded at 50
+    // before its first bar: a bar's run from its own seed that holds the
+    // same K and D as this one at some bar makes the same steps from there.
+    mutable int ref_lo_ = 0;
+    mutable std::vector<float> ref_k_, ref_d_;
 };
 
 // calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/cci.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/plain_kernels.h"
 
 namespace chart::strategy_marks {
 namespace {
@@ -222,6 +225,94 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
     }
 }
 
+// Each bar's run stops where it holds the K and D of a run already worked and
+// takes its values from there on: every tail and row must read as the bar's whole
+// run from its own seed (calc_work_kd), over series where runs meet at once
+// (all flat), late (a flat stretch after moves holds both runs apart), at a
+// limit (closes at the high or low day after day), after gaps and steps,
+// at tiny prices, and never (a NaN close), asked for in eights one after
+// another, in eights from the last back, and all at once, on every path of
+// lanes.
+TEST(WorkKdSeries, TailsCutShortReadAsWholeRuns) {
+    struct Case {
+        const char* name;
+        float (*mid)(int i, unsigned r);    // the bar's middle price
+        float (*half)(int i, unsigned r);   // half its range (0: flat)
+        float (*close)(int i, unsigned r);  // where the close sits, -1 low .. 1 high
+    };
+    const auto random = [](int i, unsigned r) { return float((r >> (i % 7 + 8)) % 200) / 100.0f - 1.0f; };
+    const Case cases[] = {
+        {"all flat", [](int, unsigned) { return 30.0f; }, [](int, unsigned) { return 0.0f; }, random},
+        {"flat after moves", [](int i, unsigned r) { return 30.0f + (i < 200 ? float(r % 50) / 10.0f : 0.0f); },
+         [](int i, unsigned r) { return i < 200 || i > 330 ? 0.5f + float(r % 7) / 10.0f : 0.0f; }, random},
+        {"limit moves", [](int i, unsigned) { return 50.0f * std::pow(i % 90 < 45 ? 1.1f : 0.9f, float(i % 45)); },
+         [](int i, unsigned) { return 2.5f + 0.01f * float(i % 45); },
+         [](int i, unsigned) { return i % 90 < 45 ? 1.0f : -1.0f; }},
+        {"gaps and steps", [](int i, unsigned) { return 20.0f + 7.0f * float(i / 23) - (i % 61 == 0 ? 9.0f : 0.0f); },
+         [](int i, unsigned r) { return i % 23 < 8 ? 0.0f : float(r % 90) / 100.0f; }, random},
+        {"tiny prices", [](int i, unsigned r) { return 0.01f + float((r + unsigned(i)) % 5) * 0.001f; },
+         [](int, unsigned) { return 0.0005f; }, random},
+        {"a NaN close", [](int, unsigned r) { return 40.0f + float(r % 300) / 100.0f; },
+         [](int, unsigned) { return 1.0f; },
+         [](int i, unsigned r) { return i == 260 ? std::nanf("") : float(r % 200) / 100.0f - 1.0f; }},
+    };
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const Case& c : cases) {
+        constexpr int kCount = 400;
+        Series s(kCount);
+        unsigned r = 7;
+        for (int i = 0; i < kCount; ++i) {
+            r = r * 1103515245u + 12345u;
+            const float mid = c.mid(i, r), half = c.half(i, r);
+            s.h[i] = mid + half;
+            s.l[i] = mid - half;
+            s.c[i] = mid + half * c.close(i, r);
+        }
+        for (const ind::Lanes lanes : kernel_tests::lane_paths())
+            for (const int n : {9, 12}) {
+                const kernel_tests::ForcedLanes forced(lanes);
+                const int first = 2 * n, last = kCount - 1;
+                std::vector<std::optional<WorkKdSeries::JTail>> eights(kCount), back(kCount);
+                const WorkKdSeries up(s.cols(), n), down(s.cols(), n), whole(s.cols(), n), by_rows(s.cols(), n);
+                for (int bar = first; bar <= last; bar += 8) {
+                    const auto got = up.j_tails(bar, std::min(bar + 7, last));
+                    std::copy(got.begin(), got.end(), eights.begin() + bar);
+                }
+                for (int bar = last - 7; bar + 7 >= first; bar -= 8) {
+                    const auto got = down.j_tails(std::max(bar, first), bar + 7);
+                    std::copy(got.begin(), got.end(), back.begin() + std::max(bar, first));
+                }
+                const auto all = whole.j_tails(first, last);
+                for (int bar = first; bar <= last; ++bar) {
+                    SigRows plain{}, rows{};
+                    calc_work_kd(plain, s.cols(), bar, n);
+                    // The rows too, bars run eight at a time.
+                    by_rows(rows, bar);
+                    for (int r = 0; r < kSigRows; ++r) {
+                        const sig_row &a = rows[r], &b = plain[r];
+                        ASSERT_TRUE(same(a.val1, b.val1) && same(a.val2, b.val2) && same(a.val3, b.val3))
+                            << kernel_tests::path_name(lanes) << " " << c.name << " n " << n << " bar " << bar
+                            << " row " << r;
+                    }
+                    const auto& tail = all[static_cast<std::size_t>(bar - first)];
+                    ASSERT_EQ(tail.has_value(), bar >= std::max(2 * n, n + 11))
+                        << c.name << " n " << n << " bar " << bar;
+                    if (!tail) continue;
+                    const std::optional<WorkKdSeries::JTail>* asked[] = {&tail, &eights[static_cast<std::size_t>(bar)],
+                                                                         &back[static_cast<std::size_t>(bar)]};
+                    for (const auto* got : asked) {
+                        ASSERT_TRUE(got->has_value()) << c.name << " n " << n << " bar " << bar;
+                        for (int t = 0; t < WorkKdSeries::kJTail; ++t)
+                            ASSERT_TRUE(same((**got)[static_cast<std::size_t>(t)], plain[kKdRow - t].val2))
+                                << kernel_tests::path_name(lanes) << " " << c.name << " n " << n << " bar " << bar
+                                << " row " << kKdRow - t << ": " << (**got)[static_cast<std::size_t>(t)] << " "
+                                << plain[kKdRow - t].val2;
+                    }
+                }
+            }
+    }
+}
+
 // A series that takes changed columns from a row on reads as one made of
 // them: rows changed at the end, in the middle (with a flat stretch made
 // and undone), rows added and rows cut.
@@ -253,7 +344,8 @@ TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
         for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
         WorkKdSeries kept(s.cols(), 12);
         SigRows before{};
-        kept(before, 292);  // runs bars 292..299 together
+        kept(before, 292);      // runs bars 292..299 together
+        kept.j_tails(24, 299);  // and the run the tails end on
         c.change(s);
         kept.update(s.cols(), c.from);
         const WorkKdSeries fresh(s.cols(), 12);
