@@ -3,6 +3,7 @@
 // with and without its marks, the default settings file, a run that fails
 // on a bar and the circle at the newest bar.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,7 +153,7 @@ TEST_F(QtyPrc, TheKeptFindingsReadWhatTheirKeyAndTheRunsRecordsHold) {
     using overlay_test::change;
     const std::vector<overlay_test::Step> steps{
         {"the window", [&] { return overlay_test::change_item(window, "3", write_file); }},
-        {"the first bar", [&] { return change(s.first_bar, 23); }},
+        {"the first bar", [&] { return change(s.first_bar, 26); }},
         {"the end bar", [&] { return change(s.end_bar, 24); }},
         {"the last bar", [&] { return change(s.last_bar, 24); }},
         {"the peak's volume", [&] { return change(at(20, chart::col::volume), 700); }},
@@ -169,6 +170,39 @@ TEST_F(QtyPrc, TheKeptFindingsReadWhatTheirKeyAndTheRunsRecordsHold) {
     ASSERT_GT(kept.bars.size(), 25u);
     EXPECT_EQ(kept.bars[25].found, (chart::QtyPrcBar{25, 2, 0}));
     EXPECT_TRUE(kept.bars[2].kept);
+}
+
+// Bars without volume leave the window's records as the bar before left
+// them: a view starting among them or after them finds other divergences
+// than a run from the first bar. The findings kept from views that started
+// elsewhere are those worked afresh.
+TEST_F(QtyPrc, KeptFindingsOfMovedViewsAreTheFindingsWorkedAfresh) {
+    unsigned seed = 5;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    std::vector<Bar> bars;
+    float c = 50;
+    for (int k = 0; k < 160; ++k) {
+        c = std::max(10.0f, c * (1 + (next(100) - 50) / 1000.0f));
+        const float v = (k / 20) % 2 == 1 ? 0.0f : float(200 + next(3000));
+        bars.push_back({c, c * (1 + next(20) / 1000.0f), c * (1 - next(20) / 1000.0f), c, v});
+    }
+    const chart::OverlayBars b = chart::overlay_bars(set_bars(bars));
+    chart::KeptQtyPrc kept;
+    int carried = 0;
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        const int start = 1 + next(120), last = std::min(start + next(60), 160);
+        const std::vector<chart::QtyPrcBar> fresh = chart::find_qty_prc(b, start, last, 15);
+        EXPECT_EQ(chart::kept_find_qty_prc(kept, b, start, last, 15), fresh);
+        std::vector<chart::QtyPrcBar> from_first;
+        for (const chart::QtyPrcBar& d : chart::find_qty_prc(b, 1, last, 15))
+            if (d.bar >= start) from_first.push_back(d);
+        carried += from_first != fresh;
+    }
+    EXPECT_GT(carried, 3);
 }
 
 }  // namespace
