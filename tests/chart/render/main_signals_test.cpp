@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -927,6 +928,13 @@ TEST(KeptBarSignals, AScrolledViewWorksAgainOnlyTheBarsNearItsEnds) {
     EXPECT_TRUE(f.same_as_afresh("fewer than 20 flow values"));
     show(120, 300);
     EXPECT_TRUE(f.same_as_afresh("zoomed out"));
+    // Bars without flow values, first inside the loaded values, then before
+    // them: what they read is unchanged but their place.
+    std::fill(by_bar.begin() + 100, by_bar.begin() + 241, 0.0f);
+    show(200, 300);
+    EXPECT_TRUE(f.same_as_afresh("no flow on the older bars"));
+    show(200, 300, 60);
+    EXPECT_TRUE(f.same_as_afresh("the older bars before the flow values"));
 }
 
 }  // namespace
