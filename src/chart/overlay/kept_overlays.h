@@ -27,6 +27,7 @@
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
+#include "chart/overlay/qty_prc.h"
 #include "chart/overlay/top_bottom_marks.h"
 #include "chart/strategy_marks/light_kept.h"
 #include "chart/strategy_marks/work_series.h"
@@ -244,6 +245,7 @@ struct KeptOverlays {
     KeptWeekSteps week_arrows;
     KeptTopBottom top_bottom;         // strategy 7 (overlay/top_bottom_marks.h)
     strategy_marks::KeptLight light;  // the traffic light (strategy_marks/light_kept.h)
+    KeptQtyPrc qty_prc;               // the volume-price divergences (overlay/qty_prc.h)
 };
 
 // compute_ma_lines and compute_bol with the marks kept from the drawing

@@ -128,15 +128,17 @@ void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartVie
 void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& marks) {
     MaMarks& m = marks.ma_lines;
     restart_ma_marks(m);
-    const MaMarks before = m;
     const MaSettings set = read_ma_settings(m.deduct_on);
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     const OverlayBars b = overlay_bars(v);
-    MaKey key{set, {overlay_frame_key(v, f)}, {price_columns(b)}, {before.ma_buf}, {before.ma_mark_pos}};
-    // The lines as worked from calc_ema_close: the kept marks and the kept
-    // exponential values both answer for them.
+    MaKey key{set, {overlay_frame_key(v, f)}, {price_columns(b)}, {m.ma_buf}, {m.ma_mark_pos}};
+    // The lines as worked from calc_ema_close, from the buffers as the
+    // drawing held them before: the kept marks and the kept exponential
+    // values both answer for them.
     const auto afresh = [&] {
-        MaMarks fresh = before;
+        MaMarks fresh;
+        fresh.ma_buf = key.buf_before.value;
+        fresh.ma_mark_pos = key.mark_pos_before.value;
         fresh.deduct_on = m.deduct_on;
         work_ma_lines(fresh, set, f, b, nullptr);
         return fresh;

@@ -48,6 +48,10 @@ void run_cci_bali(f_pan& w, ChartState& s, OverlayArgs& a) {
 
 using S = const ChartSettings&;
 using V = const ChartView&;
+
+void kept_qty_prc(ChartWork& work, S s, V v, FrameMarks& m) {
+    compute_kept_qty_prc(work.kept_overlays.get().qty_prc, s, v, m);
+}
 constexpr auto kAfterLoop = OverlayStage::after_bar_loop;
 constexpr auto kAfterIndex = OverlayStage::after_index_lines;
 
@@ -56,7 +60,8 @@ const std::array kTable{
                  .stage = kAfterLoop,
                  .wanted = [](S s, V v) { return on(s.qty_prc_on) || strategy3_period(s, v); },
                  .compute = compute_qty_prc,
-                 .paint = paint_qty_prc},
+                 .paint = paint_qty_prc,
+                 .kept_compute = kept_qty_prc},
     OverlayEntry{.name = "draw_bali_marks",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V) { return on(s.bali_on); },
@@ -67,7 +72,8 @@ const std::array kTable{
                  .stage = kAfterLoop,
                  .wanted = [](S s, V v) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s, v); },
                  .compute = compute_qty_prc,
-                 .paint = paint_qty_prc},
+                 .paint = paint_qty_prc,
+                 .kept_compute = kept_qty_prc},
     OverlayEntry{.name = "draw_cci_bali",
                  .stage = kAfterLoop,
                  .wanted =

@@ -62,7 +62,7 @@ QtyPrcMark::Ring ring(const OverlayFrame& f, const OverlayBars& b, int j, bool u
     return r;
 }
 
-void run_qty_prc(const ChartSettings& cfg, const ChartView& view, FrameMarks& m) {
+void run_qty_prc(const ChartSettings& cfg, const ChartView& view, FrameMarks& m, KeptQtyPrc* kept) {
     std::vector<QtyPrcMark>& drawn = m.qty_prc_paint.marks;
     drawn.clear();
     const QtyPrcSettings set = read_qty_prc_settings();
@@ -73,7 +73,9 @@ void run_qty_prc(const ChartSettings& cfg, const ChartView& view, FrameMarks& m)
     const OverlayBars b = overlay_bars(view);
     const bool marks = cfg.qty_prc_on == -1 && cfg.light_on == 0;
 
-    for (const QtyPrcBar& d : find_qty_prc(b, f.start, f.last_worked(), set.window)) {
+    const int last = f.last_worked();
+    for (const QtyPrcBar& d :
+         kept ? kept_find_qty_prc(*kept, b, f.start, last, set.window) : find_qty_prc(b, f.start, last, set.window)) {
         const int j = d.bar;
         const double x = f.calc_bar_x(j) - 90;
         // The bar's entry, recorded with its first glyph so that a failure
@@ -119,12 +121,14 @@ QtyPrcSettings read_qty_prc_settings() {
     return set;
 }
 
-std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, int window) {
-    std::vector<QtyPrcBar> out;
-    // Only the volumes restart at each bar; the other fields keep their last
-    // values.
-    Record peak, trough, peak2, trough2;
-    for (int j = start; j <= last; ++j) {
+namespace {
+
+// The run of find_qty_prc over its bars: only the volumes of the window's
+// records restart at each bar; their prices and bars keep their last values.
+class QtyPrcWalk {
+public:
+    // Bar j's divergences (top and bottom 0: none).
+    QtyPrcBar bar(const OverlayBars& b, int j, int window) {
         peak.volume = 0;
         trough.volume = kNoTrough;
         peak2.volume = 0;
@@ -151,8 +155,82 @@ std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, i
         const float prev = b.close(j - 1);
         if (c == h && c >= single(1.06 * prev)) top = 0;
         if (c == l && c <= single(0.94 * prev)) bottom = 0;
-        if (top != 0 || bottom != 0) out.push_back({j, top, bottom});
+        return {j, top, bottom};
     }
+
+    QtyPrcCarry carry() const {
+        return {{peak.price, trough.price, peak2.price, trough2.price, float(peak.bar), float(trough.bar),
+                 float(peak2.bar), float(trough2.bar)}};
+    }
+    void take(const QtyPrcCarry& c) {
+        Record* records[] = {&peak, &trough, &peak2, &trough2};
+        for (std::size_t k = 0; k < 4; ++k) {
+            records[k]->price = c.value[k];
+            records[k]->bar = static_cast<int>(c.value[k + 4]);
+        }
+    }
+
+private:
+    Record peak, trough, peak2, trough2;
+};
+
+bool found(const QtyPrcBar& d) { return d.top != 0 || d.bottom != 0; }
+
+// Everything kept_find_qty_prc reads besides the run's records.
+QtyPrcKey qty_prc_key(const OverlayBars& b, int window) {
+    QtyPrcKey key{window, {}};
+    const int rows = std::max(b.last_bar + 1, 0);
+    std::vector<float>& cols = key.columns.value;
+    cols.assign(4 * static_cast<std::size_t>(rows), 0.0f);
+    float* out = cols.data();
+    for (const ind::SeriesColumn* c : {&b.view.volume, &b.view.high, &b.view.low, &b.view.close}) {
+        const int held = std::clamp(c->rows, 0, rows);
+        if (held > 0 && c->stride == 1) std::copy_n(c->data, held, out);
+        else
+            for (int r = 0; r < held; ++r) out[r] = (*c)[r];
+        out += rows;
+    }
+    return key;
+}
+
+}  // namespace
+
+std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, int window) {
+    std::vector<QtyPrcBar> out;
+    QtyPrcWalk walk;
+    for (int j = start; j <= last; ++j)
+        if (const QtyPrcBar d = walk.bar(b, j, window); found(d)) out.push_back(d);
+    return out;
+}
+
+std::vector<QtyPrcBar> kept_find_qty_prc(KeptQtyPrc& kept, const OverlayBars& b, int start, int last, int window) {
+    QtyPrcKey key = qty_prc_key(b, window);
+    if (!kept.kept || !(kept.key == key)) {
+        kept.bars.assign(static_cast<std::size_t>(std::max(b.last_bar + 1, 0)), {});
+        kept.key = std::move(key);
+        kept.kept = true;
+    }
+    std::vector<QtyPrcBar> out;
+    QtyPrcWalk walk;
+    bool taken = false;
+    for (int j = start; j <= last; ++j) {
+        const bool in_rows = j >= 0 && j < static_cast<int>(kept.bars.size());
+        const QtyPrcCarry before = walk.carry();
+        QtyPrcBar d;
+        if (in_rows && kept.bars[static_cast<std::size_t>(j)].kept &&
+            kept.bars[static_cast<std::size_t>(j)].before == before) {
+            const KeptQtyPrc::Bar& k = kept.bars[static_cast<std::size_t>(j)];
+            d = k.found;
+            walk.take(k.after);
+            taken = true;
+        } else {
+            d = walk.bar(b, j, window);
+            if (in_rows) kept.bars[static_cast<std::size_t>(j)] = {true, before, walk.carry(), d};
+        }
+        if (found(d)) out.push_back(d);
+    }
+    if (taken)
+        check_kept_hit("the volume-price divergences", out, [&] { return find_qty_prc(b, start, last, window); });
     return out;
 }
 
@@ -180,7 +258,11 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
 }
 
 void compute_qty_prc(const ChartDocument&, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks) {
-    run_qty_prc(cfg, view, marks);
+    run_qty_prc(cfg, view, marks, nullptr);
+}
+
+void compute_kept_qty_prc(KeptQtyPrc& kept, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks) {
+    run_qty_prc(cfg, view, marks, &kept);
 }
 
 void paint_qty_prc(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {

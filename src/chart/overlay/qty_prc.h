@@ -36,6 +36,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart/overlay/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "ui/types.h"
 
@@ -59,8 +60,38 @@ struct QtyPrcBar {
     int bar = 0;
     int top = 0;
     int bottom = 0;
+    bool operator==(const QtyPrcBar&) const = default;
 };
 std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, int window);
+
+// What find_qty_prc found bar by bar at the drawings before, kept with what
+// it read (QtyPrcKey): the window and the volumes, highs, lows and closes of
+// rows 0..last_bar, bit for bit; any change drops every bar. A bar reads
+// besides these only what the bars before it in the run left: the prices
+// and bars of the window's records (a window without volume keeps those of
+// the bar before), so a bar's finding is taken again when the run reaches it
+// with the records it was worked from, and a scrolled or zoomed view works
+// only its bars not worked before. Held by the window's work values.
+struct QtyPrcKey {
+    int window = 0;
+    KeptBits<std::vector<float>> columns;  // volumes, highs, lows, closes of rows 0..last_bar
+    bool operator==(const QtyPrcKey&) const = default;
+};
+// The records a run carries from bar to bar: the prices, then the bars, of
+// the peak, the trough, the second peak and the second trough.
+using QtyPrcCarry = KeptBits<std::array<float, 8>>;
+struct KeptQtyPrc {
+    struct Bar {
+        bool kept = false;
+        QtyPrcCarry before, after;
+        QtyPrcBar found;  // bar 0: none
+    };
+    bool kept = false;
+    QtyPrcKey key;
+    std::vector<Bar> bars;  // by bar
+};
+// find_qty_prc with the findings kept in `kept`.
+std::vector<QtyPrcBar> kept_find_qty_prc(KeptQtyPrc& kept, const OverlayBars& b, int start, int last, int window);
 
 // Whether bar j, marked with "▲" (up) or "▼", gets the confirmation circle.
 // Throws std::out_of_range when its look-back reaches before row 0.
@@ -90,6 +121,8 @@ struct QtyPrcPaint {
 // records its drawing in marks.qty_prc_paint (laid out in the pane of
 // marks.pane_width x marks.pane_height twips with the view's scale).
 void compute_qty_prc(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks);
+// The same with the findings of the drawings before (kept_find_qty_prc).
+void compute_kept_qty_prc(KeptQtyPrc& kept, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks);
 void paint_qty_prc(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 }  // namespace chart

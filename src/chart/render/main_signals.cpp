@@ -420,71 +420,107 @@ bool same_options(const FlowOptions& a, const FlowOptions& b) {
            std::memcmp(&a.ana_date, &b.ana_date, sizeof a.ana_date) == 0;
 }
 
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Drops the kept judgements of bars from..end of `v` (by bar).
 template <class T>
 void drop_from(std::vector<T>& v, int from) {
     for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < v.size(); ++i) v[i].kept = false;
 }
 
+// Bar i's place in the flow values as its flow judgement reads it: -1 before
+// them; from the 81st on the ranking window is never cut short.
+int flow_place(int inout_count, int end_bar, int i) { return std::clamp(inout_count - (end_bar - i), -1, 81); }
+
+// How near bar i stands to end_bar as its candle judgement reads it.
+int to_end(int end_bar, int i) { return std::clamp(end_bar - i, 0, 2); }
+
+// A flow judgement reads the flow values of its bar and the 80 before it.
+constexpr int kFlowReach = 80;
+
 }  // namespace
 
 BarSignalsRun::BarSignalsRun(KeptBarSignals& kept, const SignalBars& s, std::span<const float> inout_vals,
                              int inout_count, const FlowOptions& options, int end_bar)
-    : kept_(kept), s_(s), run_(inout_vals, inout_count, options), end_bar_(end_bar) {
+    : kept_(kept), s_(s), run_(inout_vals, inout_count, options), inout_count_(inout_count), end_bar_(end_bar) {
     const ind::ChartBarsView& b = s.bars;
     const ind::SeriesColumn* cols[] = {&b.open, &b.high, &b.low, &b.close, &b.volume, &s.date};
     int capacity = b.open.rows;
     for (const ind::SeriesColumn* c : cols) capacity = std::min(capacity, c->rows);
     const int rows = std::clamp(std::max(b.last_bar, end_bar) + 3, 0, std::max(capacity, 0));
-    const bool same_frame = kept.keyed && kept.rows == rows && kept.last_bar == b.last_bar && kept.end_bar == end_bar;
+    const bool same_frame = kept.keyed && kept.rows == rows && kept.last_bar == b.last_bar;
     if (!same_frame) {
         kept.columns.assign(6 * static_cast<std::size_t>(rows), 0.0f);
+        kept.flows.assign(static_cast<std::size_t>(rows), 0.0f);
         kept.candles.assign(static_cast<std::size_t>(rows), {});
         kept.flow_bars.assign(static_cast<std::size_t>(rows), {});
     }
-    // The first row that changed, and the first flow value.
+    // The first row that changed.
     int changed = rows;
     for (std::size_t c = 0; c < 6; ++c)
         changed =
             std::min(changed, take_column(*cols[c], kept.columns.data() + c * static_cast<std::size_t>(rows), rows));
-    const int count = static_cast<int>(inout_vals.size());
-    int flow_changed = count;
-    if (kept.flow_count != inout_count || static_cast<int>(kept.flows.size()) != count ||
-        !same_options(kept.options, options)) {
+    const bool flows_loaded = inout_count >= 20;
+    if (kept.keyed && (kept.flows_loaded != flows_loaded || !same_options(kept.options, options)))
         drop_from(kept.flow_bars, 0);
-        kept.flows.assign(inout_vals.begin(), inout_vals.end());
-    } else {
-        flow_changed = take_column(inout_vals, kept.flows.data(), count);
+    // Each bar's flow value: that of place k for bar end_bar - inout_count + k,
+    // 0 outside the values. Only the bars of the values kept or of these can
+    // hold one; a changed value drops the flow judgements that read it.
+    const int count = static_cast<int>(inout_vals.size());
+    const int first = end_bar - inout_count;
+    const bool held = kept.flow_from <= kept.flow_to;
+    int from = held ? std::min(kept.flow_from, first) : first;
+    int to = held ? std::max(kept.flow_to, first + count - 1) : first + count - 1;
+    from = std::clamp(from, 0, rows);
+    to = std::clamp(to, -1, rows - 1);
+    int last_changed = -kFlowReach - 1;
+    for (int bar = from; bar <= std::min(to + kFlowReach, rows - 1); ++bar) {
+        if (bar <= to) {
+            const int k = bar - first;
+            const float now = k >= 0 && k < count ? inout_vals[static_cast<std::size_t>(k)] : 0.0f;
+            float& was = kept.flows[static_cast<std::size_t>(bar)];
+            if (!same_bits(now, was)) {
+                was = now;
+                last_changed = bar;
+            }
+        }
+        if (bar - last_changed <= kFlowReach) kept.flow_bars[static_cast<std::size_t>(bar)].kept = false;
     }
     kept.keyed = true;
     kept.rows = rows;
     kept.last_bar = b.last_bar;
-    kept.end_bar = end_bar;
-    kept.flow_count = inout_count;
+    kept.flows_loaded = flows_loaded;
+    kept.flow_from = first;
+    kept.flow_to = first + count - 1;
     kept.options = options;
     drop_from(kept.candles, changed - 2);
-    // Bar i reads flow value inout_count - (end_bar - i) and those before it.
-    drop_from(kept.flow_bars, std::min(changed - 1, flow_changed - inout_count + end_bar));
+    drop_from(kept.flow_bars, changed - 1);
 }
 
 CandleSignals BarSignalsRun::candle(int i) {
     const bool in_rows = i >= 0 && i < kept_.rows;
-    if (in_rows && kept_.candles[static_cast<std::size_t>(i)].kept) {
-        const CandleSignals& judged = kept_.candles[static_cast<std::size_t>(i)].judged;
-        check_kept_hit("the bar loop's candle judgements", judged,
-                       [&] { return candle_signals(s_.bars, i, end_bar_); });
-        return judged;
+    const int near = to_end(end_bar_, i);
+    if (in_rows) {
+        const KeptBarSignals::Candle& k = kept_.candles[static_cast<std::size_t>(i)];
+        if (k.kept && k.to_end == near) {
+            check_kept_hit("the bar loop's candle judgements", k.judged,
+                           [&] { return candle_signals(s_.bars, i, end_bar_); });
+            return k.judged;
+        }
     }
     const CandleSignals r = candle_signals(s_.bars, i, end_bar_);
-    if (in_rows) kept_.candles[static_cast<std::size_t>(i)] = {true, r};
+    if (in_rows) kept_.candles[static_cast<std::size_t>(i)] = {true, near, r};
     return r;
 }
 
 FlowBarResult BarSignalsRun::flow(int i, MonMarks& mon_marks) {
     const bool in_rows = i >= 0 && i < kept_.rows;
+    const int place = flow_place(inout_count_, end_bar_, i);
+    const bool at_end = i >= end_bar_;
     if (in_rows) {
         const KeptBarSignals::Flow& k = kept_.flow_bars[static_cast<std::size_t>(i)];
-        if (k.kept && std::memcmp(k.before.data(), run_.ranks().data(), sizeof k.before) == 0) {
+        if (k.kept && k.place == place && k.at_end == at_end &&
+            std::memcmp(k.before.data(), run_.ranks().data(), sizeof k.before) == 0) {
             check_kept_hit("the bar loop's in/out-flow judgements",
                            std::pair(k.result, KeptBits<FlowSignalRun::Ranks>{k.after}), [&] {
                                FlowSignalRun run = run_;
@@ -499,7 +535,7 @@ FlowBarResult BarSignalsRun::flow(int i, MonMarks& mon_marks) {
     }
     const FlowSignalRun::Ranks before = run_.ranks();
     const FlowBarResult r = run_.bar(s_, i, end_bar_, mon_marks);
-    if (in_rows) kept_.flow_bars[static_cast<std::size_t>(i)] = {true, before, run_.ranks(), r};
+    if (in_rows) kept_.flow_bars[static_cast<std::size_t>(i)] = {true, place, at_end, before, run_.ranks(), r};
     return r;
 }
 

@@ -250,36 +250,45 @@ CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar);
 // ---------------------------------------------------------------- kept judgements
 
 // What candle_signals and FlowSignalRun::bar gave for each bar at the
-// drawings before, kept with what they read: the open, high, low, close,
-// volume and date columns of the shown bars (rows 0..last_bar and two past
-// end_bar), last_bar, end_bar, the flow values 0..inout_count and the
-// drawing switches. A bar's candle judgement reads the rows from 19 before
-// it to two past it; its flow judgement the rows from 50 before it to one
-// past it, the flow values up to its own and the ranking work list the bar
-// tested before it left. Rows that change from row d on (the newest bar's
-// quote) drop the judgements that read them, another end_bar or last_bar
-// drops them all, and another flow count or switch all flow judgements; a
-// flow judgement is taken only when the work list it starts from is the one
-// kept with it. Held by the window's work values; an empty one holds
-// nothing.
+// drawings before, kept by bar with what they read: the open, high, low,
+// close, volume and date columns of the shown bars (rows 0..last_bar and two
+// past end_bar), last_bar, each bar's flow value (the value of its place in
+// the flow values, 0 for a bar outside them) and the drawing switches. A
+// bar's candle judgement reads the rows from 19 before it to two past it
+// and how near it stands to end_bar (at it or past it, one before, earlier);
+// its flow judgement the rows from 50 before it to one past it, the flow
+// values of the 80 bars before it and its own, whether it is end_bar or
+// later, its place in the flow values (up to the 81st, where the ranking
+// window is no longer cut short), whether 20 flow values are loaded and the
+// ranking work list the bar tested before it left. So a scrolled or zoomed
+// view, whose flow values stand by the same bars, works again only the
+// bars near its ends. Rows that change from row d on (the newest bar's
+// quote) drop the judgements that read them, another last_bar drops them
+// all, and a switch all flow judgements; a flow judgement is taken only
+// when the work list it starts from is the one kept with it. Held by the
+// window's work values; an empty one holds nothing.
 struct KeptBarSignals {
     struct Flow {
         bool kept = false;
+        int place = 0;  // the bar's place in the flow values, -1 (none) to 81 (or later)
+        bool at_end = false;
         FlowSignalRun::Ranks before{}, after{};
         FlowBarResult result;
     };
     struct Candle {
         bool kept = false;
+        int to_end = 0;  // end_bar - bar, 0 (at or past end_bar) to 2 (or earlier)
         CandleSignals judged;
     };
     bool keyed = false;
-    int last_bar = 0, end_bar = 0, rows = 0;
-    int flow_count = -1;
+    int last_bar = 0, rows = 0;
+    bool flows_loaded = false;  // 20 flow values or more
     FlowOptions options;
-    std::vector<float> columns;   // the six columns of rows 0..rows - 1, one after the other
-    std::vector<float> flows;     // the flow values 0..flow_count
-    std::vector<Candle> candles;  // by bar
-    std::vector<Flow> flow_bars;  // by bar
+    std::vector<float> columns;       // the six columns of rows 0..rows - 1, one after the other
+    std::vector<float> flows;         // each bar's flow value, rows 0..rows - 1
+    int flow_from = 0, flow_to = -1;  // the bars whose flow value may be other than 0
+    std::vector<Candle> candles;      // by bar
+    std::vector<Flow> flow_bars;      // by bar
 };
 
 // One drawing's bar loop judgements, taken from `kept` where their inputs
@@ -298,6 +307,7 @@ private:
     KeptBarSignals& kept_;
     const SignalBars& s_;
     FlowSignalRun run_;
+    int inout_count_ = 0;
     int end_bar_ = 0;
 };
 

@@ -3,12 +3,16 @@
 // with and without its marks, the default settings file, a run that fails
 // on a bar and the circle at the newest bar.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "chart/frame_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/overlay/qty_prc.h"
 #include "chart/render/overlay_hooks.h"
+#include "input_walk.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -125,6 +129,80 @@ TEST_F(QtyPrc, TheNewestBarsCircleReadsNothingPastTheLastBar) {
     s.last_bar = 31;
     EXPECT_FALSE(chart::qty_prc_circle(chart::overlay_bars(s), 30, true));
     EXPECT_THROW(chart::qty_prc_circle(b, 4, true), std::out_of_range);
+}
+
+// The findings kept by bar walked through every input they read, with the
+// check of kept work on: a step of the frame takes the kept findings of the
+// bars the run reaches with the records they were worked from.
+TEST_F(QtyPrc, TheKeptFindingsReadWhatTheirKeyAndTheRunsRecordsHold) {
+    chart::ChartState& s = set_bars(divergence_series(52.9f));
+    s.qty_prc_on = -1;
+    std::string window = "15";
+    const auto write_file = [&] {
+        folder.write_file("qty_prc.inf",
+                          "\"" + window + "\"\r\n\"16776960\"\r\n\"16711808\"\r\n\"65535\"\r\n\"16711935\"\r\n");
+    };
+    write_file();
+    const auto drawn = [&] {
+        w.frame_marks = chart::FrameMarks{};
+        draw();
+        EXPECT_TRUE(failures.empty());
+        return overlay_test::Records{w.P_main_m.records()};
+    };
+    const auto at = [&](int bar, int column) -> float& { return s.disp_series(bar, column); };
+    using overlay_test::change;
+    const std::vector<overlay_test::Step> steps{
+        {"the window", [&] { return overlay_test::change_item(window, "3", write_file); }},
+        {"the first bar", [&] { return change(s.first_bar, 26); }},
+        {"the end bar", [&] { return change(s.end_bar, 24); }},
+        {"the last bar", [&] { return change(s.last_bar, 24); }},
+        {"the peak's volume", [&] { return change(at(20, chart::col::volume), 700); }},
+        {"a high", [&] { return change(at(25, chart::col::high), 52.5f); }},
+        {"a low", [&] { return change(at(25, chart::col::low), 40); }},
+        {"a close", [&] { return change(at(22, chart::col::close), 53); }},
+    };
+    overlay_test::walk_inputs(steps, drawn);
+    // A view that starts later finds the bars it shares with the one before
+    // as kept.
+    s.first_bar = 21;
+    draw();
+    const chart::KeptQtyPrc& kept = s.kept_overlays.get().qty_prc;
+    ASSERT_GT(kept.bars.size(), 25u);
+    EXPECT_EQ(kept.bars[25].found, (chart::QtyPrcBar{25, 2, 0}));
+    EXPECT_TRUE(kept.bars[2].kept);
+}
+
+// Bars without volume leave the window's records as the bar before left
+// them: a view starting among them or after them finds other divergences
+// than a run from the first bar. The findings kept from views that started
+// elsewhere are those worked afresh.
+TEST_F(QtyPrc, KeptFindingsOfMovedViewsAreTheFindingsWorkedAfresh) {
+    unsigned seed = 5;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    std::vector<Bar> bars;
+    float c = 50;
+    for (int k = 0; k < 160; ++k) {
+        c = std::max(10.0f, c * (1 + (next(100) - 50) / 1000.0f));
+        const float v = (k / 20) % 2 == 1 ? 0.0f : float(200 + next(3000));
+        bars.push_back({c, c * (1 + next(20) / 1000.0f), c * (1 - next(20) / 1000.0f), c, v});
+    }
+    const chart::OverlayBars b = chart::overlay_bars(set_bars(bars));
+    chart::KeptQtyPrc kept;
+    int carried = 0;
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE(round);
+        const int start = 1 + next(120), last = std::min(start + next(60), 160);
+        const std::vector<chart::QtyPrcBar> fresh = chart::find_qty_prc(b, start, last, 15);
+        EXPECT_EQ(chart::kept_find_qty_prc(kept, b, start, last, 15), fresh);
+        std::vector<chart::QtyPrcBar> from_first;
+        for (const chart::QtyPrcBar& d : chart::find_qty_prc(b, 1, last, 15))
+            if (d.bar >= start) from_first.push_back(d);
+        carried += from_first != fresh;
+    }
+    EXPECT_GT(carried, 3);
 }
 
 }  // namespace

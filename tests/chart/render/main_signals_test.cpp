@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/render/main_signals.h"
+#include "common/kept_check.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -867,6 +869,72 @@ TEST(KeptBarSignals, TheRankingListCarriesFromBarToBar) {
         f.flows[static_cast<std::size_t>(f.count() - f.next(3))] = float(f.next(200) - 100);
         f.same_as_afresh("a new flow value");
     }
+}
+
+// A scrolled or zoomed view loads the flow values of its own bars (80 before
+// the first shown bar up to end_bar): each bar keeps its value, so the kept
+// judgements serve again but for the bars near the view's ends, whose
+// distance to end_bar or place in the values changed.
+TEST(KeptBarSignals, AScrolledViewWorksAgainOnlyTheBarsNearItsEnds) {
+    LoopFix f;
+    std::vector<float> by_bar(static_cast<std::size_t>(f.b.n + 1), 0.0f);
+    for (std::size_t k = 1; k < by_bar.size(); ++k)
+        by_bar[k] = float(f.next(9) == 0 ? f.next(200) - 100 : f.next(40) - 20);
+    // The values of bars first - 80 .. end_bar (or of the `count` newest).
+    const auto show = [&](int first, int end, int count = 0) {
+        f.from = first;
+        f.end_bar = end;
+        if (count == 0) count = end - first + 81;
+        f.flows.assign(static_cast<std::size_t>(count) + 1, 0.0f);
+        for (int k = 1; k <= count; ++k)
+            f.flows[static_cast<std::size_t>(k)] = by_bar[static_cast<std::size_t>(end - count + k)];
+    };
+    show(150, 300);
+    EXPECT_TRUE(f.same_as_afresh("first"));
+    show(140, 290);
+    {
+        chart::BarSignalsRun run(f.kept, f.b.view(f.last_bar), f.flows, f.count(), f.opt, f.end_bar);
+        for (int i = 150; i <= 290; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(f.kept.candles[static_cast<std::size_t>(i)].kept);
+            EXPECT_TRUE(f.kept.flow_bars[static_cast<std::size_t>(i)].kept);
+        }
+    }
+    {
+        // A judgement that only the kept one can hand back, put back after.
+        common::KeptCheckScope unchecked(false);
+        chart::KeptBarSignals::Flow& flow = f.kept.flow_bars[200];
+        chart::KeptBarSignals::Candle& candle = f.kept.candles[201];
+        const int marks = flow.result.flow_marks;
+        flow.result.flow_marks = -7;
+        candle.judged.highlight = !candle.judged.highlight;
+        const Judged taken = f.from_kept();
+        EXPECT_EQ(taken.flows[static_cast<std::size_t>(f.end_bar - 200)].flow_marks, -7);
+        EXPECT_NE(taken.candles[static_cast<std::size_t>(f.end_bar - 201)].highlight,
+                  f.afresh().candles[static_cast<std::size_t>(f.end_bar - 201)].highlight);
+        flow.result.flow_marks = marks;
+        candle.judged.highlight = !candle.judged.highlight;
+    }
+    EXPECT_TRUE(f.same_as_afresh("scrolled back"));
+    show(150, 298);
+    EXPECT_TRUE(f.same_as_afresh("two bars forth"));
+    show(150, 300);
+    EXPECT_TRUE(f.same_as_afresh("to the newest bar"));
+    show(200, 300);
+    EXPECT_TRUE(f.same_as_afresh("zoomed in"));
+    show(200, 300, 60);
+    EXPECT_TRUE(f.same_as_afresh("fewer flow values than the view's bars"));
+    show(200, 300, 19);
+    EXPECT_TRUE(f.same_as_afresh("fewer than 20 flow values"));
+    show(120, 300);
+    EXPECT_TRUE(f.same_as_afresh("zoomed out"));
+    // Bars without flow values, first inside the loaded values, then before
+    // them: what they read is unchanged but their place.
+    std::fill(by_bar.begin() + 100, by_bar.begin() + 241, 0.0f);
+    show(200, 300);
+    EXPECT_TRUE(f.same_as_afresh("no flow on the older bars"));
+    show(200, 300, 60);
+    EXPECT_TRUE(f.same_as_afresh("the older bars before the flow values"));
 }
 
 }  // namespace
