@@ -122,11 +122,10 @@ private:
 template <class Averages>
 std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::vector<int>& down_bars,
                         const std::vector<int>& up_bars, float& slope, float& slope_next) {
-    std::array<float, 6> a20{}, a15{};
-    for (int k = 0; k < 6; ++k) {
-        a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
-        a15[static_cast<std::size_t>(k)] = avg(15, i - 5 + k);
-    }
+    std::array<float, 6> a20{};
+    for (int k = 0; k < 6; ++k) a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
+    // The 15-bar average of bar i - 5 + k, read on a rise or a fall only.
+    const auto a15 = [&](int k) { return avg(15, i - 5 + k); };
     if (a20[5] > 0 && a20[4] > 0) {
         const float p = single((double(a20[4]) - a20[3]) / a20[4] * 100);
         slope = single((double(a20[5]) - a20[4]) / a20[5] * 100);
@@ -143,12 +142,12 @@ std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::
     const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
     if (rising) {
         if (in(down_bars)) return "";
-        const bool clean = single(a15[4] * 0.995) <= a15[5] && a15[3] <= a15[4] && c <= single(a20[5] * 1.05);
+        const bool clean = single(a15(4) * 0.995) <= a15(5) && a15(3) <= a15(4) && c <= single(a20[5] * 1.05);
         return clean ? "U" : "u";
     }
     if (falling) {
         if (in(up_bars)) return "";
-        const bool clean = single(a15[4] * 1.005) >= a15[5] && a15[3] >= a15[4] && c >= single(a20[5] * 0.95);
+        const bool clean = single(a15(4) * 1.005) >= a15(5) && a15(3) >= a15(4) && c >= single(a20[5] * 0.95);
         return clean ? "D" : "d";
     }
     return "";

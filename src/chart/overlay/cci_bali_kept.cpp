@@ -4,9 +4,11 @@
 #include "chart/overlay/cci_bali_kept.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -221,6 +223,16 @@ constexpr std::uint32_t kUnwritten = 0x7fa5a5a5u;
 
 bool unwritten(float v) { return std::bit_cast<std::uint32_t>(v) == kUnwritten; }
 
+// The values of rows 0..150 one after the other (val1, val2, val3 of each
+// row), and which of them a KD leaves unwritten from its first row on: val3
+// of the rows before row 100.
+constexpr std::size_t kKdWords = 3 * (strategy_marks::kKdRow + 1);
+constexpr std::array<std::uint32_t, kKdWords> kKdUnwritten = [] {
+    std::array<std::uint32_t, kKdWords> out{};
+    for (std::size_t r = 0; r < 100; ++r) out[3 * r + 2] = 1;
+    return out;
+}();
+
 // The first row of `now` that differs from `kept` (or that `kept` lacks),
 // at most `rows`; `kept` then holds rows 0..rows - 1 of `now`.
 int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept) {
@@ -245,7 +257,9 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
         if (kept.size() > keep) kept.resize(keep);
         kept.resize(static_cast<std::size_t>(rows));
     };
-    take(kd_);
+    // A bar's KD rows dropped keep their room for the rows kept next.
+    for (std::size_t b = keep; b < std::min(kd_.size(), static_cast<std::size_t>(rows)); ++b) kd_[b].first = -1;
+    kd_.resize(static_cast<std::size_t>(rows));
     take(cci_);
     take(pull_backs_);
     take(ten_bars_);
@@ -287,11 +301,12 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
     if (std::memcmp(out.data(), none.data(), first * sizeof(sig_row)) != 0 ||
         std::memcmp(out.data() + after, none.data() + after, (out.size() - after) * sizeof(sig_row)) != 0)
         return false;
-    int misplaced = 0;
-    for (std::size_t r = first; r < 100; ++r)
-        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(!unwritten(out[r].val3));
-    for (std::size_t r = 100; r <= kKdRow; ++r)
-        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(unwritten(out[r].val3));
+    static_assert(sizeof(sig_row) == 3 * sizeof(std::uint32_t));
+    std::array<std::uint32_t, kKdWords> words;  // from the first row on
+    std::memcpy(words.data() + 3 * first, out.data() + first, (kKdRow + 1 - first) * sizeof(sig_row));
+    std::uint32_t misplaced = 0;
+    for (std::size_t w = 3 * first; w < kKdWords; ++w)
+        misplaced += std::uint32_t(words[w] == kUnwritten) ^ kKdUnwritten[w];
     if (misplaced != 0) return false;
     k.first = static_cast<int>(first);
     k.rows.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.begin() + kKdRow + 1);

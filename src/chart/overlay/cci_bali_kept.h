@@ -296,12 +296,21 @@ public:
     template <class Work>
     void kd_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Work&& work) {
         KdRows* k = kd_slot(cols, bar);
-        if (k != nullptr && k->first >= 0 && !checking_) {
-            hold_kd(*k, rows);
+        if (k == nullptr || checking_) {
+            put_held_kd();
+            kd(rows, cols, bar, std::forward<Work>(work));
             return;
         }
-        put_held_kd();
-        kd(rows, cols, bar, std::forward<Work>(work));
+        if (k->first < 0) {
+            strategy_marks::SigRows out = unwritten_rows();
+            work(out);
+            if (!keep_kd(*k, out)) {
+                put_held_kd();
+                work(rows);
+                return;
+            }
+        }
+        hold_kd(*k, rows);
     }
     // Writes the rows kd_for_pass held back.
     void put_held_kd() {
