@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -123,11 +122,10 @@ private:
 template <class Averages>
 std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::vector<int>& down_bars,
                         const std::vector<int>& up_bars, float& slope, float& slope_next) {
-    std::array<float, 6> a20{}, a15{};
-    for (int k = 0; k < 6; ++k) {
-        a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
-        a15[static_cast<std::size_t>(k)] = avg(15, i - 5 + k);
-    }
+    std::array<float, 6> a20{};
+    for (int k = 0; k < 6; ++k) a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
+    // The 15-bar average of bar i - 5 + k, read on a rise or a fall only.
+    const auto a15 = [&](int k) { return avg(15, i - 5 + k); };
     if (a20[5] > 0 && a20[4] > 0) {
         const float p = single((double(a20[4]) - a20[3]) / a20[4] * 100);
         slope = single((double(a20[5]) - a20[4]) / a20[5] * 100);
@@ -144,12 +142,12 @@ std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::
     const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
     if (rising) {
         if (in(down_bars)) return "";
-        const bool clean = single(a15[4] * 0.995) <= a15[5] && a15[3] <= a15[4] && c <= single(a20[5] * 1.05);
+        const bool clean = single(a15(4) * 0.995) <= a15(5) && a15(3) <= a15(4) && c <= single(a20[5] * 1.05);
         return clean ? "U" : "u";
     }
     if (falling) {
         if (in(up_bars)) return "";
-        const bool clean = single(a15[4] * 1.005) >= a15[5] && a15[3] >= a15[4] && c >= single(a20[5] * 0.95);
+        const bool clean = single(a15(4) * 1.005) >= a15(5) && a15(3) >= a15(4) && c >= single(a20[5] * 0.95);
         return clean ? "D" : "d";
     }
     return "";
@@ -379,17 +377,18 @@ void burst_marks(Run& r) {
     if (!truthy(r.cfg.cci_mode_b)) return;
     const OverlayBars& b = r.b;
     const int i = r.i;
-    const float u = ind::calc_upper_shadow(b.view, i), l = ind::calc_lower_shadow(b.view, i);
     const float v0 = b.volume(i), v1 = b.volume(i - 1), v2 = b.volume(i - 2);
     const auto over = [&](double k) { return v0 >= single(k * r.av20) && v0 >= single(k * r.av60); };
+    const bool over5 = over(5), over3 = over(3);
     const bool heavy = over(2.75) && v0 >= single(1.7 * v1);
     const bool raised = v0 > single(2.5 * r.av20) || v0 > single(2.5 * r.av60);
-    bool top = over(5) && u >= 1.5f && l <= 1;
-    bool bottom = over(3) && u <= 1 && l >= 1.5f;
-    top = top || (u >= 1.5f && l <= 0.7f && heavy);
-    bottom = bottom || (u <= 0.7f && l >= 1.5f && heavy);
-    top = top || (u >= 4 && raised);
-    bottom = bottom || (l >= 4 && raised);
+    bool top = false, bottom = false;
+    // The shadows count only on raised volume.
+    if (over5 || over3 || heavy || raised) {
+        const float u = ind::calc_upper_shadow(b.view, i), l = ind::calc_lower_shadow(b.view, i);
+        top = (over5 && u >= 1.5f && l <= 1) || (u >= 1.5f && l <= 0.7f && heavy) || (u >= 4 && raised);
+        bottom = (over3 && u <= 1 && l >= 1.5f) || (u <= 0.7f && l >= 1.5f && heavy) || (l >= 4 && raised);
+    }
     const std::optional<float> c1 = r.cci.at(i - 1), c2 = r.cci.at(i - 2);
     if (c1 && c2) {
         top = top || (*c1 >= 80 && *c2 >= 80 && b.close(i - 1) > b.close(i - 2) && v1 < v2 &&
@@ -598,6 +597,12 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     CciBarFacts& facts = win.work.kept_cci.facts;
     Run r(cfg, view, shared, m, CciPane(win, record), frame, facts);
     facts.update(r.b.view);
+    // The KD rows the bars held back are written when the pass ends, however
+    // it ends.
+    struct PutHeldKd {
+        CciBarFacts& facts;
+        ~PutHeldKd() { facts.put_held_kd(); }
+    } put_held_kd{facts};
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
     r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, period);
     r.show_marks = show_marks;
@@ -636,6 +641,7 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
         for (r.i = first; r.i <= to; ++r.i) {
             if (r.i == tail && record != nullptr && checkpoint != nullptr) {
                 record->barrier = record->steps.size();
+                facts.put_held_kd();
                 *checkpoint = {true, tail, record->steps.size(), r.j_streak, capture_cci_marks(m, from, to)};
             }
             work_bar(r, stages);
@@ -722,22 +728,33 @@ CciBand cci_band(const CciBaliSeries& c, int bar) {
 std::vector<CciBand> cci_bands(const CciBaliSeries& c, int from, int to) {
     std::vector<CciBand> out;
     out.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
-    std::deque<int> top, bottom;  // places in c.cci, their values falling (rising)
     const int size = static_cast<int>(c.cci.size());
     const auto v = [&](int k) { return c.cci[static_cast<std::size_t>(k)]; };
+    // Places in c.cci from `head` on, their values falling (top) or rising
+    // (bottom): each place goes in once.
+    struct Queue {
+        std::vector<int> at;
+        std::size_t head = 0;
+        bool empty() const { return head == at.size(); }
+        int front() const { return at[head]; }
+    };
+    Queue top, bottom;
+    top.at.reserve(static_cast<std::size_t>(size));
+    bottom.at.reserve(static_cast<std::size_t>(size));
     int next = 0;
     for (int bar = from; bar <= to; ++bar) {
         const int lo = std::max(bar - kBandValues + 1, c.first) - c.first;
         const int hi = std::min(bar, c.first + size - 1) - c.first;
         for (; next <= hi; ++next) {
-            if (std::isnan(v(next))) continue;
-            while (!top.empty() && v(top.back()) < v(next)) top.pop_back();
-            while (!bottom.empty() && v(bottom.back()) > v(next)) bottom.pop_back();
-            top.push_back(next);
-            bottom.push_back(next);
+            const float x = v(next);
+            if (std::isnan(x)) continue;
+            while (!top.empty() && v(top.at.back()) < x) top.at.pop_back();
+            while (!bottom.empty() && v(bottom.at.back()) > x) bottom.at.pop_back();
+            top.at.push_back(next);
+            bottom.at.push_back(next);
         }
-        while (!top.empty() && top.front() < lo) top.pop_front();
-        while (!bottom.empty() && bottom.front() < lo) bottom.pop_front();
+        while (!top.empty() && top.front() < lo) ++top.head;
+        while (!bottom.empty() && bottom.front() < lo) ++bottom.head;
         float h = -99999, l = 99999;
         if (!top.empty() && h < v(top.front())) h = v(top.front());
         if (!bottom.empty() && v(bottom.front()) < l) l = v(bottom.front());

@@ -4,9 +4,11 @@
 #include "chart/overlay/cci_bali_kept.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <tuple>
@@ -81,10 +83,10 @@ void finish_cci_record(CciRecord& record, const CciWindow& win) {
     refresh_exit_legend(win.w, win.cfg, win.view, win.work);
 }
 
-ui::Canvas& CciPane::canvas() const { return win_.w.P_main_m; }
+CciPane::CciPane(const CciWindow& win, CciRecord* record) : win_(win), record_(record), canvas_(&win.w.P_main_m) {}
+
 double CciPane::scale_width() const { return canvas().scale_width(); }
 double CciPane::scale_height() const { return canvas().scale_height(); }
-ui::Color CciPane::fore_color() const { return canvas().fore_color(); }
 
 void CciPane::take(const CciStep& step) {
     if (step.kind == CciStep::Kind::legend && record_ == nullptr) {
@@ -131,15 +133,6 @@ bool same_cci_effects(const CciRecord& a, const CciRecord& b) {
     return a.legend_due == b.legend_due && cci_effects(a) == cci_effects(b);
 }
 
-void CciPane::set_fore_color(ui::Color c) {
-    // The pen colour the pane holds, taken down last already: taking it again
-    // changes neither the record nor the pane (the pass asks for black some
-    // five times at each bar).
-    if (record_ != nullptr && record_->steps.size() > record_->barrier &&
-        record_->steps.back().kind == CciStep::Kind::fore && record_->steps.back().c == c && fore_color() == c)
-        return;
-    take({.kind = CciStep::Kind::fore, .c = c});
-}
 void CciPane::pset(double x, double y) { take({.kind = CciStep::Kind::pset, .x1 = x, .y1 = y}); }
 void CciPane::pset(double x, double y, ui::Color c) {
     take({.kind = CciStep::Kind::pset_in, .c = c, .x1 = x, .y1 = y});
@@ -230,6 +223,16 @@ constexpr std::uint32_t kUnwritten = 0x7fa5a5a5u;
 
 bool unwritten(float v) { return std::bit_cast<std::uint32_t>(v) == kUnwritten; }
 
+// The values of rows 0..150 one after the other (val1, val2, val3 of each
+// row), and which of them a KD leaves unwritten from its first row on: val3
+// of the rows before row 100.
+constexpr std::size_t kKdWords = 3 * (strategy_marks::kKdRow + 1);
+constexpr std::array<std::uint32_t, kKdWords> kKdUnwritten = [] {
+    std::array<std::uint32_t, kKdWords> out{};
+    for (std::size_t r = 0; r < 100; ++r) out[3 * r + 2] = 1;
+    return out;
+}();
+
 // The first row of `now` that differs from `kept` (or that `kept` lacks),
 // at most `rows`; `kept` then holds rows 0..rows - 1 of `now`.
 int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept) {
@@ -242,6 +245,7 @@ int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept
 }  // namespace
 
 void CciBarFacts::update(const ind::ChartBarsView& bars) {
+    put_held_kd();
     const int rows =
         std::clamp(bars.last_bar + 1, 0,
                    std::min({bars.open.rows, bars.high.rows, bars.low.rows, bars.close.rows, bars.volume.rows}));
@@ -253,7 +257,9 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
         if (kept.size() > keep) kept.resize(keep);
         kept.resize(static_cast<std::size_t>(rows));
     };
-    take(kd_);
+    // A bar's KD rows dropped keep their room for the rows kept next.
+    for (std::size_t b = keep; b < std::min(kd_.size(), static_cast<std::size_t>(rows)); ++b) kd_[b].first = -1;
+    kd_.resize(static_cast<std::size_t>(rows));
     take(cci_);
     take(pull_backs_);
     take(ten_bars_);
@@ -267,11 +273,6 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
     }
-}
-
-CciBarFacts::KdRows* CciBarFacts::kd_slot(const ind::BarColumns& cols, int bar) {
-    if (bar < 18 || bar >= cols.size() || bar >= static_cast<int>(kd_.size())) return nullptr;
-    return &kd_[static_cast<std::size_t>(bar)];
 }
 
 const strategy_marks::SigRows& CciBarFacts::unwritten_rows() {
@@ -300,11 +301,12 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
     if (std::memcmp(out.data(), none.data(), first * sizeof(sig_row)) != 0 ||
         std::memcmp(out.data() + after, none.data() + after, (out.size() - after) * sizeof(sig_row)) != 0)
         return false;
-    int misplaced = 0;
-    for (std::size_t r = first; r < 100; ++r)
-        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(!unwritten(out[r].val3));
-    for (std::size_t r = 100; r <= kKdRow; ++r)
-        misplaced += int(unwritten(out[r].val1)) + int(unwritten(out[r].val2)) + int(unwritten(out[r].val3));
+    static_assert(sizeof(sig_row) == 3 * sizeof(std::uint32_t));
+    std::array<std::uint32_t, kKdWords> words;  // from the first row on
+    std::memcpy(words.data() + 3 * first, out.data() + first, (kKdRow + 1 - first) * sizeof(sig_row));
+    std::uint32_t misplaced = 0;
+    for (std::size_t w = 3 * first; w < kKdWords; ++w)
+        misplaced += std::uint32_t(words[w] == kUnwritten) ^ kKdUnwritten[w];
     if (misplaced != 0) return false;
     k.first = static_cast<int>(first);
     k.rows.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.begin() + kKdRow + 1);
@@ -312,16 +314,27 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
 }
 
 void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
+    put_kd_head(k, rows);
+    put_kd_tail(k, rows);
+}
+
+void CciBarFacts::put_kd_head(const KdRows& k, strategy_marks::SigRows& rows) {
     const auto first = static_cast<std::size_t>(k.first);
     // val1 and val2 of the rows before row 100, the CCI's val3 left.
     static_assert(offsetof(strategy_marks::sig_row, val2) == sizeof(float));
     for (std::size_t r = first; r < 100; ++r) std::memcpy(&rows[r].val1, &k.rows[r - first].val1, 2 * sizeof(float));
-    std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - first), k.rows.end(), rows.begin() + 100);
 }
 
-CciBarFacts::CciRows* CciBarFacts::cci_slot(const ind::BarColumns& cols, int bar) {
-    if (bar < 0 || bar >= cols.size() || bar >= static_cast<int>(cci_.size())) return nullptr;
-    return &cci_[static_cast<std::size_t>(bar)];
+void CciBarFacts::put_kd_tail(const KdRows& k, strategy_marks::SigRows& rows) {
+    std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - k.first), k.rows.end(), rows.begin() + 100);
+}
+
+void CciBarFacts::hold_kd(const KdRows& k, strategy_marks::SigRows& rows) {
+    // The rows held back before are written now unless these write over
+    // every one of them.
+    if (held_.kd != nullptr && (held_.rows != &rows || held_.kd->first < k.first)) put_held_kd();
+    put_kd_tail(k, rows);
+    held_ = {&k, &rows};
 }
 
 bool CciBarFacts::take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,
@@ -333,10 +346,6 @@ bool CciBarFacts::take_cci_rows(const strategy_marks::SigRows& rows, const strat
     }
     k.key = key;
     return true;
-}
-
-void CciBarFacts::put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows) {
-    for (std::size_t r = 0; r < k.val3.size(); ++r) rows[90 + r].val3 = k.val3[r];
 }
 
 TenBarVolume CciBarFacts::ten_bar_volume(const OverlayBars& b, int bar) {
@@ -395,13 +404,13 @@ float kept_average(std::vector<float>& kept, int bar, Work&& work) {
 
 }  // namespace
 
-float CciBarFacts::avg_qty(const ind::ChartBarsView& bars, int n, int bar) {
+float CciBarFacts::worked_avg_qty(const ind::ChartBarsView& bars, int n, int bar) {
     const auto work = [&] { return ind::calc_avg_qty(bars, n, bar); };
     if (n != 20 && n != 60) return work();
     return kept_average(averages_[n == 20 ? 0 : 1], bar, work);
 }
 
-float CciBarFacts::money_flow(const ind::ChartBarsView& bars, int bar) {
+float CciBarFacts::worked_money_flow(const ind::ChartBarsView& bars, int bar) {
     return kept_average(averages_[4], bar, [&] { return strategy_marks::calc_money_flow(bars, bar, 6); });
 }
 

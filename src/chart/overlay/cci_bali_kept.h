@@ -126,14 +126,23 @@ bool same_cci_effects(const CciRecord& a, const CciRecord& b);
 // record, writes it down. Two pen colours in a row keep the second only.
 class CciPane {
 public:
-    CciPane(const CciWindow& win, CciRecord* record) : win_(win), record_(record) {}
+    CciPane(const CciWindow& win, CciRecord* record);
 
-    ui::Canvas& canvas() const;
+    ui::Canvas& canvas() const { return *canvas_; }
     double scale_width() const;
     double scale_height() const;
-    ui::Color fore_color() const;
+    ui::Color fore_color() const { return canvas_->fore_color(); }
 
-    void set_fore_color(ui::Color c);
+    void set_fore_color(ui::Color c) {
+        // The pen colour the pane holds, taken down last already: taking it
+        // again changes neither the record nor the pane (the pass asks for
+        // black some five times at each bar).
+        if (record_ != nullptr && record_->steps.size() > record_->barrier) {
+            const CciStep& last = record_->steps.back();
+            if (last.kind == CciStep::Kind::fore && last.c == c && fore_color() == c) return;
+        }
+        take({.kind = CciStep::Kind::fore, .c = c});
+    }
     void pset(double x, double y);
     void pset(double x, double y, ui::Color c);
     void print(const char* text);
@@ -154,6 +163,7 @@ private:
     void take(const CciStep& step);
     CciWindow win_;
     CciRecord* record_;
+    ui::Canvas* canvas_;  // P_main_m
 };
 
 // A glyph mark as draw_glyph (overlay_frame.h) draws it.
@@ -278,6 +288,35 @@ public:
         }
         put_kd(*k, rows);
     }
+    // kd for a pass over many bars into the same rows, none of which reads
+    // the rows before row 100 the KD writes (K and D of the older bars):
+    // those of a kept bar are written only when a later call would not
+    // write them all over, or at put_held_kd(), which the pass calls before
+    // anything reads them and at its end.
+    template <class Work>
+    void kd_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Work&& work) {
+        KdRows* k = kd_slot(cols, bar);
+        if (k == nullptr || checking_) {
+            put_held_kd();
+            kd(rows, cols, bar, std::forward<Work>(work));
+            return;
+        }
+        if (k->first < 0) {
+            strategy_marks::SigRows out = unwritten_rows();
+            work(out);
+            if (!keep_kd(*k, out)) {
+                put_held_kd();
+                work(rows);
+                return;
+            }
+        }
+        hold_kd(*k, rows);
+    }
+    // Writes the rows kd_for_pass held back.
+    void put_held_kd() {
+        if (held_.kd != nullptr) put_kd_head(*held_.kd, *held_.rows);
+        held_ = {};
+    }
     // calc_work_cci(rows, cols, bar, n) as `work` writes it (val3 of rows
     // 90..100). The rows of a bar the shown bars hold are kept when they do
     // not read the seed in row 0: worked with another seed, they come out
@@ -331,20 +370,23 @@ public:
     strategy_marks::ExitWalk exit_walk(const ind::ChartBarsView& bars, const strategy_marks::ExitWalkInput& in);
     // ind::calc_avg_qty (n 20 or 60) and calc_avg_close (n 15 or 20) of the
     // bars given to update; any other n or bar worked each time.
-    float avg_qty(const ind::ChartBarsView& bars, int n, int bar);
+    float avg_qty(const ind::ChartBarsView& bars, int n, int bar) {
+        float v = 0;
+        if ((n == 20 || n == 60) && taken(n == 20 ? 0 : 1, bar, v)) return v;
+        return worked_avg_qty(bars, n, bar);
+    }
     float avg_close(const ind::ChartBarsView& bars, int n, int bar) {
-        // A kept average is taken here without a call: the pass asks for
-        // some thirteen of them at each bar.
-        if ((n == 15 || n == 20) && bar >= 0 && !checking_) {
-            const std::vector<float>& kept = averages_[n == 15 ? 2 : 3];
-            if (bar < static_cast<int>(kept.size()) && !std::isnan(kept[static_cast<std::size_t>(bar)]))
-                return kept[static_cast<std::size_t>(bar)];
-        }
+        float v = 0;
+        if ((n == 15 || n == 20) && taken(n == 15 ? 2 : 3, bar, v)) return v;
         return worked_avg_close(bars, n, bar);
     }
     // strategy_marks::calc_money_flow(bars, bar, 6), and test_flow_pivot
     // from those.
-    float money_flow(const ind::ChartBarsView& bars, int bar);
+    float money_flow(const ind::ChartBarsView& bars, int bar) {
+        float v = 0;
+        if (taken(4, bar, v)) return v;
+        return worked_money_flow(bars, bar);
+    }
     int flow_pivot(const ind::ChartBarsView& bars, int bar, int end_bar);
 
 private:
@@ -352,11 +394,35 @@ private:
         int first = -1;  // the first row written; -1 none kept
         std::vector<strategy_marks::sig_row> rows;
     };
-    KdRows* kd_slot(const ind::BarColumns& cols, int bar);
+    KdRows* kd_slot(const ind::BarColumns& cols, int bar) {
+        if (bar < 18 || bar >= cols.size() || bar >= static_cast<int>(kd_.size())) return nullptr;
+        return &kd_[static_cast<std::size_t>(bar)];
+    }
+    // A kept average is taken without a call (the pass asks for some twenty
+    // of them at each bar), but while the check is on.
+    bool taken(std::size_t average, int bar, float& v) const {
+        const std::vector<float>& kept = averages_[average];
+        if (bar < 0 || bar >= static_cast<int>(kept.size()) || checking_) return false;
+        v = kept[static_cast<std::size_t>(bar)];
+        return !std::isnan(v);
+    }
+    float worked_avg_qty(const ind::ChartBarsView& bars, int n, int bar);
     float worked_avg_close(const ind::ChartBarsView& bars, int n, int bar);
+    float worked_money_flow(const ind::ChartBarsView& bars, int bar);
     static const strategy_marks::SigRows& unwritten_rows();
     static bool keep_kd(KdRows& k, const strategy_marks::SigRows& out);
     static void put_kd(const KdRows& k, strategy_marks::SigRows& rows);
+    // put_kd of the rows before row 100 (from row 100 on).
+    static void put_kd_head(const KdRows& k, strategy_marks::SigRows& rows);
+    static void put_kd_tail(const KdRows& k, strategy_marks::SigRows& rows);
+    void hold_kd(const KdRows& k, strategy_marks::SigRows& rows);
+    // The kept KD rows whose rows before row 100 kd_for_pass has not written
+    // into `rows` yet.
+    struct HeldKd {
+        const KdRows* kd = nullptr;
+        strategy_marks::SigRows* rows = nullptr;
+    };
+    HeldKd held_;
 
     // What a bar's kept CCI rows were worked for: n 0 none kept.
     struct CciRowsKey {
@@ -367,10 +433,15 @@ private:
         CciRowsKey key;
         std::array<float, 11> val3{};  // rows 90..100
     };
-    CciRows* cci_slot(const ind::BarColumns& cols, int bar);
+    CciRows* cci_slot(const ind::BarColumns& cols, int bar) {
+        if (bar < 0 || bar >= cols.size() || bar >= static_cast<int>(cci_.size())) return nullptr;
+        return &cci_[static_cast<std::size_t>(bar)];
+    }
     static bool take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,
                               const CciRowsKey& key, CciRows& k);
-    static void put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows);
+    static void put_cci_rows(const CciRows& k, strategy_marks::SigRows& rows) {
+        for (std::size_t r = 0; r < k.val3.size(); ++r) rows[90 + r].val3 = k.val3[r];
+    }
 
     struct PullBackKey {
         bool kept = false;

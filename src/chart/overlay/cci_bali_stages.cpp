@@ -56,6 +56,7 @@ bool oscillator_circle(CciStageBar& c, int dir) {
 
 void first_stage(CciStageBar& c) {
     FrameMarks& m = c.marks;
+    if (m.long_cand != -1 && m.short_cand != -1) return;
     const JLine j = j_line(c.marks.sig_rows);
     if (m.long_cand == -1 && !long_candidate_kept(c.b, j, c.i, CciStage::first)) m.long_cand = 0;
     if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
@@ -200,7 +201,7 @@ void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& col
     }
     // The facts put a bar's rows back at its second call: each call the
     // facts hand on is worked.
-    facts_->kd(rows, cols, bar, [&](strategy_marks::SigRows& out) {
+    facts_->kd_for_pass(rows, cols, bar, [&](strategy_marks::SigRows& out) {
         make_series();
         if (series_ && series_->serves(cols, n)) (*series_)(out, bar);
         else strategy_marks::calc_work_kd(out, cols, bar, n);

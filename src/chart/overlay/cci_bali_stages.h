@@ -122,7 +122,9 @@ bool bottom_screen(const OverlayBars& b, int i, long long m);
 // worked on its own the first time and through a series of the columns made
 // at the second (a pass whose other bars the facts keep works one bar, the
 // one after the newest); a call for the bar of the call before puts the
-// same rows back (the facts' rows, or without facts WorkKd's).
+// same rows back (the facts' rows, or without facts WorkKd's). With facts,
+// the rows before row 100 are held back as CciBarFacts::kd_for_pass has it:
+// the pass writes them with put_held_kd().
 class CciKd {
 public:
     void use_facts(CciBarFacts* facts) { facts_ = facts; }

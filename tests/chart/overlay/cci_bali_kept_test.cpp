@@ -25,9 +25,11 @@
 #include "chart/overlay/cci_bali.h"
 #include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/kept_check.h"
+#include "chart/overlay/overlay_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/pattern_tests.h"
+#include "chart/strategy_marks/work_series.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -566,6 +568,45 @@ TEST_F(KeptCciPass, EachInputWalkedUnderTheCheckWorksWhatReadsIt) {
         EXPECT_TRUE(draw(st) == base);
     }
     EXPECT_TRUE(failures.empty());
+}
+
+// A pass's bars take their kept KD rows with those before row 100 held back:
+// written, on either of two row sets, they are the rows each bar's KD left
+// in turn, also where a bar's KD starts at a later row than the bar's
+// before or is not kept (a bar too near the first).
+TEST_F(KeptCciPass, TheKdRowsHeldBackAreThoseOfEachBarInTurn) {
+    chart::ChartState& s = chart::chart_state();
+    const chart::OverlayColumns cols(s, s.end_bar);
+    chart::CciBarFacts facts;
+    facts.update(chart::overlay_bars(s).view);
+    // Bars and the row set they are worked into: their KD starts at row 31
+    // (bar 150 and after), 37 (bar 120), 57 (bar 100), 77 (bar 80) or 97
+    // (bar 60); bar 20's is not kept.
+    const std::pair<int, std::size_t> bars[] = {{200, 0}, {100, 0}, {60, 1},  {150, 0}, {150, 0}, {150, 1},
+                                                {80, 1},  {20, 0},  {210, 0}, {120, 0}, {60, 0}};
+    const auto same = [](const chart::strategy_marks::SigRows& a, const chart::strategy_marks::SigRows& b, int from) {
+        return std::memcmp(a.data() + from, b.data() + from, (a.size() - from) * sizeof(a[0])) == 0;
+    };
+    // The bars' rows kept at the first round, taken at the second.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::array<chart::strategy_marks::SigRows, 2> rows{}, worked{};
+        for (int r = 0; r < chart::strategy_marks::kSigRows; ++r) {
+            rows[0][static_cast<std::size_t>(r)] = {float(r), float(r % 13), float(r % 5)};
+            rows[1][static_cast<std::size_t>(r)] = {float(-r), float(r % 7), float(r % 3)};
+        }
+        worked = rows;
+        for (const auto& [bar, set] : bars) {
+            facts.kd_for_pass(rows[set], cols.cols, bar, [&](chart::strategy_marks::SigRows& out) {
+                chart::strategy_marks::calc_work_kd(out, cols.cols, bar, 9);
+            });
+            chart::strategy_marks::calc_work_kd(worked[set], cols.cols, bar, 9);
+            EXPECT_TRUE(same(rows[set], worked[set], 100)) << bar;
+        }
+        facts.put_held_kd();
+        EXPECT_TRUE(same(rows[0], worked[0], 0));
+        EXPECT_TRUE(same(rows[1], worked[1], 0));
+    }
 }
 
 TEST(CciBands, TheSweepGivesEveryBarsBand) {
