@@ -300,8 +300,10 @@ void drop_kept(const detail::Handle* h);
 namespace detail {
 
 struct NumberRun {
-    std::vector<double>* cells = nullptr;
-    std::vector<NumberRows::TextCell>* texts = nullptr;  // read first, when there are any
+    double* cells = nullptr;
+    NumberRows::TextCell* texts = nullptr;  // read first, when there are any
+    int cell_count = 0;
+    int text_count = 0;
     int null_at = -1;
     std::uint64_t nulls = 0;
     std::int64_t calls = 0;
@@ -325,30 +327,42 @@ void text_into(sqlite3_value* v, NumberRows::TextCell& out) {
     }
 }
 
+// The run of a call: bound to the statement's first argument, and kept as
+// that argument's auxiliary data from the first call on (the argument is
+// the same parameter at every row), so that a row does not look it up.
+NumberRun* run_of(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 1) return nullptr;
+    if (auto* kept = static_cast<NumberRun*>(sqlite3_get_auxdata(ctx, 0))) return kept;
+    auto* run = static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType));
+    if (run == nullptr || argc - 1 != run->text_count + run->cell_count) return nullptr;
+    sqlite3_set_auxdata(ctx, 0, run, nullptr);
+    return run;
+}
+
 void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* run = argc > 0 ? static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType)) : nullptr;
-    const std::size_t texts = run != nullptr && run->texts != nullptr ? run->texts->size() : 0;
-    if (run == nullptr || static_cast<std::size_t>(argc - 1) != texts + run->cells->size()) {
+    NumberRun* run = run_of(ctx, argc, argv);
+    if (run == nullptr) {
         sqlite3_result_error(ctx, "number cells without their reader", -1);
         return;
     }
-    const int first = 1 + static_cast<int>(texts);
     try {
-        for (int i = 1; i < first; ++i) text_into(argv[i], (*run->texts)[static_cast<std::size_t>(i - 1)]);
+        for (int i = 0; i < run->text_count; ++i) text_into(argv[1 + i], run->texts[i]);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    double* out = run->cells->data();
+    sqlite3_value** arg = argv + 1 + run->text_count;
+    double* out = run->cells;
+    const int n = run->cell_count;
     int null_at = -1;
     std::uint64_t nulls = 0;
-    for (int i = first; i < argc; ++i) {
+    for (int i = 0; i < n; ++i) {
         // The conversion of sqlite3_column_double(), as Rows::real() reads a cell.
-        const double d = sqlite3_value_double(argv[i]);
-        out[i - first] = d;
-        if (d == 0 && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-            if (null_at < 0) null_at = i - first;
-            if (i - first < 64) nulls |= std::uint64_t{1} << (i - first);
+        const double d = sqlite3_value_double(arg[i]);
+        out[i] = d;
+        if (d == 0 && sqlite3_value_type(arg[i]) == SQLITE_NULL) {
+            if (null_at < 0) null_at = i;
+            if (i < 64) nulls |= std::uint64_t{1} << i;
         }
     }
     run->null_at = null_at;
@@ -796,7 +810,7 @@ NumberRows::NumberRows(Connection& c, std::string_view head, std::string_view nu
       params_(p),
       names_(split_names(numbers)),
       cells_(names_.size()),
-      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_})),
+      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{cells_.data(), nullptr, count()})),
       rows_(c.query_with_run("select " + std::string(head) + ", " + kNumbersFunction + "(" + kNumberRunParam + ", " +
                                  std::string(numbers) + ") " + std::string(rest),
                              p, run_.get())) {}
@@ -808,7 +822,8 @@ NumberRows::NumberRows(Connection& c, Texts texts, std::string_view numbers, std
       names_(split_names(numbers)),
       cells_(names_.size()),
       texts_(split_names(texts.names).size()),
-      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_, &texts_})),
+      run_(std::make_unique<detail::NumberRun>(
+          detail::NumberRun{cells_.data(), texts_.data(), count(), static_cast<int>(texts_.size())})),
       rows_(c.query_with_run("select " + std::string(kNumbersFunction) + "(" + kNumberRunParam + ", " +
                                  std::string(texts.names) + ", " + std::string(numbers) + ") " + std::string(rest),
                              p, run_.get())) {}
@@ -847,7 +862,7 @@ bool NumberRows::next() {
         return true;
     }
     if (!rows_.next()) return false;
-    const std::int64_t call = sqlite3_column_int64(rows_.stmt_, rows_.column_count() - 1);
+    ++rows_read_;
     if (first_ && run_->calls != 1) {
         // SQLite worked out more rows than the first before handing it over
         // (a sort that no index serves): the cells of the rows already passed
@@ -858,7 +873,8 @@ bool NumberRows::next() {
         return next();
     }
     first_ = false;
-    if (call != run_->calls) throw Error("number cells out of step with their row");
+    // One call a row, made for the row handed over.
+    if (run_->calls != rows_read_) throw Error("number cells out of step with their row");
     null_at_ = run_->null_at;
     nulls_ = run_->nulls;
     return true;

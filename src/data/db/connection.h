@@ -233,6 +233,7 @@ private:
     std::vector<TextCell> texts_;
     int null_at_ = -1;
     std::uint64_t nulls_ = 0;                 // bit i: number cell i is null
+    std::int64_t rows_read_ = 0;              // rows handed over: the calls of the run expected
     std::unique_ptr<detail::NumberRun> run_;  // the cells as SQLite hands them over
     Rows rows_;
     bool plain_ = false;  // read by Rows::reals() (see next())
