@@ -641,7 +641,8 @@ bool read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
     if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
-        db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
+        const std::string from = "from " + db::quote_name(code) + " not indexed";
+        db::NumberRows day(user, texts, q.numbers, db::NumberRows::TableOrder{from, {}});
         RowTake take{tail};
         const RowsRead read = add_day_rows(day, q, builder, true, take);
         if (read == RowsRead::all) return true;
@@ -736,12 +737,13 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
     if (split) {
         state.emplace(user.query("select 1 from " + table + " limit 1"));
         state->next();
-        db::NumberRows older(user, texts, q.numbers, "from " + table + " where rowid < ?", {from});
+        db::NumberRows older(user, texts, q.numbers, db::NumberRows::TableOrder{"from " + table, "rowid < ?"}, {from});
         if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
             return failed(read);
     }
     const bool older_rows = take.seen > 0;
-    const std::string newest_rows = split ? "from " + table + " where rowid >= ?" : "from " + table + " not indexed";
+    const std::string newest_from = split ? "from " + table : "from " + table + " not indexed";
+    const db::NumberRows::TableOrder newest_rows{newest_from, split ? "rowid >= ?" : ""};
     const db::Params params = split ? db::Params{from} : db::Params{};
     std::vector<StockRow> held, early;
     std::optional<db::NumberRows> newest;
