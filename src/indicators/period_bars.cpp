@@ -6,49 +6,27 @@
 
 namespace ind {
 
-DayBarPrices flat_at_previous_close(const DayPrices& day, float previous_close) {
-    if (day.close > 0) return {single(day.open), single(day.high), single(day.low), single(day.close)};
-    return {previous_close, previous_close, previous_close, previous_close};
-}
-
 PeriodBarsByKeyChange::PeriodBarsByKeyChange(NoTradeDay no_trade, std::vector<ExtraRule> extras)
     : no_trade_(no_trade), rules_(std::move(extras)), extra_cols_(rules_.size()), extras_(rules_.size(), 0.0f) {}
 
-void PeriodBarsByKeyChange::add(int key, int32_t date, const DayPrices& day, std::span<const double> extras) {
+void PeriodBarsByKeyChange::open_bar(int key, const DayPrices& day) {
     if (!started_) {
         started_ = true;
         open_ = day.open > 0 ? single(day.open) : 0.0f;
         high_ = 0;
         low_ = 999999;
         close_ = 0;
-        volume_ = 0;
-        std::fill(extras_.begin(), extras_.end(), 0.0f);
-    } else if (!in_bar_ || key != key_) {
+    } else {
         if (in_bar_) close_bar();
         // The close carries over from the bar before.
         open_ = day.open > 0 ? single(day.open) : close_;
         high_ = day.high > 0 ? single(day.high) : open_;
         low_ = day.low > 0 ? single(day.low) : open_;
-        volume_ = 0;
-        std::fill(extras_.begin(), extras_.end(), 0.0f);
     }
+    volume_ = 0;
+    std::fill(extras_.begin(), extras_.end(), 0.0f);
     in_bar_ = true;
     key_ = key;
-    date_ = date;
-
-    volume_ = single(double(volume_) + day.volume);
-    for (std::size_t k = 0; k < rules_.size(); ++k) {
-        const double v = k < extras.size() ? extras[k] : 0.0;
-        extras_[k] = rules_[k] == ExtraRule::sum ? single(double(extras_[k]) + v) : single(v);
-    }
-    float high = single(day.high), low = single(day.low);
-    if (day.close > 0) {
-        close_ = single(day.close);
-    } else if (no_trade_ == NoTradeDay::flat_at_previous_close) {
-        high = low = close_;
-    }
-    if (high > high_) high_ = high;
-    if (low > 0 && low < low_) low_ = low;
 }
 
 void PeriodBarsByKeyChange::finish() {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "indicators/bars.h"
+#include "indicators/single.h"
 
 namespace ind {
 
@@ -37,7 +38,11 @@ struct DayPrices {
 struct DayBarPrices {
     float open = 0, high = 0, low = 0, close = 0;
 };
-DayBarPrices flat_at_previous_close(const DayPrices& day, float previous_close);
+inline DayBarPrices flat_at_previous_close(const DayPrices& day, float previous_close) {
+    if (day.close > 0)
+        return {single_lanes(day.open), single_lanes(day.high), single_lanes(day.low), single_lanes(day.close)};
+    return {previous_close, previous_close, previous_close, previous_close};
+}
 
 // How a day without trade (close 0 or below) reaches its period's high and low.
 enum class NoTradeDay {
@@ -78,7 +83,25 @@ public:
     // Adds one day: its period key, the date number its bar carries when it
     // is the bar's last day, its prices and its extra values (one per extra
     // rule; missing ones count as 0).
-    void add(int key, int32_t date, const DayPrices& day, std::span<const double> extras = {});
+    // (Inline, and stored through single_lanes(), which gives single()'s
+    // floats: the loader adds every day of a history to three of them.)
+    [[gnu::always_inline]] void add(int key, int32_t date, const DayPrices& day, std::span<const double> extras = {}) {
+        if (!in_bar_ || key != key_) open_bar(key, day);
+        date_ = date;
+        volume_ = single_lanes(double(volume_) + day.volume);
+        for (std::size_t k = 0; k < rules_.size(); ++k) {
+            const double v = k < extras.size() ? extras[k] : 0.0;
+            extras_[k] = single_lanes(rules_[k] == ExtraRule::sum ? double(extras_[k]) + v : v);
+        }
+        float high = single_lanes(day.high), low = single_lanes(day.low);
+        if (day.close > 0) {
+            close_ = single_lanes(day.close);
+        } else if (no_trade_ == NoTradeDay::flat_at_previous_close) {
+            high = low = close_;
+        }
+        if (high > high_) high_ = high;
+        if (low > 0 && low < low_) low_ = low;
+    }
     // Closes the bar being built (nothing when no day was added since).
     void finish();
 
@@ -93,6 +116,8 @@ private:
     Bars bars_;
     std::vector<std::vector<float>> extra_cols_;
 
+    // Closes the bar being built, if any, and opens the bar of `key` at `day`.
+    void open_bar(int key, const DayPrices& day);
     void close_bar();
 
     bool started_ = false;  // a day has been added

@@ -1,7 +1,9 @@
 #include "chart/shell/stock_loader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <unordered_set>
@@ -30,8 +32,6 @@
 namespace chart {
 
 namespace {
-
-using DayBar = std::array<float, kDayCols>;
 
 // Extra columns of the week and month bars: the trades, then (unless only
 // the prices are built) the chip columns in their table order (flows summed,
@@ -92,17 +92,23 @@ public:
     // False for a key that is no valid date.
     bool read(std::string_view key, Day& out) {
         if (key.size() != 6) return false;
+        std::uint32_t head = 0;  // the year and month characters
+        std::memcpy(&head, key.data(), sizeof head);
         int day = 0;
-        if (month_days_ > 0 && key.substr(0, 4) == std::string_view(year_month_, 4) && digit(key[4]) && digit(key[5])) {
+        if (month_days_ > 0 && head == year_month_ && digit(key[4]) && digit(key[5])) {
             day = (key[4] - '0') * 10 + (key[5] - '0');
             if (day < 1 || day > month_days_) return false;
         } else {
             const auto date = common::date_from_key(key);
             if (!date) return false;
-            key.copy(year_month_, 4);
+            year_month_ = head;
             month_days_ = common::days_in_month(date->year, date->month);
             month_first_ = common::day_serial(common::Date{date->year, date->month, 1});
-            year_ = date->year;
+            if (date->year != year_) {
+                year_ = date->year;
+                year_first_ = common::day_serial(common::Date{year_, 1, 1});
+                year_last_ = common::day_serial(common::Date{year_, 12, 31});
+            }
             month_ = common::month_number(*date);
             day = date->day;
         }
@@ -110,11 +116,12 @@ public:
         out.month = month_;
         const int serial = month_first_ + day - 1;
         if (serial < week_first_ || serial > week_last_) {
-            const common::Date d{year_, month_ % 100, day};
-            week_ = ind::calendar_week_key(out.number);
-            const int sunday = serial - (common::weekday(d) - 1);
-            week_first_ = std::max(sunday, common::day_serial(common::Date{year_, 1, 1}));
-            week_last_ = std::min(sunday + 6, common::day_serial(common::Date{year_, 12, 31}));
+            // Weeks of the year counted from the one of 1 January, as
+            // ind::calendar_week_key() counts them.
+            const int since_sunday = days_since_sunday(serial);
+            week_ = year_ * 100 + (serial - year_first_ + days_since_sunday(year_first_)) / 7 + 1;
+            week_first_ = std::max(serial - since_sunday, year_first_);
+            week_last_ = std::min(serial - since_sunday + 6, year_last_);
         }
         out.week = week_;
         return true;
@@ -122,26 +129,66 @@ public:
 
 private:
     static bool digit(char c) { return c >= '0' && c <= '9'; }
+    // Day 0 (30 Dec 1899) was a Saturday.
+    static int days_since_sunday(int serial) {
+        const int r = (serial + 6) % 7;
+        return r < 0 ? r + 7 : r;
+    }
 
-    char year_month_[4] = {};
+    std::uint32_t year_month_ = 0;
     int month_days_ = 0;  // 0: no month read yet
     int month_first_ = 0;
     int year_ = 0;
+    int year_first_ = 0;  // serials of 1 January and 31 December
+    int year_last_ = 0;
     int month_ = 0;
     int week_ = 0;
     int week_first_ = 1;
     int week_last_ = 0;  // serials of the week's days of this year
 };
 
+// The day bars as they are built, column by column: more rows than the
+// table keeps, so that a longer history drops its oldest rows a batch at a
+// time (kDayRowsHeld of them at most, at least the newest kMaxDays).
+constexpr int kDayRowsHeld = kMaxDays + kMaxDays / 4;
+
+struct DayColumnsHeld {
+    std::unique_ptr<float[]> cells{new float[static_cast<std::size_t>(kDayRowsHeld) * kDayCols]};
+    int rows = 0;   // held
+    int added = 0;  // rows added since the start (more than held once the oldest were dropped)
+
+    // The place of column c in the row being added.
+    float* next_row() {
+        if (rows == kDayRowsHeld) {
+            const int drop = kDayRowsHeld - kMaxDays;
+            for (int c = 0; c < kDayCols; ++c) {
+                float* column = cells.get() + static_cast<std::size_t>(c) * kDayRowsHeld;
+                std::copy(column + drop, column + rows, column);
+            }
+            rows -= drop;
+        }
+        ++added;
+        return cells.get() + rows++;
+    }
+    static float& at(float* row, int c) { return row[static_cast<std::ptrdiff_t>(c) * kDayRowsHeld]; }
+    // The newest `keep` rows of column c.
+    const float* newest(int c, int keep) const {
+        return cells.get() + static_cast<std::size_t>(c) * kDayRowsHeld + (rows - keep);
+    }
+};
 }  // namespace
 
 struct SeriesBuilder::Impl {
-    explicit Impl(DayColumns c)
+    explicit Impl(DayColumns c, std::unique_ptr<DayColumnsHeld> held = {})
         : columns(c),
+          days(std::move(held)),
           weeks(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)),
-          months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {}
+          months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {
+        if (c != DayColumns::chips && !days) days = std::make_unique<DayColumnsHeld>();
+    }
     DayColumns columns;
-    std::vector<DayBar> days;
+    std::unique_ptr<DayColumnsHeld> days;  // none for the chips
+    float last_close = 0;                  // of the last day bar
     ind::PeriodBarsByKeyChange weeks;
     ind::PeriodBarsByKeyChange months;
     // The weekly trend arrows' weeks: highs and lows from the rows' own.
@@ -152,16 +199,14 @@ struct SeriesBuilder::Impl {
     DateKeys keys;
 };
 
-SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(columns)) {
-    if (columns != DayColumns::chips) d_->days.reserve(kMaxDays);
-}
+SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(columns)) {}
 
 SeriesBuilder::~SeriesBuilder() = default;
 
 void SeriesBuilder::clear() {
-    const DayColumns columns = d_->columns;
-    d_ = std::make_unique<Impl>(columns);
-    if (columns != DayColumns::chips) d_->days.reserve(kMaxDays);
+    std::unique_ptr<DayColumnsHeld> days = std::move(d_->days);
+    if (days) days->rows = days->added = 0;
+    d_ = std::make_unique<Impl>(d_->columns, std::move(days));
 }
 
 DayColumns SeriesBuilder::columns() const { return d_->columns; }
@@ -187,23 +232,24 @@ void SeriesBuilder::add(const DayRow& r) {
     const std::span<const double> taken(extras.data(), static_cast<std::size_t>(period_extra_count(s.columns)));
     s.weeks.add(day.week, day_no, prices, taken);
     s.months.add(day.month, day.month, prices, taken);
-    r.stk_date.copy(s.last_key, sizeof s.last_key);
+    std::memcpy(s.last_key, r.stk_date.data(), sizeof s.last_key);
     if (s.columns == DayColumns::chips) return;
     s.trend_weeks.add(day.week, day_no, prices);
 
-    const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);
-    DayBar b{};
-    b[col::date] = static_cast<float>(day_no);
-    b[col::open] = p.open;
-    b[col::high] = p.high;
-    b[col::low] = p.low;
-    b[col::close] = p.close;
-    b[col::change] = single(r.stk_diff);
+    const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.last_close);
+    DayColumnsHeld& days = *s.days;
+    float* b = days.next_row();
+    days.at(b, col::date) = static_cast<float>(day_no);
+    days.at(b, col::open) = p.open;
+    days.at(b, col::high) = p.high;
+    days.at(b, col::low) = p.low;
+    days.at(b, col::close) = p.close;
+    days.at(b, col::change) = single(r.stk_diff);
     const float mark = single(r.ts_ch_baln + 1);
-    b[col::mark] = r.ex_rights ? -mark : mark;
-    b[col::volume] = single(r.stk_qty);
-    b[col::trades] = single(trades);
-    s.days.push_back(b);
+    days.at(b, col::mark) = r.ex_rights ? -mark : mark;
+    days.at(b, col::volume) = single(r.stk_qty);
+    days.at(b, col::trades) = single(trades);
+    s.last_close = p.close;
 }
 
 void SeriesBuilder::finish(StockLoad& out) {
@@ -214,14 +260,13 @@ void SeriesBuilder::finish(StockLoad& out) {
 
     std::vector<std::string> cut;
     auto copy_days = [&] {
-        const int n = static_cast<int>(s.days.size());
-        const int keep = std::min(n, kMaxDays);
-        if (keep < n) cut.push_back("日線 " + std::to_string(keep) + " 根");
-        const DayBar* first = s.days.data() + (n - keep);
+        const DayColumnsHeld& days = *s.days;
+        const int keep = std::min(days.added, kMaxDays);
+        if (keep < days.added) cut.push_back("日線 " + std::to_string(keep) + " 根");
         for (int c = 0; c < kDayCols; ++c) {
             float* dst = out.day_series.col(c);
             dst[0] = 0;
-            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i][c];
+            std::copy_n(days.newest(c, keep), keep, dst + 1);
         }
         out.day_count = keep;
     };
@@ -471,9 +516,15 @@ struct HeldTail {
 
 // A key of six characters as a number that sorts as the text does.
 std::uint64_t key_order(std::string_view key) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
-    return v;
+    std::uint32_t head = 0;
+    std::uint16_t tail = 0;
+    std::memcpy(&head, key.data(), sizeof head);
+    std::memcpy(&tail, key.data() + sizeof head, sizeof tail);
+    if constexpr (std::endian::native == std::endian::little) {
+        head = __builtin_bswap32(head);
+        tail = __builtin_bswap16(tail);
+    }
+    return std::uint64_t{head} << 16 | tail;
 }
 
 // What add_day_rows() takes from the rows besides the builder's cells: the
@@ -590,7 +641,8 @@ bool read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
     if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
-        db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
+        const std::string from = "from " + db::quote_name(code) + " not indexed";
+        db::NumberRows day(user, texts, q.numbers, db::NumberRows::TableOrder{from, {}});
         RowTake take{tail};
         const RowsRead read = add_day_rows(day, q, builder, true, take);
         if (read == RowsRead::all) return true;
@@ -685,12 +737,13 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
     if (split) {
         state.emplace(user.query("select 1 from " + table + " limit 1"));
         state->next();
-        db::NumberRows older(user, texts, q.numbers, "from " + table + " where rowid < ?", {from});
+        db::NumberRows older(user, texts, q.numbers, db::NumberRows::TableOrder{"from " + table, "rowid < ?"}, {from});
         if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
             return failed(read);
     }
     const bool older_rows = take.seen > 0;
-    const std::string newest_rows = split ? "from " + table + " where rowid >= ?" : "from " + table + " not indexed";
+    const std::string newest_from = split ? "from " + table : "from " + table + " not indexed";
+    const db::NumberRows::TableOrder newest_rows{newest_from, split ? "rowid >= ?" : ""};
     const db::Params params = split ? db::Params{from} : db::Params{};
     std::vector<StockRow> held, early;
     std::optional<db::NumberRows> newest;

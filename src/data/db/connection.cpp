@@ -299,11 +299,19 @@ void drop_kept(const detail::Handle* h);
 
 namespace detail {
 
+// Where a call stores its row: cell_count cells and text_count texts (read
+// first, when there are any) a row, the row at `filled` of `batch` rows. A
+// run of one row is filled again at every call, which returns the count of
+// calls; a batch is handed over when it is full (the call returns 1, else 0).
 struct NumberRun {
-    std::vector<double>* cells = nullptr;
-    std::vector<NumberRows::TextCell>* texts = nullptr;  // read first, when there are any
-    int null_at = -1;
-    std::uint64_t nulls = 0;
+    double* cells = nullptr;
+    NumberRows::TextCell* texts = nullptr;
+    int* null_at = nullptr;          // a row: its first null cell, or -1
+    std::uint64_t* nulls = nullptr;  // a row: bit i, cell i is null
+    int cell_count = 0;
+    int text_count = 0;
+    int batch = 1;
+    int filled = 0;
     std::int64_t calls = 0;
 };
 
@@ -325,35 +333,55 @@ void text_into(sqlite3_value* v, NumberRows::TextCell& out) {
     }
 }
 
+// The run of a call: bound to the statement's first argument, and kept as
+// that argument's auxiliary data from the first call on (the argument is
+// the same parameter at every row), so that a row does not look it up.
+NumberRun* run_of(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 1) return nullptr;
+    if (auto* kept = static_cast<NumberRun*>(sqlite3_get_auxdata(ctx, 0))) return kept;
+    auto* run = static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType));
+    if (run == nullptr || argc - 1 != run->text_count + run->cell_count) return nullptr;
+    sqlite3_set_auxdata(ctx, 0, run, nullptr);
+    return run;
+}
+
 void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    auto* run = argc > 0 ? static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType)) : nullptr;
-    const std::size_t texts = run != nullptr && run->texts != nullptr ? run->texts->size() : 0;
-    if (run == nullptr || static_cast<std::size_t>(argc - 1) != texts + run->cells->size()) {
+    NumberRun* run = run_of(ctx, argc, argv);
+    if (run == nullptr) {
         sqlite3_result_error(ctx, "number cells without their reader", -1);
         return;
     }
-    const int first = 1 + static_cast<int>(texts);
+    const int row = run->batch > 1 ? run->filled : 0;
+    if (row >= run->batch) {
+        sqlite3_result_error(ctx, "number cells out of step with their row", -1);
+        return;
+    }
     try {
-        for (int i = 1; i < first; ++i) text_into(argv[i], (*run->texts)[static_cast<std::size_t>(i - 1)]);
+        NumberRows::TextCell* texts = run->texts + static_cast<std::ptrdiff_t>(row) * run->text_count;
+        for (int i = 0; i < run->text_count; ++i) text_into(argv[1 + i], texts[i]);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    double* out = run->cells->data();
+    sqlite3_value** arg = argv + 1 + run->text_count;
+    const int n = run->cell_count;
+    double* out = run->cells + static_cast<std::ptrdiff_t>(row) * n;
     int null_at = -1;
     std::uint64_t nulls = 0;
-    for (int i = first; i < argc; ++i) {
+    for (int i = 0; i < n; ++i) {
         // The conversion of sqlite3_column_double(), as Rows::real() reads a cell.
-        const double d = sqlite3_value_double(argv[i]);
-        out[i - first] = d;
-        if (d == 0 && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
-            if (null_at < 0) null_at = i - first;
-            if (i - first < 64) nulls |= std::uint64_t{1} << (i - first);
+        const double d = sqlite3_value_double(arg[i]);
+        out[i] = d;
+        if (d == 0 && sqlite3_value_type(arg[i]) == SQLITE_NULL) {
+            if (null_at < 0) null_at = i;
+            if (i < 64) nulls |= std::uint64_t{1} << i;
         }
     }
-    run->null_at = null_at;
-    run->nulls = nulls;
-    sqlite3_result_int64(ctx, ++run->calls);
+    run->null_at[row] = null_at;
+    run->nulls[row] = nulls;
+    ++run->calls;
+    if (run->batch > 1) sqlite3_result_int(ctx, ++run->filled == run->batch ? 1 : 0);
+    else sqlite3_result_int64(ctx, run->calls);
 }
 
 }  // namespace
@@ -789,6 +817,13 @@ std::vector<std::string> split_names(std::string_view list) {
 
 }  // namespace
 
+namespace {
+
+// Rows a step of a pass in the table's order hands over.
+constexpr int kNumberRowsBatch = 32;
+
+}  // namespace
+
 NumberRows::NumberRows(Connection& c, std::string_view head, std::string_view numbers, std::string_view rest,
                        const Params& p)
     : c_(&c),
@@ -796,7 +831,11 @@ NumberRows::NumberRows(Connection& c, std::string_view head, std::string_view nu
       params_(p),
       names_(split_names(numbers)),
       cells_(names_.size()),
-      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_})),
+      null_ats_(1, -1),
+      null_flags_(1, 0),
+      row_cells_(cells_.data()),
+      run_(std::make_unique<detail::NumberRun>(
+          detail::NumberRun{cells_.data(), nullptr, null_ats_.data(), null_flags_.data(), count()})),
       rows_(c.query_with_run("select " + std::string(head) + ", " + kNumbersFunction + "(" + kNumberRunParam + ", " +
                                  std::string(numbers) + ") " + std::string(rest),
                              p, run_.get())) {}
@@ -807,10 +846,42 @@ NumberRows::NumberRows(Connection& c, Texts texts, std::string_view numbers, std
       params_(p),
       names_(split_names(numbers)),
       cells_(names_.size()),
-      texts_(split_names(texts.names).size()),
-      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_, &texts_})),
+      text_count_(static_cast<int>(split_names(texts.names).size())),
+      texts_(static_cast<std::size_t>(text_count_)),
+      null_ats_(1, -1),
+      null_flags_(1, 0),
+      row_cells_(cells_.data()),
+      row_texts_(texts_.data()),
+      run_(std::make_unique<detail::NumberRun>(
+          detail::NumberRun{cells_.data(), texts_.data(), null_ats_.data(), null_flags_.data(), count(), text_count_})),
       rows_(c.query_with_run("select " + std::string(kNumbersFunction) + "(" + kNumberRunParam + ", " +
                                  std::string(texts.names) + ", " + std::string(numbers) + ") " + std::string(rest),
+                             p, run_.get())) {}
+
+// The call stands in the statement's condition, so that a row the batch
+// takes is not handed over by itself: SQLite steps on to the next row
+// within one step until the batch is full. The rowid condition bounds the
+// table's walk and is not tested row by row.
+NumberRows::NumberRows(Connection& c, Texts texts, std::string_view numbers, TableOrder scan, const Params& p)
+    : c_(&c),
+      plain_sql_("select " + std::string(texts.names) + ", " + std::string(numbers) + " " + std::string(scan.from) +
+                 (scan.rowids.empty() ? "" : " where " + std::string(scan.rowids))),
+      params_(p),
+      names_(split_names(numbers)),
+      batch_(kNumberRowsBatch),
+      cells_(names_.size() * kNumberRowsBatch),
+      text_count_(static_cast<int>(split_names(texts.names).size())),
+      texts_(static_cast<std::size_t>(text_count_) * kNumberRowsBatch),
+      null_ats_(kNumberRowsBatch, -1),
+      null_flags_(kNumberRowsBatch, 0),
+      row_cells_(cells_.data()),
+      row_texts_(texts_.data()),
+      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{cells_.data(), texts_.data(), null_ats_.data(),
+                                                                 null_flags_.data(), count(), text_count_, batch_})),
+      rows_(c.query_with_run("select 1 " + std::string(scan.from) + " where " +
+                                 (scan.rowids.empty() ? "" : "(" + std::string(scan.rowids) + ") and ") +
+                                 kNumbersFunction + "(" + kNumberRunParam + ", " + std::string(texts.names) + ", " +
+                                 std::string(numbers) + ")",
                              p, run_.get())) {}
 
 NumberRows::~NumberRows() = default;
@@ -827,7 +898,30 @@ void NumberRows::TextCell::assign(std::string_view t) {
 
 void NumberRows::null_flag_missing(int i) { throw Error("no null flag of number cell " + std::to_string(i)); }
 
+void NumberRows::text_missing(int i) { throw Error("no text cell " + std::to_string(i)); }
+
+bool NumberRows::next_of_batch() {
+    if (++batch_at_ >= batch_rows_) {
+        if (last_batch_) return false;
+        run_->filled = 0;
+        // A full batch comes with a row; the rest of the rows come with the
+        // statement's end.
+        last_batch_ = !rows_.next();
+        batch_rows_ = last_batch_ ? run_->filled : batch_;
+        if (run_->filled != batch_rows_) throw Error("number cells out of step with their row");
+        batch_at_ = 0;
+        if (batch_rows_ == 0) return false;
+    }
+    const auto at = static_cast<std::size_t>(batch_at_);
+    row_cells_ = cells_.data() + at * names_.size();
+    row_texts_ = texts_.data() + at * static_cast<std::size_t>(text_count_);
+    null_at_ = null_ats_[at];
+    nulls_ = null_flags_[at];
+    return true;
+}
+
 bool NumberRows::next() {
+    if (batch_ > 1) return next_of_batch();
     if (plain_) {
         if (!rows_.next()) return false;
         const int first = rows_.column_count() - count();
@@ -847,7 +941,7 @@ bool NumberRows::next() {
         return true;
     }
     if (!rows_.next()) return false;
-    const std::int64_t call = sqlite3_column_int64(rows_.stmt_, rows_.column_count() - 1);
+    ++rows_read_;
     if (first_ && run_->calls != 1) {
         // SQLite worked out more rows than the first before handing it over
         // (a sort that no index serves): the cells of the rows already passed
@@ -858,9 +952,10 @@ bool NumberRows::next() {
         return next();
     }
     first_ = false;
-    if (call != run_->calls) throw Error("number cells out of step with their row");
-    null_at_ = run_->null_at;
-    nulls_ = run_->nulls;
+    // One call a row, made for the row handed over.
+    if (run_->calls != rows_read_) throw Error("number cells out of step with their row");
+    null_at_ = null_ats_[0];
+    nulls_ = null_flags_[0];
     return true;
 }
 

@@ -185,6 +185,16 @@ public:
         std::string_view names;  // comma separated
     };
     NumberRows(Connection& c, Texts texts, std::string_view numbers, std::string_view rest, const Params& p = {});
+    // The rows of one table in its own order, several of them handed over at
+    // each SQLite step (the whole-table passes): `from` names the table
+    // ("from <table>", "from <table> not indexed"), `rowids` is empty or a
+    // condition on the table's rowid only, and there is no order:
+    //   select <texts>, <numbers> <from> [where <rowids>]
+    struct TableOrder {
+        std::string_view from;
+        std::string_view rowids;
+    };
+    NumberRows(Connection& c, Texts texts, std::string_view numbers, TableOrder scan, const Params& p = {});
     NumberRows(const NumberRows&) = delete;
     NumberRows& operator=(const NumberRows&) = delete;
     ~NumberRows();
@@ -192,9 +202,9 @@ public:
     // Moves to the next row; false at the end.
     bool next();
     const Rows& rows() const { return rows_; }
-    int count() const { return static_cast<int>(cells_.size()); }
+    int count() const { return static_cast<int>(names_.size()); }
     // The number cells of the current row, count() of them.
-    const double* cells() const { return cells_.data(); }
+    const double* cells() const { return row_cells_; }
     // The first null among them (0 .. count() - 1), or -1 when none is null.
     int null_at() const { return null_at_; }
     // Whether number cell i (below 64) is null.
@@ -206,8 +216,8 @@ public:
     std::string number_name(int i) const { return names_.at(static_cast<std::size_t>(i)); }
     // Text cell i of the current row (the constructor with Texts), and
     // whether it is stored as a text (not a number, a blob or null).
-    std::string_view text(int i) const { return texts_.at(static_cast<std::size_t>(i)).view(); }
-    bool is_text(int i) const { return texts_.at(static_cast<std::size_t>(i)).stored_as_text; }
+    std::string_view text(int i) const { return text_cell(i).view(); }
+    bool is_text(int i) const { return text_cell(i).stored_as_text; }
 
     // A text cell; short ones (dates, marks) are kept in place.
     class TextCell {
@@ -224,19 +234,36 @@ public:
     };
 
 private:
+    const TextCell& text_cell(int i) const {
+        if (i < 0 || i >= text_count_) text_missing(i);
+        return row_texts_[i];
+    }
+    [[noreturn]] static void null_flag_missing(int i);
+    [[noreturn]] static void text_missing(int i);
+    bool next_of_batch();
+
     Connection* c_;
     std::string plain_sql_;
     Params params_;
     std::vector<std::string> names_;
-    std::vector<double> cells_;
-    [[noreturn]] static void null_flag_missing(int i);
-    std::vector<TextCell> texts_;
+    int batch_ = 1;              // rows a step hands over at most (TableOrder: more than 1)
+    std::vector<double> cells_;  // count() a row, batch_ rows
+    int text_count_ = 0;
+    std::vector<TextCell> texts_;  // text_count_ a row, batch_ rows
+    std::vector<int> null_ats_;    // a row
+    std::vector<std::uint64_t> null_flags_;
+    const double* row_cells_ = nullptr;  // of the current row
+    const TextCell* row_texts_ = nullptr;
     int null_at_ = -1;
     std::uint64_t nulls_ = 0;                 // bit i: number cell i is null
+    std::int64_t rows_read_ = 0;              // rows handed over: the calls of the run expected
+    int batch_at_ = 0;                        // the current row of the batch
+    int batch_rows_ = 0;                      // rows of the batch handed over
     std::unique_ptr<detail::NumberRun> run_;  // the cells as SQLite hands them over
     Rows rows_;
     bool plain_ = false;  // read by Rows::reals() (see next())
     bool first_ = true;
+    bool last_batch_ = false;  // the statement is done
 };
 
 // A prepared statement that returns no rows, run many times with different

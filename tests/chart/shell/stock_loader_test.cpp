@@ -528,26 +528,38 @@ TEST(WeeksAndMonths, AreTheCalendarWeeksAndMonthsOfTheirDays) {
     expect_dates(s.month_series, s.month_count, months.bars(), chart::kMaxMonths);
 }
 
+// Just past the table, and long enough that the oldest days are dropped
+// more than once while the rows are read.
 TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
-    chart::SeriesBuilder b;
-    common::Date d{1980, 1, 2};
-    std::vector<std::string> keys;
-    for (int i = 0; i < 10050; ++i) {
-        while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
-        add_plain_day(b, d, 10 + i % 7);
-        keys.push_back(common::date_key(d));
-        d = common::add_days(d, 1);
+    for (const int days : {10050, 26000}) {
+        SCOPED_TRACE(days);
+        chart::SeriesBuilder b;
+        common::Date d{1980, 1, 2};
+        std::vector<std::string> keys;
+        for (int i = 0; i < days; ++i) {
+            while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
+            add_plain_day(b, d, 10 + i % 7);
+            keys.push_back(common::date_key(d));
+            d = common::add_days(d, 1);
+        }
+        chart::StockLoad s;
+        b.finish(s);
+        EXPECT_EQ(s.day_count, chart::kMaxDays);
+        const int first = days - chart::kMaxDays;
+        for (int k = 1; k <= chart::kMaxDays; ++k) {
+            ASSERT_EQ(chart::key_of_day_number(s.day_series(k, date)), keys[static_cast<std::size_t>(first + k - 1)])
+                << "bar " << k;
+            ASSERT_EQ(s.day_series(k, close), static_cast<float>(10 + (first + k - 1) % 7)) << "bar " << k;
+        }
+        EXPECT_EQ(s.last_bar_date, keys.back());
+        EXPECT_NE(s.load_notice.find("日線 10000 根"), std::string::npos) << s.load_notice;
+        if (days < 15000) {
+            // The weeks still cover the whole history.
+            EXPECT_EQ(s.week_series(1, date), chart::day_number_of_key(keys[2]));  // Wed 2 .. Fri 4 Jan 1980
+            EXPECT_GT(s.week_count, 2000);
+            EXPECT_EQ(s.load_notice.find("週線"), std::string::npos) << s.load_notice;
+        }
     }
-    chart::StockLoad s;
-    b.finish(s);
-    EXPECT_EQ(s.day_count, chart::kMaxDays);
-    EXPECT_EQ(chart::key_of_day_number(s.day_series(1, date)), keys[50]);
-    EXPECT_EQ(s.last_bar_date, keys.back());
-    EXPECT_NE(s.load_notice.find("日線 10000 根"), std::string::npos) << s.load_notice;
-    EXPECT_EQ(s.load_notice.find("週線"), std::string::npos) << s.load_notice;
-    // The weeks still cover the whole history.
-    EXPECT_EQ(s.week_series(1, date), chart::day_number_of_key(keys[2]));  // Wed 2 .. Fri 4 Jan 1980
-    EXPECT_GT(s.week_count, 2000);
 }
 
 TEST(LongHistory, KeepsTheNewestMonthsWithTheirRealChange) {

@@ -126,6 +126,62 @@ TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
     EXPECT_EQ(rows[1].bits[2], bits_of(3.25));
 }
 
+// The rows of a table in its own order, several handed over at a step.
+std::vector<Row> read_table_order(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
+                                  const std::string& from, const std::string& rowids, const db::Params& p) {
+    std::vector<Row> out;
+    db::NumberRows r(c, db::NumberRows::Texts{head}, numbers, db::NumberRows::TableOrder{from, rowids}, p);
+    while (r.next()) {
+        Row row;
+        for (int i = 0; i < heads; ++i) row.head.emplace_back(r.text(i));
+        for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
+        row.null_at = r.null_at();
+        for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
+        out.push_back(row);
+    }
+    EXPECT_FALSE(r.next());  // stays at the end
+    return out;
+}
+
+// Rowids with gaps and below 1, more rows than several batches hold, cells
+// and texts of every kind spread over them.
+TEST(NumberRows, RowsInTheTableOrderAreThoseOfTheQueryWrittenOut) {
+    test_support::DataFolder f;
+    auto c = f.open(Database::comb);
+    c.exec("create table t (k text, a real, b real, c text, d)");
+    c.exec("create table empty (k text, a real, b real, c text, d)");
+    const char* const kinds[] = {"null", "x'31'", "42", "2.5", "'a text of more than 15 bytes'", "''", "'X'"};
+    for (int i = 0; i < 100; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string kind = kinds[i % 7];
+        c.exec("insert into t (rowid, k, a, b, c, d) values (" + std::to_string(i * 3 - 40) + ", '" +
+               std::to_string(800000 + i) + "', " + (i % 5 == 0 ? "null" : n + ".25") + ", " +
+               (i % 11 == 0 ? "'7x'" : n) + ", " + kind + ", " + kinds[(i + 3) % 7] + ")");
+    }
+    const std::string numbers = "a, b, d";
+    struct Case {
+        const char* what;
+        std::string from, rowids;
+        db::Params params;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases{
+        {"the whole table", "from t not indexed", "", {}, 100},
+        {"older rows", "from t", "rowid < ?", {50}, 30},
+        {"newest rows", "from t", "rowid >= ?", {-40 + 3 * 36}, 64},
+        {"one batch", "from t", "rowid >= ?", {-40 + 3 * 68}, 32},
+        {"no row", "from t", "rowid < ?", {-40}, 0},
+        {"an empty table", "from empty not indexed", "", {}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string rest = k.from + (k.rowids.empty() ? "" : " where " + k.rowids);
+        const auto plain = read_plain(c, 2, "k, c", numbers, rest, k.params);
+        EXPECT_EQ(plain.size(), k.rows);
+        EXPECT_EQ(read_table_order(c, 2, "k, c", numbers, k.from, k.rowids, k.params), plain);
+    }
+}
+
 TEST(NumberRows, NamesAndParametersAreChecked) {
     test_support::DataFolder f;
     auto c = f.open(Database::comb);
