@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/single.h"
+
 namespace chart::strategy_marks {
 
 int band_colour(Band b) {
@@ -63,38 +65,70 @@ void LightEngine::end_of_bar(int i) {
     if (bull[i] >= 1 && bear[i] == 0) mixed_bear_bar = 0;
 }
 
-template <class F>
-float LightMeans::memo(Memo& m, int bar, F&& work) {
-    const int rows = bars_.close.rows;
-    if (bar < 0 || bar >= rows) return work();
-    const auto i = static_cast<std::size_t>(bar);
+float LightMeans::work(Mean kind, int bar) const {
+    switch (kind) {
+    case Mean::close20: return ind::calc_avg_close(bars_, 20, bar);
+    case Mean::qty10: return ind::calc_avg_qty(bars_, 10, bar);
+    case Mean::qty20: return ind::calc_avg_qty(bars_, 20, bar);
+    case Mean::qty50: return ind::calc_avg_qty(bars_, 50, bar);
+    case Mean::qty60: return ind::calc_avg_qty(bars_, 60, bar);
+    case Mean::ema20: return ind::calc_ema_close(bars_, bar, 20);
+    }
+    return 0;
+}
+
+void LightMeans::keep(int from, int to) {
+    first_ = std::max(from, 0);
+    last_ = std::min(to, bars_.close.rows - 1);
+    for (Memo* m : {&close20_, &qty10_, &qty20_, &qty50_, &qty60_, &ema20_}) *m = Memo{};
+}
+
+// calc_avg_qty(bars, n, bar) of every kept bar at once. The function adds
+// the window's volumes one by one in single precision; where they are whole
+// numbers of at least 0 summing to at most 2^24, every such sum is exact, so
+// that the window's sum carried from bar to bar (exact in double) is the sum
+// it forms, and the mean the one it gives. Other windows are worked by it.
+void LightMeans::volume_means(Memo& m, int n) const {
+    const ind::SeriesColumn& vol = bars_.volume;
+    const auto whole = [](float x) { return x >= 0 && x <= 0x1p24f && x == std::floor(x); };
+    double sum = 0;  // of the window's whole volumes
+    int others = 0;  // the window's other volumes
+    const auto take = [&](int r, int sign) {
+        const float x = vol[r];
+        if (whole(x)) sum += sign * double(x);
+        else others += sign;
+    };
+    const int last = std::min(last_, vol.rows - 1);
+    for (int r = std::max(first_ - n, 0); r < first_; ++r) take(r, 1);
+    for (int bar = first_; bar <= last; ++bar) {
+        take(bar, 1);
+        if (bar - n >= 0) take(bar - n, -1);
+        const auto at = static_cast<std::size_t>(bar - first_);
+        m.value[at] = others == 0 && sum <= 0x1p24 ? ind::single(sum / n) : ind::calc_avg_qty(bars_, n, bar);
+        m.made[at] = 1;
+    }
+}
+
+float LightMeans::fill(Memo& m, Mean kind, int bar) {
+    if (bar < first_ || bar > last_) return work(kind, bar);
     if (m.made.empty()) {
-        m.value.resize(static_cast<std::size_t>(rows));
-        m.made.resize(static_cast<std::size_t>(rows));
+        m.value.resize(static_cast<std::size_t>(last_ - first_ + 1));
+        m.made.resize(static_cast<std::size_t>(last_ - first_ + 1));
+        switch (kind) {
+        case Mean::qty10: volume_means(m, 10); break;
+        case Mean::qty20: volume_means(m, 20); break;
+        case Mean::qty50: volume_means(m, 50); break;
+        case Mean::qty60: volume_means(m, 60); break;
+        case Mean::close20:
+        case Mean::ema20: break;
+        }
     }
-    if (!m.made[i]) {
-        m.value[i] = work();
-        m.made[i] = 1;
+    const auto at = static_cast<std::size_t>(bar - first_);
+    if (!m.made[at]) {
+        m.value[at] = work(kind, bar);
+        m.made[at] = 1;
     }
-    return m.value[i];
-}
-
-float LightMeans::avg_close20(int bar) {
-    return memo(close20_, bar, [&] { return ind::calc_avg_close(bars_, 20, bar); });
-}
-
-float LightMeans::avg_qty(int n, int bar) {
-    const auto work = [&] { return ind::calc_avg_qty(bars_, n, bar); };
-    switch (n) {
-    case 20: return memo(qty20_, bar, work);
-    case 50: return memo(qty50_, bar, work);
-    case 60: return memo(qty60_, bar, work);
-    default: return work();
-    }
-}
-
-float LightMeans::ema_close20(int bar) {
-    return memo(ema20_, bar, [&] { return ind::calc_ema_close(bars_, bar, 20); });
+    return m.value[at];
 }
 
 LightBar light_bar(LightMeans& means, int i) {
@@ -125,7 +159,10 @@ LightBar light_bar(const ind::ChartBarsView& bars, int i) {
 void LightEngine::run_light(const std::vector<int>& candle_flags, const LightSteps& steps) {
     last_mark_dir = 0;
     const int last = std::min(end_bar, run.size() - 1);
-    find_turn_candidates(bars, candle_flags, first_bar - 3, last, run);
+    // The rules look no further back than 33 bars before the first bar.
+    means.keep(first_bar - 40, last);
+    last_work = {};
+    find_turn_candidates(means, candle_flags, first_bar - 3, last, run);
 
     above_ma_count = below_ma_count = 0;
     mixed_bull_bar = mixed_bear_bar = 0;

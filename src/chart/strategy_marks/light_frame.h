@@ -57,31 +57,57 @@ struct LightBar {
     float q20 = 0, q60 = 0, e0 = 0, e1 = 0, ma = 0, map = 0, slope = 0, ush = 0, lsh = 0;
 };
 
-// The averages of the shown series the rules ask for again and again, by
+// The averages of the shown series both passes ask for again and again, by
 // bar: each worked by its chart_math function the first time a run asks for
 // it and read back after, so that it reads as that function does. A bar
-// outside the series is worked each time (and fails as the function does).
-// The series' values must not change while it is used.
+// outside the kept bars (the whole series unless `keep` says) is worked each
+// time (and fails as the function does). The series' values must not change
+// while it is used.
 class LightMeans {
 public:
-    explicit LightMeans(const ind::ChartBarsView& bars) : bars_(bars) {}
+    explicit LightMeans(const ind::ChartBarsView& bars) : bars_(bars), last_(bars.close.rows - 1) {}
     const ind::ChartBarsView& bars() const { return bars_; }
+    // Keeps bars from..to of the series only, dropping what it kept.
+    void keep(int from, int to);
 
-    float avg_close20(int bar);     // calc_avg_close(bars, 20, bar)
-    float avg_qty(int n, int bar);  // calc_avg_qty(bars, n, bar)
-    float ema_close20(int bar);     // calc_ema_close(bars, bar, 20)
+    // calc_avg_close(bars, 20, bar)
+    float avg_close20(int bar) { return read(close20_, Mean::close20, bar); }
+    // calc_avg_qty(bars, n, bar)
+    float avg_qty(int n, int bar) {
+        switch (n) {
+        case 10: return read(qty10_, Mean::qty10, bar);
+        case 20: return read(qty20_, Mean::qty20, bar);
+        case 50: return read(qty50_, Mean::qty50, bar);
+        case 60: return read(qty60_, Mean::qty60, bar);
+        default: return ind::calc_avg_qty(bars_, n, bar);
+        }
+    }
+    // calc_ema_close(bars, bar, 20)
+    float ema_close20(int bar) { return read(ema20_, Mean::ema20, bar); }
 
 private:
+    enum class Mean { close20, qty10, qty20, qty50, qty60, ema20 };
     struct Memo {
-        std::vector<float> value;
+        std::vector<float> value;  // of bar first_ + index
         std::vector<char> made;
     };
-    template <class F>
-    float memo(Memo& m, int bar, F&& work);
+    float read(Memo& m, Mean kind, int bar) {
+        const auto at = static_cast<std::size_t>(static_cast<unsigned>(bar - first_));
+        if (at < m.made.size() && m.made[at]) return m.value[at];
+        return fill(m, kind, bar);
+    }
+    float fill(Memo& m, Mean kind, int bar);
+    float work(Mean kind, int bar) const;
+    void volume_means(Memo& m, int n) const;
 
     const ind::ChartBarsView& bars_;
-    Memo close20_, qty20_, qty50_, qty60_, ema20_;
+    int first_ = 0, last_ = 0;  // the kept bars
+    Memo close20_, qty10_, qty20_, qty50_, qty60_, ema20_;
 };
+
+// find_turn_candidates on the series of `means`, its averages read there.
+void find_turn_candidates(LightMeans& means, const std::vector<int>& candle_flags, int from, int end_bar,
+                          LightRun& run);
 
 // The working values of bar i (i >= 1).
 LightBar light_bar(LightMeans& means, int i);
@@ -131,6 +157,16 @@ struct LightEngine {
     std::optional<WorkCciSeries> cci9{};
     // The averages the rules read, by bar.
     LightMeans means{bars};
+    // The work routine the rules ran last into `sig_rows`, none when other
+    // code may have written there since: the same call again would leave the
+    // rows as they are.
+    enum class Routine { none, kd, cci, dif };
+    struct WorkCall {
+        Routine routine = Routine::none;
+        int bar = -1, n = 0;
+        bool operator==(const WorkCall&) const = default;
+    };
+    WorkCall last_work{};
 
     // Paints a band in bar i's column when bands are shown; the light cell
     // is the caller's.

@@ -54,13 +54,19 @@ float RuleBar::lower_pct() const {
     return ind::calc_lower_shadow(e.bars, i);
 }
 
-void RuleBar::kd(int n) { e.work_kd(e.sig_rows, cols_, i, n); }
-void RuleBar::cci() {
-    // The run's bars from the first's window on (a bar before works alone).
-    if (!e.cci9) e.cci9.emplace(cols_, 9, i - 10, e.end_bar);
-    (*e.cci9)(e.sig_rows, i);
+void RuleBar::kd(int n) {
+    work(LightEngine::Routine::kd, n, [&] { e.work_kd(e.sig_rows, cols_, i, n); });
 }
-void RuleBar::dif() { calc_work_ma_diff(e.sig_rows, cols_, i, 6, 6, 9); }
+void RuleBar::cci() {
+    work(LightEngine::Routine::cci, 9, [&] {
+        // The run's bars from the first's window on (a bar before works alone).
+        if (!e.cci9) e.cci9.emplace(cols_, 9, i - 10, e.end_bar);
+        (*e.cci9)(e.sig_rows, i);
+    });
+}
+void RuleBar::dif() {
+    work(LightEngine::Routine::dif, 6, [&] { calc_work_ma_diff(e.sig_rows, cols_, i, 6, 6, 9); });
+}
 
 bool RuleBar::ma_never_rises(int from, int to) const {
     for (int k = from + 1; k <= to; ++k)

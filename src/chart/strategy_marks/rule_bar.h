@@ -95,6 +95,15 @@ private:
         if (r < 0 || r >= kSigRows) throw NotMet{};
         return e.sig_rows[static_cast<std::size_t>(r)];
     }
+    // Runs `work` unless the rules' last work call was this one.
+    template <class F>
+    void work(LightEngine::Routine routine, int n, F&& f) {
+        const LightEngine::WorkCall call{routine, i, n};
+        if (e.last_work == call) return;
+        e.last_work = {};
+        f();
+        e.last_work = call;
+    }
     ind::BarColumns cols_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "chart/strategy_marks/light_frame.h"
+
 namespace chart::strategy_marks {
 
 std::string buy_triangle(int& last_mark_dir) {
@@ -26,8 +28,8 @@ using f32 = float;
 
 class Pass1 {
 public:
-    Pass1(const ind::ChartBarsView& b, const std::vector<int>& flags, int end_bar, LightRun& run)
-        : b_(b), flags_(flags), end_bar_(end_bar), run_(run) {}
+    Pass1(LightMeans& means, const std::vector<int>& flags, int end_bar, LightRun& run)
+        : b_(means.bars()), means_(means), flags_(flags), end_bar_(end_bar), run_(run) {}
 
     void bar(int i);
 
@@ -38,8 +40,8 @@ private:
     f32 L(int k) const { return b_.low[k]; }
     f32 C(int k) const { return b_.close[k]; }
     f32 V(int k) const { return b_.volume[k]; }
-    f32 q20(int k) const { return ind::calc_avg_qty(b_, 20, k); }
-    f32 e(int k) const { return k >= 0 ? ind::calc_ema_close(b_, k, 20) : 0.0f; }
+    f32 q20(int k) const { return means_.avg_qty(20, k); }
+    f32 e(int k) const { return k >= 0 ? means_.ema_close20(k) : 0.0f; }
     // Volume between 1.2 and 10 times its 20-bar mean.
     bool busy(int k) const {
         const f32 q = q20(k);
@@ -64,6 +66,7 @@ private:
     int volume_spike(int i, int depth, double factor, bool strict) const;
 
     const ind::ChartBarsView& b_;
+    LightMeans& means_;
     const std::vector<int>& flags_;
     int end_bar_;
     LightRun& run_;
@@ -92,9 +95,9 @@ void Pass1::bar(int i) {
     if (!have(i, 1)) return;
     P_ = C(i - 1);
     if (P_ == 0) return;  // every rule measures against the previous close
-    q10_ = ind::calc_avg_qty(b_, 10, i);
+    q10_ = means_.avg_qty(10, i);
     q20_ = q20(i);
-    q60_ = ind::calc_avg_qty(b_, 60, i);
+    q60_ = means_.avg_qty(60, i);
     us_ = static_cast<f32>((double(H(i)) - C(i)) / P_ * 100);
     ls_ = static_cast<f32>((double(C(i)) - L(i)) / P_ * 100);
     chg_ = static_cast<f32>((double(C(i)) - P_) / P_);
@@ -237,7 +240,7 @@ void Pass1::breakouts(int i) {
                       (V(i) <= static_cast<f32>(0.45 * q20_) && V(i) < static_cast<f32>(0.9 * q60_));
     if (bull[i] > 0 && (static_cast<f32>((double(H(i)) - c) / P_) >= 0.03f || thin)) drop_bull();
     if (bear[i] > 0 && (static_cast<f32>((double(c) - L(i)) / P_) >= 0.03f || thin)) drop_bear();
-    const f32 ma20 = ind::calc_avg_close(b_, 20, i);
+    const f32 ma20 = means_.avg_close20(i);
     if (bull[i] > 0 && c >= ma20 && have(i, 5) &&
         ((c > C(i - 1) && C(i - 1) > C(i - 2) && C(i - 2) > C(i - 3)) ||
          static_cast<f32>(double(L(i)) - L(i - 3)) >= static_cast<f32>(0.05 * C(i - 4)) ||
@@ -325,13 +328,19 @@ void Pass1::breakouts(int i) {
 
 }  // namespace
 
-void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from, int end_bar,
+void find_turn_candidates(LightMeans& means, const std::vector<int>& candle_flags, int from, int end_bar,
                           LightRun& run) {
     from = std::max(from, 0);
-    end_bar = std::min({end_bar, run.size() - 1, bars.close.rows - 1});
+    end_bar = std::min({end_bar, run.size() - 1, means.bars().close.rows - 1});
     for (int i = from; i <= end_bar; ++i) run.bull_mark[i] = run.bear_mark[i] = 0;
-    Pass1 pass(bars, candle_flags, end_bar, run);
+    Pass1 pass(means, candle_flags, end_bar, run);
     for (int i = from; i <= end_bar; ++i) pass.bar(i);
+}
+
+void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from, int end_bar,
+                          LightRun& run) {
+    LightMeans means(bars);
+    find_turn_candidates(means, candle_flags, from, end_bar, run);
 }
 
 }  // namespace chart::strategy_marks

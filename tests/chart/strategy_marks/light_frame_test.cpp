@@ -1,9 +1,13 @@
 // The traffic-light frame over a flat series with one gap-up breakout: the
 // order of the passes, the band setting, the triangles, the stops and the
-// values it leaves for the marks.
+// values it leaves for the marks; the means it keeps by bar.
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "chart/strategy_marks/light_frame.h"
@@ -93,6 +97,45 @@ TEST(LightFrame, LeavesStopsCountersAndVolumesForTheMarks) {
     EXPECT_EQ(f.vol20[10], -1);
     EXPECT_GT(f.above, 0);
     EXPECT_FLOAT_EQ(f.last_slope, 0);
+}
+
+// The kept volume means hold, bit for bit, what calc_avg_qty gives, for
+// every bar inside and outside the kept bars: windows of whole volumes
+// (carried from bar to bar), of volumes the single-precision sum rounds, and
+// of fractions, negatives, zeros of either sign, infinities and NaNs.
+TEST(LightMeans, VolumeMeansAreTheFunctions) {
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float (*volume)(int bar);
+    } cases[] = {
+        {"whole", [](int k) { return float(1000 + k * 37 % 5000); }},
+        {"whole, -0 and 0", [](int k) { return k % 3 == 0 ? (k % 2 ? -0.0f : 0.0f) : float(k); }},
+        {"sum past 2^24", [](int k) { return float(200000 + k * 7919 % 900001); }},
+        {"one past 2^24", [](int k) { return k == 70 ? 16777218.0f : float(k % 9); }},
+        {"at 2^24", [](int k) { return k == 70 ? 16777216.0f : 0.0f; }},
+        {"fractions", [](int k) { return k % 7 == 0 ? 1000.5f + k : float(1000 + k); }},
+        {"negative", [](int k) { return k == 65 ? -3.0f : float(1000 + k); }},
+        {"inf and nan", [](int k) { return k == 61   ? inf
+                                           : k == 90 ? nan
+                                                     : float(k); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> v(120), flat(120, 100);
+        for (int k = 0; k < 120; ++k) v[k] = c.volume(k);
+        ind::ChartBarsView bars;
+        bars.open = bars.high = bars.low = bars.close = ind::SeriesColumn(flat);
+        bars.volume = ind::SeriesColumn(v);
+        for (const auto& [from, to] : {std::pair{0, 119}, std::pair{40, 110}, std::pair{-5, 200}}) {
+            LightMeans means(bars);
+            means.keep(from, to);
+            for (int n : {10, 20, 50, 60})
+                for (int bar = -2; bar < 120; ++bar)
+                    ASSERT_EQ(std::bit_cast<unsigned>(means.avg_qty(n, bar)),
+                              std::bit_cast<unsigned>(ind::calc_avg_qty(bars, n, bar)))
+                        << c.name << " keep " << from << ".." << to << " n " << n << " bar " << bar;
+        }
+    }
 }
 
 }  // namespace
