@@ -47,13 +47,13 @@ std::vector<Row> read_plain(db::Connection& c, int heads, const std::string& hea
     return out;
 }
 
-std::vector<Row> read_numbers(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
-                              const std::string& rest, const db::Params& p) {
+// A reader's rows to its end, each head cell read by head_text(i).
+template <class HeadText>
+std::vector<Row> rows_of(db::NumberRows& r, int heads, HeadText head_text) {
     std::vector<Row> out;
-    db::NumberRows r(c, head, numbers, rest, p);
     while (r.next()) {
         Row row;
-        for (int i = 0; i < heads; ++i) row.head.push_back(r.rows().text(i));
+        for (int i = 0; i < heads; ++i) row.head.emplace_back(head_text(i));
         for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
         row.null_at = r.null_at();
         for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
@@ -62,20 +62,17 @@ std::vector<Row> read_numbers(db::Connection& c, int heads, const std::string& h
     return out;
 }
 
+std::vector<Row> read_numbers(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
+                              const std::string& rest, const db::Params& p) {
+    db::NumberRows r(c, head, numbers, rest, p);
+    return rows_of(r, heads, [&](int i) { return r.rows().text(i); });
+}
+
 // The head read in the same call as the numbers.
 std::vector<Row> read_texts(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
                             const std::string& rest, const db::Params& p) {
-    std::vector<Row> out;
     db::NumberRows r(c, db::NumberRows::Texts{head}, numbers, rest, p);
-    while (r.next()) {
-        Row row;
-        for (int i = 0; i < heads; ++i) row.head.emplace_back(r.text(i));
-        for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
-        row.null_at = r.null_at();
-        for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
-        out.push_back(row);
-    }
-    return out;
+    return rows_of(r, heads, [&](int i) { return r.text(i); });
 }
 
 TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
@@ -129,16 +126,8 @@ TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
 // The rows of a table in its own order, several handed over at a step.
 std::vector<Row> read_table_order(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
                                   const std::string& from, const std::string& rowids, const db::Params& p) {
-    std::vector<Row> out;
     db::NumberRows r(c, db::NumberRows::Texts{head}, numbers, db::NumberRows::TableOrder{from, rowids}, p);
-    while (r.next()) {
-        Row row;
-        for (int i = 0; i < heads; ++i) row.head.emplace_back(r.text(i));
-        for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
-        row.null_at = r.null_at();
-        for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
-        out.push_back(row);
-    }
+    std::vector<Row> out = rows_of(r, heads, [&](int i) { return r.text(i); });
     EXPECT_FALSE(r.next());  // stays at the end
     return out;
 }
