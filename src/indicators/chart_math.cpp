@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -106,6 +108,65 @@ float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     float sum = 0.0f;
     for (int r = start; r <= bar; ++r) sum = single(double(sum) + col[r]);
     return single(double(sum) / n);
+}
+
+namespace {
+
+// Eight neighbouring bars' sums side by side, lane j bar b + j: each adds
+// the rows of its window oldest first, from +0 (a float add is
+// single(double(sum) + x) exactly, and a float divide single(double(sum) /
+// n), double having more than twice a float's digits and two more). The
+// windows lie wholly at or after row 0.
+using Floats8 = float __attribute__((vector_size(32)));
+constexpr int kMeanLanes = 8;
+
+[[gnu::always_inline]] inline void mean_lanes(const float* rows, int n, int b, int to, float* out) {
+    const float nf = static_cast<float>(n);
+    for (; b + kMeanLanes - 1 <= to; b += kMeanLanes, out += kMeanLanes) {
+        const float* r = rows + b - n + 1;
+        Floats8 sum{};
+        for (int t = 0; t < n; ++t) {
+            Floats8 x;
+            __builtin_memcpy(&x, r + t, sizeof x);
+            sum = sum + x;
+        }
+        const Floats8 mean = sum / nf;
+        __builtin_memcpy(out, &mean, sizeof mean);
+    }
+}
+
+void means_plain(const float* rows, int n, int b, int to, float* out) { mean_lanes(rows, n, b, to, out); }
+
+#if IND_HAS_WIDE_LANES
+IND_TARGET_AVX2 void means_avx2(const float* rows, int n, int b, int to, float* out) {
+    mean_lanes(rows, n, b, to, out);
+}
+#endif
+
+}  // namespace
+
+void means_fixed_divisor(SeriesColumn col, int n, int from, int to, float* out) {
+    require_count(n);
+    if (to < from) return;
+    col.at(to);  // the newest window lies inside the table
+    int b = from;
+    // Windows cut at row 0, and those of a table stored row by row, the
+    // plain way; the float count must be n itself.
+    const int full = col.stride == 1 && n < (1 << 24) ? std::max(from, n - 1) : to + 1;
+    for (; b < std::min(full, to + 1); ++b) out[b - from] = mean_fixed_divisor(col, n, b);
+    if (b > to) return;
+    float* at = out + (b - from);
+#if IND_HAS_WIDE_LANES
+    if (kernel_lanes() != Lanes::plain) means_avx2(col.data, n, b, to, at);
+    else means_plain(col.data, n, b, to, at);
+#else
+    means_plain(col.data, n, b, to, at);
+#endif
+    // The bars after the last whole group of lanes.
+    for (b += (to - b + 1) / kMeanLanes * kMeanLanes; b <= to; ++b) out[b - from] = mean_fixed_divisor(col, n, b);
+    // A NaN's bits may hang on the order of an add: worked again the plain way.
+    for (int k = 0; k <= to - from; ++k)
+        if (std::isnan(out[k])) out[k] = mean_fixed_divisor(col, n, from + k);
 }
 
 float calc_ema_close(const ChartBarsView& s, int bar, int n, int first_seed_row) {

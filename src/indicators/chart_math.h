@@ -67,6 +67,11 @@ ChartBarsView bars_view(const BarColumns& c, int last_bar);
 // than the mean of the values summed. A negative bar sums nothing (0).
 float mean_fixed_divisor(SeriesColumn col, int n, int bar);
 
+// mean_fixed_divisor(col, n, bar) of every bar from..to, out[bar - from],
+// the same bits: the windows of neighbouring bars are summed side by side,
+// each in its own order of adds. Nothing when to < from.
+void means_fixed_divisor(SeriesColumn col, int n, int from, int to, float* out);
+
 // Mean volume / mean close of the n bars ending at `bar` (count first).
 inline float calc_avg_qty(const ChartBarsView& s, int n, int bar) { return mean_fixed_divisor(s.volume, n, bar); }
 inline float calc_avg_close(const ChartBarsView& s, int n, int bar) { return mean_fixed_divisor(s.close, n, bar); }

@@ -1,15 +1,19 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "indicators/chart_math.h"
+#include "indicators/plain_kernels.h"
 
 namespace ind {
 namespace {
@@ -325,6 +329,61 @@ TEST(ChartMath, DifferingRowsAreFoundBitForBit) {
         const SeriesColumn now(table.data(), c.n + 3, c.stride);
         EXPECT_EQ(first_differing_row(now, kept.data(), c.n), c.first) << c.name;
         EXPECT_EQ(last_differing_row(now, kept.data(), c.n), c.last) << c.name;
+    }
+}
+
+// The batch of means gives each bar's mean_fixed_divisor bit for bit, on
+// every vector path: windows cut at row 0, whole volumes past a float's
+// whole numbers, fractions, a NaN and infinities inside the windows, and a
+// table stored row by row.
+TEST(ChartMath, MeansOfManyBarsEqualTheMeanOfEach) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto column = [](int rows, auto value) {
+        std::vector<float> v(static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) v[static_cast<std::size_t>(r)] = value(r);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<float> values;
+        int stride;
+    };
+    const std::vector<Case> cases = {
+        {"whole volumes", column(300, [](int r) { return float(16777000 + 37 * ((r * 7919) % 101)); }), 1},
+        {"fractions", column(300, [](int r) { return 0.1f * float((r * 131) % 97) - 3.3f; }), 1},
+        {"a NaN and infinities",
+         column(300,
+                [&](int r) {
+                    if (r == 70) return std::nanf("");
+                    if (r == 150) return inf;
+                    if (r == 151) return -inf;
+                    if (r == 230) return inf;
+                    return float(r % 13) * 1.7f;
+                }),
+         1},
+        {"-0.0 and large sums", column(300, [](int r) { return r % 3 == 0 ? -0.0f : 3.0e38f; }), 1},
+        {"stored row by row", column(3 * 120, [](int r) { return float(r % 29) + 0.25f; }), 3},
+    };
+    for (const Lanes lanes : kernel_tests::lane_paths()) {
+        kernel_tests::ForcedLanes forced(lanes);
+        for (const Case& c : cases) {
+            const SeriesColumn col(c.values.data(), static_cast<int>(c.values.size()) / c.stride, c.stride);
+            for (const int n : {1, 15, 20, 60}) {
+                for (const auto& [from, to] : {std::pair{0, col.rows - 1}, std::pair{-3, 40}, std::pair{58, 77},
+                                               std::pair{n - 1, n + 6}, std::pair{5, 4}}) {
+                    std::vector<float> out(static_cast<std::size_t>(std::max(to - from + 1, 0)), 12345.0f);
+                    means_fixed_divisor(col, n, from, to, out.data());
+                    for (int b = from; b <= to; ++b)
+                        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[static_cast<std::size_t>(b - from)]),
+                                  std::bit_cast<std::uint32_t>(mean_fixed_divisor(col, n, b)))
+                            << c.name << ", " << kernel_tests::path_name(lanes) << ", n " << n << ", bar " << b;
+                }
+            }
+        }
+        const std::vector<float> ten(10, 1.0f);
+        std::vector<float> out(11);
+        EXPECT_THROW(means_fixed_divisor(SeriesColumn(ten), 20, 0, 10, out.data()), std::out_of_range);
+        EXPECT_THROW(means_fixed_divisor(SeriesColumn(ten), 0, 0, 5, out.data()), std::domain_error);
     }
 }
 

@@ -522,8 +522,8 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    r.facts.cci_rows(r.m.sig_rows, r.cols.cols, i + 1, 9,
-                     [&](strategy_marks::SigRows& rows) { r.cci9()(rows, i + 1); });
+    r.facts.cci9_rows(r.m.sig_rows, r.cols.cols, i + 1,
+                      [&]() -> const strategy_marks::WorkCciSeries& { return r.cci9(); });
     const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = r.facts.flow_pivot(b.view, i, r.end_bar);

@@ -263,6 +263,10 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
     take(cci_);
     take(pull_backs_);
     take(ten_bars_);
+    for (std::vector<std::int8_t>& w : warnings_) {
+        if (w.size() > keep) w.resize(keep);
+        w.resize(static_cast<std::size_t>(rows), -1);
+    }
     checking_ = check_kept();
     // A walk read the rows up to its end (a line still running, to the
     // view's end, which is past the rows).
@@ -273,6 +277,12 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
     }
+    // The volume and close averages of the changed bars in one sweep (each
+    // reads its own rows only, which the kept columns hold as the bars do).
+    for (const auto& [average, column, n] : {std::tuple{0, &volume_, 20}, std::tuple{1, &volume_, 60},
+                                             std::tuple{2, &close_, 15}, std::tuple{3, &close_, 20}})
+        ind::means_fixed_divisor(ind::SeriesColumn(*column), n, changed, rows - 1,
+                                 averages_[static_cast<std::size_t>(average)].data() + changed);
 }
 
 const strategy_marks::SigRows& CciBarFacts::unwritten_rows() {
@@ -309,7 +319,13 @@ bool CciBarFacts::keep_kd(KdRows& k, const strategy_marks::SigRows& out) {
         misplaced += std::uint32_t(words[w] == kUnwritten) ^ kKdUnwritten[w];
     if (misplaced != 0) return false;
     k.first = static_cast<int>(first);
-    k.rows.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.begin() + kKdRow + 1);
+    k.k.resize(100 - std::min<std::size_t>(first, 100));
+    k.d.resize(k.k.size());
+    for (std::size_t r = first; r < 100; ++r) {
+        k.k[r - first] = out[r].val1;
+        k.d[r - first] = out[r].val2;
+    }
+    std::copy(out.begin() + 100, out.begin() + kKdRow + 1, k.tail.begin());
     return true;
 }
 
@@ -319,14 +335,16 @@ void CciBarFacts::put_kd(const KdRows& k, strategy_marks::SigRows& rows) {
 }
 
 void CciBarFacts::put_kd_head(const KdRows& k, strategy_marks::SigRows& rows) {
-    const auto first = static_cast<std::size_t>(k.first);
     // val1 and val2 of the rows before row 100, the CCI's val3 left.
-    static_assert(offsetof(strategy_marks::sig_row, val2) == sizeof(float));
-    for (std::size_t r = first; r < 100; ++r) std::memcpy(&rows[r].val1, &k.rows[r - first].val1, 2 * sizeof(float));
+    const auto first = static_cast<std::size_t>(k.first);
+    for (std::size_t r = first; r < 100; ++r) {
+        rows[r].val1 = k.k[r - first];
+        rows[r].val2 = k.d[r - first];
+    }
 }
 
 void CciBarFacts::put_kd_tail(const KdRows& k, strategy_marks::SigRows& rows) {
-    std::copy(k.rows.begin() + static_cast<std::ptrdiff_t>(100 - k.first), k.rows.end(), rows.begin() + 100);
+    std::copy(k.tail.begin(), k.tail.end(), rows.begin() + 100);
 }
 
 void CciBarFacts::hold_kd(const KdRows& k, strategy_marks::SigRows& rows) {
@@ -363,23 +381,48 @@ TenBarVolume CciBarFacts::ten_bar_volume(const OverlayBars& b, int bar) {
     return out;
 }
 
+bool CciBarFacts::warned(const ind::ChartBarsView& bars, bool up, int a) {
+    const auto work = [&] {
+        return up ? strategy_marks::long_warning(bars, a) : strategy_marks::short_warning(bars, a);
+    };
+    std::vector<std::int8_t>& kept = warnings_[up ? 0 : 1];
+    if (a < 0 || a >= static_cast<int>(kept.size())) return work();
+    std::int8_t& k = kept[static_cast<std::size_t>(a)];
+    if (k < 0) k = work() ? 1 : 0;
+    else check_kept_hit("the average-price pass's kept exit warnings", k != 0, work);
+    return k != 0;
+}
+
 strategy_marks::ExitWalk CciBarFacts::exit_walk(const ind::ChartBarsView& bars,
                                                 const strategy_marks::ExitWalkInput& in) {
-    const auto work = [&] { return strategy_marks::walk_exit(bars, in); };
+    // A walk reads the kept averages and warnings of the bars given to update.
+    class Reads final : public strategy_marks::ExitWalkReads {
+    public:
+        Reads(CciBarFacts& facts, const ind::ChartBarsView& bars) : facts_(facts), bars_(bars) {}
+        float mean20(int bar) override { return facts_.avg_close(bars_, 20, bar); }
+        bool warned(bool up, int a) override { return facts_.warned(bars_, up, a); }
+
+    private:
+        CciBarFacts& facts_;
+        const ind::ChartBarsView& bars_;
+    };
+    const auto work = [&] {
+        Reads reads(*this, bars);
+        return strategy_marks::walk_exit_through(bars, in, reads);
+    };
     if (in.e0 < 0 || in.e0 >= static_cast<int>(walks_.size()) || bars.last_bar + 1 != static_cast<int>(walks_.size()))
-        return work();
+        return strategy_marks::walk_exit(bars, in);
     const WalkKey key{true, in.member, in.dir, {in.level}, in.long_periods};
     KeptWalk& k = walks_[static_cast<std::size_t>(in.e0)];
     // A line that broke at a bar the new view reaches breaks there again; one
     // still running at the view's end serves that end only.
     const int last = std::min(in.end_bar, bars.last_bar);
     const bool broke = k.walk.end <= std::min(k.end_bar, bars.last_bar);
-    if (!(k.key == key) || !(broke ? k.walk.end <= last : k.end_bar == in.end_bar)) {
+    if (!(k.key == key) || !(broke ? k.walk.end <= last : k.end_bar == in.end_bar))
         k = KeptWalk{key, in.end_bar, work()};
-        return k.walk;
-    }
+    // The check walks it afresh, kept or walked through the kept reads.
     if (check_kept()) {
-        const strategy_marks::ExitWalk afresh = work();
+        const strategy_marks::ExitWalk afresh = strategy_marks::walk_exit(bars, in);
         const auto same = [](const strategy_marks::ExitWalk& a, const strategy_marks::ExitWalk& b) {
             return KeptBits<std::vector<float>>{a.levels} == KeptBits<std::vector<float>>{b.levels} && a.end == b.end &&
                    KeptBits<float>{a.last_level} == KeptBits<float>{b.last_level} && a.warn_bars == b.warn_bars;

@@ -30,6 +30,7 @@
 // served least recently, so that switching the light's mode back plays its
 // passes of before back.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -256,7 +257,8 @@ struct KeptCciPass {
 // to the next while the rows it read stay: the 9-bar KD rows of a bar
 // (calc_work_kd), its 9-bar CCI rows (calc_work_cci), the 20- and 60-bar
 // volume averages, the 15- and 20-bar close averages, the 6-bar money flow,
-// the ten-bar volume and the pull-back findings on the 20-bar average.
+// the ten-bar volume, the pull-back findings on the 20-bar average and the
+// exit walks (with their warning tests by bar).
 // None depends on the view, so a scroll or a changed newest bar works only
 // those of the bars it changed, and the pass's other work (its marks, their
 // places on the pane, what reads the view's start or end) is done as before.
@@ -312,6 +314,21 @@ public:
         }
         hold_kd(*k, rows);
     }
+    // kd_for_pass of the rows `series` (of cols, period 9) writes: a bar's
+    // rows kept straight from the series.
+    void kd_series_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar,
+                            const strategy_marks::WorkKdSeries& series) {
+        const auto work = [&](strategy_marks::SigRows& out) { series(out, bar); };
+        KdRows* k = kd_slot(cols, bar);
+        if (k == nullptr) return kd_for_pass(rows, cols, bar, work);
+        if (k->first < 0) series.kd_rows(bar, *k);
+        if (checking_) {
+            // The check works them afresh.
+            put_held_kd();
+            return kd(rows, cols, bar, work);
+        }
+        hold_kd(*k, rows);
+    }
     // Writes the rows kd_for_pass held back.
     void put_held_kd() {
         if (held_.kd != nullptr) put_kd_head(*held_.kd, *held_.rows);
@@ -343,6 +360,24 @@ public:
                 kept_mismatch("the average-price pass's kept CCI rows");
             return;
         }
+        put_cci_rows(*k, rows);
+    }
+    // cci_rows(rows, cols, bar, 9, work) with `work` the 9-bar series
+    // series() gives (made only for a bar whose rows are not kept): rows
+    // that read no seed are kept straight from it.
+    template <class Series>
+    void cci9_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Series&& series) {
+        const auto work = [&](strategy_marks::SigRows& out) { series()(out, bar); };
+        CciRows* k = cci_slot(cols, bar);
+        const CciRowsKey key{9};
+        if (k == nullptr || k->key == key) return cci_rows(rows, cols, bar, 9, work);
+        static_assert(std::tuple_size_v<decltype(k->val3)> == 9 + 2);
+        if (!series().seedless_rows(bar, k->val3.data())) return cci_rows(rows, cols, bar, 9, work);
+        // Row 100 - back came in val3[back].
+        std::reverse(k->val3.begin(), k->val3.end());
+        k->key = key;
+        // The check works them afresh.
+        if (checking_) return cci_rows(rows, cols, bar, 9, work);
         put_cci_rows(*k, rows);
     }
     // The 20-bar average's pull-back findings of a bar (support, resistance)
@@ -390,10 +425,7 @@ public:
     int flow_pivot(const ind::ChartBarsView& bars, int bar, int end_bar);
 
 private:
-    struct KdRows {
-        int first = -1;  // the first row written; -1 none kept
-        std::vector<strategy_marks::sig_row> rows;
-    };
+    using KdRows = strategy_marks::KdRowsKept;
     KdRows* kd_slot(const ind::BarColumns& cols, int bar) {
         if (bar < 18 || bar >= cols.size() || bar >= static_cast<int>(kd_.size())) return nullptr;
         return &kd_[static_cast<std::size_t>(bar)];
@@ -480,6 +512,10 @@ private:
     };
 
     std::vector<float> open_, high_, low_, close_, volume_;
+    // The walks' warning tests by bar (long, short): -1 not kept.
+    bool warned(const ind::ChartBarsView& bars, bool up, int a);
+    std::array<std::vector<std::int8_t>, 2> warnings_;
+
     std::vector<KeptWalk> walks_;  // by entry bar
     std::vector<KdRows> kd_;
     std::vector<CciRows> cci_;

@@ -199,6 +199,10 @@ void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& col
         work_(rows, cols, bar, n);
         return;
     }
+    if (series_ && series_->serves(cols, n)) {
+        facts_->kd_series_for_pass(rows, cols, bar, *series_);
+        return;
+    }
     // The facts put a bar's rows back at its second call: each call the
     // facts hand on is worked.
     facts_->kd_for_pass(rows, cols, bar, [&](strategy_marks::SigRows& out) {

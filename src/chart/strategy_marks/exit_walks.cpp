@@ -90,7 +90,27 @@ float snap_to_mean(bool up, float level, float m) {
     return f32(0.988 * m) <= level && level <= f32(1.0075 * m) ? f32(1.0075 * m) : level;
 }
 
+namespace {
+
+// The walk's reads worked out of the bars.
+class WorkedReads final : public ExitWalkReads {
+public:
+    explicit WorkedReads(const ind::ChartBarsView& bars) : bars_(bars) {}
+    float mean20(int bar) override { return ind::calc_avg_close(bars_, 20, bar); }
+    bool warned(bool up, int a) override { return up ? long_warning(bars_, a) : short_warning(bars_, a); }
+
+private:
+    const ind::ChartBarsView& bars_;
+};
+
+}  // namespace
+
 ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
+    WorkedReads reads(bars);
+    return walk_exit_through(bars, in, reads);
+}
+
+ExitWalk walk_exit_through(const ind::ChartBarsView& bars, const ExitWalkInput& in, ExitWalkReads& reads) {
     ExitWalk out;
     const int e0 = in.e0;
     if ((in.dir != 1 && in.dir != -1) || e0 < 0 || e0 > bars.last_bar || e0 >= bars.close.rows) return out;
@@ -125,7 +145,7 @@ ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
                 const float g = entry_close != 0 ? f32((up ? c - entry_close : entry_close - c) / entry_close) : 0.0f;
                 L = f32(exit_factor(up, g, in.member, in.long_periods) * c);
             }
-            L = snap_to_mean(up, L, ind::calc_avg_close(bars, 20, b));
+            L = snap_to_mean(up, L, reads.mean20(b));
             if (up ? L < R : L > R) L = R;
             R = L;
         }
@@ -134,7 +154,7 @@ ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
     out.last_level = L;
     if (own_entry) {
         for (int a = e0 + 1; a <= out.end - 1 && a <= last; ++a)
-            if (up ? long_warning(bars, a) : short_warning(bars, a)) out.warn_bars.push_back(a);
+            if (reads.warned(up, a)) out.warn_bars.push_back(a);
     }
     return out;
 }

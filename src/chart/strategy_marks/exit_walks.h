@@ -83,6 +83,19 @@ float snap_to_mean(bool up, float level, float m);
 // or an entry bar outside the series.
 ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in);
 
+// What a walk reads of the bars besides their rows, for a caller that keeps
+// it by bar: each must give exactly what the walk works out itself.
+class ExitWalkReads {
+public:
+    virtual ~ExitWalkReads() = default;
+    // ind::calc_avg_close(bars, 20, bar).
+    virtual float mean20(int bar) = 0;
+    // long_warning(bars, a) (up) or short_warning(bars, a).
+    virtual bool warned(bool up, int a) = 0;
+};
+// walk_exit(bars, in) through `reads`.
+ExitWalk walk_exit_through(const ind::ChartBarsView& bars, const ExitWalkInput& in, ExitWalkReads& reads);
+
 // The warning tests of bar a: a fading bar of a long (short) position. False
 // when the ten-bar volume window would reach before bar 0 or past the series,
 // and for the short test's thin-volume rule when every volume is 0.

@@ -62,7 +62,16 @@ bool same_state(float k1, float d1, float k2, float d2) {
            std::bit_cast<std::uint32_t>(d1) == std::bit_cast<std::uint32_t>(d2);
 }
 
+// J of m rows' K and D (ind::kd_j), run several rows at a time.
+[[gnu::always_inline]] inline void kd_j_rows(const float* k, const float* d, int m, float* j) {
+    for (int t = 0; t < m; ++t) j[t] = ind::kd_j(k[t], d[t]);
+}
+
+void kd_j_plain(const float* k, const float* d, int m, float* j) { kd_j_rows(k, d, m, j); }
+
 #if IND_HAS_WIDE_LANES
+
+IND_TARGET_AVX2 void kd_j_avx2(const float* k, const float* d, int m, float* j) { kd_j_rows(k, d, m, j); }
 
 // kd_step and same_state of eight lanes side by side (lane j's values at
 // [8 t + j] of ks and ds after row t, its raw values at [t + j] of rsv and
@@ -176,6 +185,44 @@ void WorkKdSeries::operator()(SigRows& rows, int bar) const {
         rows[r].val2 = d[r - f];
     }
     kd_rows_to_kjd(rows);
+}
+
+void WorkKdSeries::kd_rows(int bar, KdRowsKept& out) const {
+    const int f = kd_first_row(bar, n_);
+    if (bar < batch_bar_ || bar >= batch_bar_ + batch_count_) work_batch(bar, f);
+    const int count = kKdRow - f + 1;
+    const float* k = batch_k_.data() + (bar - batch_bar_) * count;
+    const float* d = batch_d_.data() + (bar - batch_bar_) * count;
+    // As operator() leaves them: -1 in the rows from 100 up to the seed's,
+    // 50 in the seed's, K and D from the first computed row on, and from
+    // row 100 on J between them.
+    const int first = std::min(f - 1, 100);
+    out.first = first;
+    const auto head = static_cast<std::size_t>(100 - first);
+    out.k.resize(head);
+    out.d.resize(head);
+    if (head > 0) {
+        out.k[0] = out.d[0] = 50;
+        std::copy(k, k + head - 1, out.k.begin() + 1);
+        std::copy(d, d + head - 1, out.d.begin() + 1);
+    }
+    const int from = std::max(f, 100);
+    for (int r = 100; r < from; ++r) {
+        const float v = r < f - 1 ? -1 : 50;
+        out.tail[static_cast<std::size_t>(r - 100)] = {v, ind::kd_j(v, v), v};
+    }
+    const int m = kKdRow + 1 - from;
+    k += from - f;
+    d += from - f;
+    std::array<float, kKdRow - 99> j;
+#if IND_HAS_WIDE_LANES
+    if (ind::kernel_lanes() != ind::Lanes::plain) kd_j_avx2(k, d, m, j.data());
+    else kd_j_plain(k, d, m, j.data());
+#else
+    kd_j_plain(k, d, m, j.data());
+#endif
+    sig_row* row = out.tail.data() + (from - 100);
+    for (int t = 0; t < m; ++t) row[t] = {k[t], j[static_cast<std::size_t>(t)], d[t]};
 }
 
 void WorkKdSeries::work_batch(int bar, int first_row) const {
@@ -425,6 +472,17 @@ void WorkCciSeries::operator()(SigRows& rows, int bar) const {
     }
     const float seed = rows[0].val3;
     for (int back = 0; back <= n_ + 1; ++back) rows[kCciRow - back].val3 = at(bar, back, seed);
+}
+
+bool WorkCciSeries::seedless_rows(int bar, float* out) const {
+    if (!cci_computes(bars_, bar, n_)) return false;
+    const int start = bar - n_ - 1;
+    if (start < from_ || bar - from_ >= static_cast<int>(value_.size())) return false;
+    const auto newest = static_cast<std::size_t>(bar - from_);
+    for (int back = 0; back <= n_ + 1; ++back)
+        if (source_[newest - static_cast<std::size_t>(back)] < start) return false;
+    for (int back = 0; back <= n_ + 1; ++back) out[back] = value_[newest - static_cast<std::size_t>(back)];
+    return true;
 }
 
 void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s) {

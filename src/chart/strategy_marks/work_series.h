@@ -40,6 +40,16 @@ inline constexpr int kKdRow = 150;
 inline constexpr int kCciRow = 100;
 inline constexpr int kMaDiffRow = 250;
 
+// The rows a KD call writes, kept apart from the array: val1 (K) and val2
+// (D) of rows first..99, where first is the row before its first computed
+// row or row 100 (the call leaves val3 of those rows as it was), and rows
+// 100..kKdRow whole (K, J, D).
+struct KdRowsKept {
+    int first = -1;  // -1: none kept
+    std::vector<float> k, d;
+    std::array<sig_row, kKdRow - 99> tail{};
+};
+
 // K, J and D of period n for the bars ending at `bar`. bar < 2n (or n < 1):
 // rows 140..150 hold -1 in all three values. Otherwise K and D are seeded at
 // 50 in the row before the first computed row; the first row is the bar
@@ -58,6 +68,9 @@ class WorkKdSeries {
 public:
     WorkKdSeries(const ind::BarColumns& bars, int n);
     void operator()(SigRows& rows, int bar) const;
+    // The rows operator()(rows, bar) writes, for a bar whose KD has its
+    // bars (bar >= 2n inside the columns).
+    void kd_rows(int bar, KdRowsKept& out) const;
     // Takes these columns (of any length) in place of those it was made of,
     // or last took, whose rows before `from` hold the same values: the raw
     // values of bars from `from` on are worked again, and each is the value
@@ -179,6 +192,11 @@ public:
     float at(int bar, int back, float seed) const;
     // Writes the rows calc_work_cci(rows, bars, bar, n) writes, as it would.
     void operator()(SigRows& rows, int bar) const;
+    // val3 of rows kCciRow - back (back = 0..n + 1) as operator() writes
+    // them into out[back], when no seed would change any of them: false
+    // when one takes the seed, or when the bar's run lies outside from..to
+    // or has too few bars (out then as it was).
+    bool seedless_rows(int bar, float* out) const;
 
 private:
     ind::BarColumns bars_;
