@@ -118,8 +118,11 @@ constexpr double kFarthestPixel = 1e8;
 constexpr double kNearPixels = 4096;
 
 int to_px(double v) {
-    if (!std::isfinite(v)) return 0;
-    v = std::clamp(v, -kFarthestPixel, kFarthestPixel);
+    // (A number within reach, the most common, is tested once.)
+    if (!(v >= -kFarthestPixel && v <= kFarthestPixel)) {
+        if (!std::isfinite(v)) return 0;
+        v = std::clamp(v, -kFarthestPixel, kFarthestPixel);
+    }
     // nearbyint without the library call: adding and taking away 1.5 x 2^52
     // rounds a number this small to a whole one as the rounding mode says.
     constexpr double shift = 0x1.8p52;
@@ -388,7 +391,9 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     }
 
     // The painting itself, in pixels.
-    void paint_items(std::span<const Item> items, DrawMode mode, int width, DrawStyle style);
+    // Items (kept items or the ops of items) in one pen.
+    template <class Items>
+    void paint_items(std::span<const Items> items, DrawMode mode, int width, DrawStyle style);
     // (Boxes, ellipses and pictures by a painter in the canvas's pixels, on
     // the image or on the presentation.)
     static void paint_box(QPainter& p, const Op& op);
@@ -632,13 +637,49 @@ void paint_segment(PenPainter& pp, SegmentPens& pens, QPoint a, QPoint b, int dr
 // The pixel an opaque colour c writes in the plain pen (copy pen); nothing
 // for another pen or a colour that is not opaque, which go through the
 // painter.
-std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
-    if (mode != DrawMode::copy_pen) return std::nullopt;
-    if (!is_system_color(c)) return qRgb(red_of(c), green_of(c), blue_of(c));
+std::optional<QRgb> system_plain_fill(Color c) {
     const QColor q = detail::to_qcolor(c);
     if (q.alpha() != 255) return std::nullopt;
     return q.rgb();
 }
+inline std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
+    if (mode != DrawMode::copy_pen) return std::nullopt;
+    if (!is_system_color(c)) return qRgb(red_of(c), green_of(c), blue_of(c));
+    return system_plain_fill(c);
+}
+
+// The pixels of the box with corners a and b as QRect(a, b).normalized()
+// clipped to a w by h image has them (corners given the wrong way round
+// leave out the rows and columns of both), both edges included.
+struct PixelBox {
+    int left, top, right, bottom;
+    PixelBox(QPoint a, QPoint b, int w, int h) {
+        int l = a.x(), r = b.x(), t = a.y(), u = b.y();
+        if (r < l) {
+            const int was = l;
+            l = r + 1;
+            r = was - 1;
+        }
+        if (u < t) {
+            const int was = t;
+            t = u + 1;
+            u = was - 1;
+        }
+        left = std::max(l, 0);
+        right = std::min(r, w - 1);
+        top = std::max(t, 0);
+        bottom = std::min(u, h - 1);
+    }
+    bool empty() const { return left > right || top > bottom; }
+    void fill(const Pixels& pixels, QRgb rgb) const {
+        QRgb* row = pixels.bits + top * pixels.per_line + left;
+        const int n = right - left + 1;
+        for (int y = top; y <= bottom; ++y, row += pixels.per_line) {
+            if (n == 1) *row = rgb;
+            else std::fill_n(row, n, rgb);
+        }
+    }
+};
 
 // Filled boxes drawn one after the other over the same rows: each row ends
 // as the first does, so the first row's pixels are worked out once (in the
@@ -647,18 +688,18 @@ std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
 class BoxRow {
 public:
     // A run starting with the box r (clipped to the image) of colour rgb.
-    void start(QRect r, QRgb rgb) {
+    void start(const PixelBox& r, QRgb rgb) {
         boxes_.clear();
-        top_ = r.top();
-        bottom_ = r.bottom();
+        top_ = r.top;
+        bottom_ = r.bottom;
         // A run of boxes a row or two high is drawn box by box.
-        empty_ = r.isEmpty() || bottom_ - top_ < 2;
-        if (!empty_) boxes_.push_back({r.left(), r.right(), rgb});
+        empty_ = r.empty() || bottom_ - top_ < 2;
+        if (!empty_) boxes_.push_back({r.left, r.right, rgb});
     }
     // Adds the next box when it covers the run's rows.
-    bool add(QRect r, QRgb rgb) {
-        if (empty_ || r.isEmpty() || r.top() != top_ || r.bottom() != bottom_) return false;
-        boxes_.push_back({r.left(), r.right(), rgb});
+    bool add(const PixelBox& r, QRgb rgb) {
+        if (empty_ || r.empty() || r.top != top_ || r.bottom != bottom_) return false;
+        boxes_.push_back({r.left, r.right, rgb});
         return true;
     }
     bool worth_it() const { return boxes_.size() >= kFewest; }
@@ -715,15 +756,37 @@ public:
     struct Run {
         int dy, dx, length;  // a row's pixels from (dx, dy)
     };
-    using Shape = std::vector<Run>;
+    struct Shape {
+        std::vector<Run> runs;
+        // A level or upright line of every pixel from end to end and no
+        // other: written as one row or column.
+        bool straight = false;
+    };
     // The shape of the line from (0, 0) to (dx, dy) in a pen of style
     // `style` (which starts its pattern afresh at each line); nothing for a
     // line too long to keep (the painter draws it).
     const Shape* of(int dx, int dy, Qt::PenStyle style) {
         // Short solid lines, the most drawn, are found by their size at once.
-        const bool near = style == Qt::SolidLine && std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
-        const std::size_t at = near ? static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX) : 0;
-        if (near && !near_.empty() && near_[at]) return *near_[at] ? &**near_[at] : nullptr;
+        if (near(dx, dy, style) && !near_.empty())
+            if (const std::optional<Shape>* kept = near_[near_at(dx, dy)]) return *kept ? &**kept : nullptr;
+        return looked_up(dx, dy, style);
+    }
+
+private:
+    static constexpr int kMargin = 4;
+    static constexpr long long kScratchPixels = 1 << 16;
+    static constexpr std::size_t kShapes = 8192;
+    static constexpr int kNearX = 16, kNearY = 256;
+    std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
+    std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
+
+    static bool near(int dx, int dy, Qt::PenStyle style) {
+        return style == Qt::SolidLine && std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
+    }
+    static std::size_t near_at(int dx, int dy) {
+        return static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX);
+    }
+    [[gnu::noinline]] const Shape* looked_up(int dx, int dy, Qt::PenStyle style) {
         const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
         if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
         // |dx| and |dy| are below 2^16 here.
@@ -738,20 +801,12 @@ public:
             }
             it = shapes_.emplace(key, made(dx, dy, w, h, style)).first;
         }
-        if (near) {
+        if (near(dx, dy, style)) {
             if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), nullptr);
-            near_[at] = &it->second;
+            near_[near_at(dx, dy)] = &it->second;
         }
         return it->second ? &*it->second : nullptr;
     }
-
-private:
-    static constexpr int kMargin = 4;
-    static constexpr long long kScratchPixels = 1 << 16;
-    static constexpr std::size_t kShapes = 8192;
-    static constexpr int kNearX = 16, kNearY = 256;
-    std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
-    std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
 
     static std::optional<Shape> made(int dx, int dy, int w, int h, Qt::PenStyle style) {
         QImage scratch(w, h, QImage::Format_RGB32);
@@ -788,9 +843,19 @@ private:
                 if (left < std::min(0, dx) || right > std::max(0, dx) || down < std::min(0, dy) ||
                     down > std::max(0, dy))
                     return std::nullopt;
-                shape.push_back({y - from.y(), x - from.x(), end - x});
+                shape.runs.push_back({y - from.y(), x - from.x(), end - x});
                 x = end;
             }
+        }
+        const std::vector<Run>& runs = shape.runs;
+        if (dy == 0) {
+            shape.straight = runs.size() == 1 && runs[0].dy == 0 && runs[0].dx == std::min(0, dx) &&
+                             runs[0].length == std::abs(dx) + 1;
+        } else if (dx == 0) {
+            shape.straight = runs.size() == static_cast<std::size_t>(std::abs(dy)) + 1;
+            for (std::size_t i = 0; i < runs.size() && shape.straight; ++i)
+                shape.straight =
+                    runs[i].dy == std::min(0, dy) + static_cast<int>(i) && runs[i].dx == 0 && runs[i].length == 1;
         }
         return shape;
     }
@@ -815,7 +880,7 @@ struct LineTarget {
         : w(image.width()), h(image.height()), style(detail::pen_style(s)), shapes(line_shapes()) {}
 };
 
-const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
+inline const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
     const auto inside = [&](QPoint p, int margin) {
         return p.x() >= margin && p.y() >= margin && p.x() < t.w - margin && p.y() < t.h - margin;
     };
@@ -826,19 +891,35 @@ const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
 
 // Writes the line of shape `shape` from a to b in the plain pen's colour
 // rgb straight into the image.
-void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape, QRgb rgb) {
+[[gnu::always_inline]] inline void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape,
+                                              QRgb rgb) {
     const QRect& image = pixels.rect;  // at (0, 0)
+    if (shape.straight) {
+        // A row or a column from a, which lies on the image, cut by its
+        // edges.
+        if (a.y() == b.y()) {
+            const int left = std::max(std::min(a.x(), b.x()), 0),
+                      right = std::min(std::max(a.x(), b.x()), image.right());
+            std::fill_n(pixels.bits + a.y() * pixels.per_line + left, right - left + 1, rgb);
+        } else {
+            const int top = std::max(std::min(a.y(), b.y()), 0),
+                      bottom = std::min(std::max(a.y(), b.y()), image.bottom());
+            QRgb* at = pixels.bits + top * pixels.per_line + a.x();
+            for (int n = bottom - top + 1; n > 0; --n, at += pixels.per_line) *at = rgb;
+        }
+        return;
+    }
     if (b.x() >= 0 && b.y() >= 0 && b.x() <= image.right() && b.y() <= image.bottom()) {
         // The line lies on the image (its pixels lie between its ends).
         QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
-        for (const LineShapes::Run& r : shape) {
+        for (const LineShapes::Run& r : shape.runs) {
             QRgb* at = origin + r.dy * pixels.per_line + r.dx;
             if (r.length == 1) *at = rgb;
             else std::fill_n(at, r.length, rgb);
         }
         return;
     }
-    for (const LineShapes::Run& r : shape) {
+    for (const LineShapes::Run& r : shape.runs) {
         const int y = a.y() + r.dy;
         const int left = std::max(a.x() + r.dx, image.left());
         const int right = std::min(a.x() + r.dx + r.length - 1, image.right());
@@ -1077,18 +1158,23 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
     const auto wanted = [&](const Op& op) {
         return !only || only->may_change(KeptDrawing::bound(d, op, image.rect()), image.rect());
     };
+    std::optional<Pixels> points;  // the image's pixels, for points written straight
     for (std::size_t i = from; i < d.ops.size(); ++i) {
         const Op& op = d.ops[i];
         if (op.kind == OpKind::item) {
             // Items in a row in one pen are painted together.
-            items.clear();
-            std::size_t j = i;
-            for (; j < d.ops.size(); ++j) {
-                const Op& t = d.ops[j];
-                if (t.kind != OpKind::item || t.mode != op.mode || t.width != op.width || t.style != op.style) break;
-                if (wanted(t)) items.push_back({t.a, t.b, t.colour, t.box});
+            std::size_t j = i + 1;
+            while (j < d.ops.size() && d.ops[j].kind == OpKind::item && d.ops[j].mode == op.mode &&
+                   d.ops[j].width == op.width && d.ops[j].style == op.style)
+                ++j;
+            if (only) {
+                items.clear();
+                for (std::size_t k = i; k < j; ++k)
+                    if (const Op& t = d.ops[k]; wanted(t)) items.push_back({t.a, t.b, t.colour, t.box});
+                paint_items(std::span<const Item>(items), op.mode, op.width, op.style);
+            } else {
+                paint_items(std::span<const Op>(d.ops).subspan(i, j - i), op.mode, op.width, op.style);
             }
-            paint_items(items, op.mode, op.width, op.style);
             i = j - 1;
             continue;
         }
@@ -1097,7 +1183,10 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
         case OpKind::cls: paint_cls(op, op.extra != 0 ? &d.pictures[op.extra - 1].picture : nullptr); break;
         case OpKind::pset:
             // One opaque pixel of the plain pen, as a painter would write it.
-            if (image.valid(op.a)) image.setPixel(op.a, op.resolved);
+            if (op.a.x() >= 0 && op.a.y() >= 0 && op.a.x() < width && op.a.y() < height) {
+                if (!points) points.emplace(image);
+                points->bits[op.a.y() * points->per_line + op.a.x()] = op.resolved;
+            }
             break;
         case OpKind::box: paint_box(paint(), op); break;
         case OpKind::ellipse: paint_ellipse(paint(), op, d.ellipses[op.extra]); break;
@@ -1130,86 +1219,120 @@ void Canvas::Impl::paint_cls(const Op& op, const Picture* pic) {
     }
 }
 
-void Canvas::Impl::paint_items(std::span<const Item> list, DrawMode mode, int draw_width, DrawStyle style) {
-    if (list.empty()) return;
-    PenPainter pp(paint(), mode, list.front().color);
-    // One-pixel lines of one colour in a row go to the painter in one
-    // call with one pen: it strokes them one by one, each as drawLine
-    // would. Wider lines are stroked together as one path, which can
-    // differ where they overlap: they are drawn one at a time. Boxes,
-    // points and the lines a plain one-pixel pen of an opaque colour
-    // draws away from the edges are written straight into the image.
-    std::vector<QLine>& run = line_run;
-    run.clear();
+namespace {
+
+// Items the painter draws, in order: one-pixel lines of one colour in a row
+// go to it in one call with one pen (it strokes them one by one, each as
+// drawLine would); wider lines are stroked together as one path, which can
+// differ where they overlap: they are drawn one at a time.
+struct PaintedItems {
+    PenPainter& pp;
+    SegmentPens& pens;
+    std::vector<QLine>& run;  // the run of one colour drawn next
+    DrawMode mode;
+    int draw_width;
+    DrawStyle style;
     Color run_colour = 0;
-    const auto flush_run = [&] {
+    void flush() {
         if (run.empty()) return;
         pp.p.setPen(pens.of(run_colour, mode, draw_width, style));
         pp.p.drawLines(run.data(), static_cast<int>(run.size()));
         run.clear();
-    };
-    const bool together = draw_width <= 1;
-    const bool plain = mode == DrawMode::copy_pen && draw_width <= 1 && style != DrawStyle::transparent;
-    std::optional<Pixels> written;  // the image's pixels once written straight
-    const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(image); };
-    Color plain_colour = 0;
-    std::optional<QRgb> plain_rgb = plain ? plain_fill(mode, plain_colour) : std::nullopt;
-    const LineTarget target(image, style);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Item& s = list[i];
-        const QPoint a = s.a, b = s.b;
-        if (plain && s.color != plain_colour) {
-            plain_colour = s.color;
-            plain_rgb = plain_fill(mode, s.color);
-        }
-        if (s.box || a == b) {
-            flush_run();
-            // A point of the one-pixel pen is its pixel.
-            if (plain_rgb) {
-                const QRect r = s.box ? QRect(a, b).normalized() : QRect(a, a);
-                if (s.box) {
-                    // Boxes in a row over the same rows (a chart's bands)
-                    // are written a row at a time.
-                    BoxRow& row = box_row();
-                    row.start(r & pixels().rect, *plain_rgb);
-                    std::size_t j = i + 1;
-                    for (; j < list.size() && list[j].box; ++j) {
-                        const Item& t = list[j];
-                        const std::optional<QRgb> rgb = plain_fill(mode, t.color);
-                        if (!rgb) break;
-                        if (!row.add(QRect(t.a, t.b).normalized() & pixels().rect, *rgb)) break;
-                    }
-                    if (row.worth_it()) {
-                        row.write(pixels());
-                        i = j - 1;
-                        plain_colour = list[i].color;
-                        plain_rgb = plain_fill(mode, plain_colour);
-                        continue;
-                    }
-                }
-                pixels().fill(r, *plain_rgb);
-                continue;
-            }
-            pp.set_color(s.color);
-            if (s.box) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
+    }
+    [[gnu::noinline]] void draw(QPoint a, QPoint b, Color c, bool box) {
+        if (box || a == b) {
+            flush();
+            pp.set_color(c);
+            if (box) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
             else paint_segment(pp, pens, a, b, draw_width, style);
-            continue;
+            return;
         }
-        if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(target, a, b) : nullptr) {
-            flush_run();
-            write_line(pixels(), a, b, *shape, *plain_rgb);
-            continue;
-        }
-        if (!together) {
-            pp.p.setPen(pens.of(s.color, mode, draw_width, style));
+        if (draw_width > 1) {
+            pp.p.setPen(pens.of(c, mode, draw_width, style));
             pp.p.drawLine(a, b);
-            continue;
+            return;
         }
-        if (!run.empty() && s.color != run_colour) flush_run();
-        run_colour = s.color;
+        if (!run.empty() && c != run_colour) flush();
+        run_colour = c;
         run.emplace_back(a, b);
     }
-    flush_run();
+};
+
+}  // namespace
+
+template <class Items>
+void Canvas::Impl::paint_items(std::span<const Items> list, DrawMode mode, int draw_width, DrawStyle style) {
+    if (list.empty()) return;
+    PenPainter pp(paint(), mode, list.front().colour);
+    line_run.clear();
+    PaintedItems painted{pp, pens, line_run, mode, draw_width, style};
+    // Boxes, points and the lines a plain one-pixel pen of an opaque colour
+    // draws away from the edges are written straight into the image; the
+    // painter draws the rest.
+    if (mode != DrawMode::copy_pen || draw_width > 1 || style == DrawStyle::transparent) {
+        for (const Items& s : list) painted.draw(s.a, s.b, s.colour, s.box);
+        painted.flush();
+        return;
+    }
+    const Pixels pixels(image);
+    const int w = width, h = height;
+    const LineTarget target(image, style);
+    Color plain_colour = 0;
+    std::optional<QRgb> plain_rgb = plain_fill(mode, plain_colour);
+    // Boxes before this one were found to start no run worth writing by
+    // rows (nor can a box within such a run start one).
+    std::size_t no_row_before = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Items& s = list[i];
+        if (s.colour != plain_colour) {
+            plain_colour = s.colour;
+            plain_rgb = plain_fill(mode, s.colour);
+        }
+        const QPoint a = s.a, b = s.b;
+        if (!plain_rgb) {
+            painted.draw(a, b, s.colour, s.box);
+            continue;
+        }
+        if (!s.box) {
+            if (a == b) {
+                // A point of the one-pixel pen is its pixel.
+                painted.flush();
+                if (a.x() >= 0 && a.y() >= 0 && a.x() < w && a.y() < h)
+                    pixels.bits[a.y() * pixels.per_line + a.x()] = *plain_rgb;
+            } else if (const LineShapes::Shape* shape = kept_shape(target, a, b)) {
+                painted.flush();
+                write_line(pixels, a, b, *shape, *plain_rgb);
+            } else {
+                painted.draw(a, b, s.colour, false);
+            }
+            continue;
+        }
+        painted.flush();
+        const PixelBox r(a, b, w, h);
+        if (i >= no_row_before && i + 1 < list.size() && list[i + 1].box) {
+            // Boxes in a row over the same rows (a chart's bands) are
+            // written a row at a time.
+            BoxRow& row = box_row();
+            row.start(r, *plain_rgb);
+            std::size_t j = i + 1;
+            for (; j < list.size() && list[j].box; ++j) {
+                const Items& t = list[j];
+                const std::optional<QRgb> rgb = plain_fill(mode, t.colour);
+                if (!rgb) break;
+                if (!row.add(PixelBox(t.a, t.b, w, h), *rgb)) break;
+            }
+            if (row.worth_it()) {
+                row.write(pixels);
+                i = j - 1;
+                plain_colour = list[i].colour;
+                plain_rgb = plain_fill(mode, plain_colour);
+                continue;
+            }
+            no_row_before = j;
+        }
+        if (!r.empty()) r.fill(pixels, *plain_rgb);
+    }
+    painted.flush();
 }
 
 void Canvas::Impl::paint_box(QPainter& p, const Op& op) {
@@ -1430,15 +1553,19 @@ void Canvas::draw_batch(std::span<const Item> items) {
             record(is_box(s) ? DrawOp::filled_box : DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
-        // The scale read once; the pixel sums are those of pixel_x and pixel_y.
+        // The scale and the pen read once; the pixel sums are those of
+        // pixel_x and pixel_y.
         const double sl = scale_left(), st = scale_top(), sw = scale_width(), sh = scale_height();
-        const int pw = pixel_width(), ph = pixel_height();
-        const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
-        const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
+        const double pw = pixel_width(), ph = pixel_height();
+        const auto px = [sl, sw, pw](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
+        const auto py = [st, sh, ph](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
+        const DrawMode mode = draw_mode_;
+        const int width = draw_width_;
+        const DrawStyle style = draw_style_;
         std::vector<Impl::Op>& ops = d_->kept.pending.ops;
         for (const Item& s : items)
             ops.push_back(KeptDrawing::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color,
-                                               is_box(s), draw_mode_, draw_width_, draw_style_));
+                                               is_box(s), mode, width, style));
     }
     changed();
     cur_x_ = items.back().x2;

@@ -1,10 +1,9 @@
 #include "ui/glyph_ink.h"
 
-#include <emmintrin.h>
-
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace ui::detail {
@@ -29,14 +28,23 @@ inline QRgb linear_ink(QRgb pixel, QRgb pen, unsigned coverage) {
     return s + byte_mul(pixel, qAlpha(~s));
 }
 
+// v times a / 65535 in the painter's rounding (v and a up to 65535).
+inline unsigned scaled(unsigned v, unsigned a) {
+    const std::uint32_t x = v * a;
+    return (x + (x >> 16) + 0x8000u) >> 16;
+}
+
 // The painter's text gamma: a colour value (0 to 255) in its linear scale (0
 // to 65535), and a value of that scale, less its 256th part and over 16, back
-// as a colour value. Its tables hold 255 x 16 + 1 steps of 255 x 256.
+// as a colour value. Its tables hold 255 x 16 + 1 steps of 255 x 256; and,
+// for each coverage c, each colour value's part of a pixel covered by c: its
+// linear value times (255 - c) / 255.
 struct TextGamma {
     static constexpr int kSteps = 255 * 16;
     std::array<std::uint16_t, 256> to_linear{};
     std::array<std::uint8_t, kSteps + 1> to_value{};
-    explicit TextGamma(double gamma) {
+    std::vector<std::array<std::uint16_t, 256>> left_of;  // by coverage
+    explicit TextGamma(double gamma) : left_of(256) {
         const auto step = [](double v) { return static_cast<unsigned>(static_cast<int>(v * (255 * 256) + 0.5)); };
         for (int i = 0; i <= kSteps; ++i) {
             const double x = i / double(kSteps);
@@ -47,6 +55,9 @@ struct TextGamma {
             const unsigned f = step(std::pow(x, 1 / gamma)) & 0xffff;
             to_value[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((f + 0x80) >> 8);
         }
+        for (unsigned c = 0; c < 256; ++c)
+            for (std::size_t v = 0; v < 256; ++v)
+                left_of[c][v] = static_cast<std::uint16_t>(scaled(to_linear[v], (255 - c) * 257));
     }
 };
 
@@ -56,12 +67,6 @@ struct TextGamma {
 const TextGamma& text_gamma() {
     static const TextGamma gamma(1.7);
     return gamma;
-}
-
-// v times a / 65535 in the painter's rounding (v and a up to 65535).
-inline unsigned scaled(unsigned v, unsigned a) {
-    const std::uint32_t x = v * a;
-    return (x + (x >> 16) + 0x8000u) >> 16;
 }
 
 // The pen's part of a pixel it covers by c through the gamma, for every c:
@@ -93,20 +98,21 @@ struct PenTerms {
 // The pens' terms, kept for the few pens printed in (canvases print on the
 // GUI thread).
 PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
-    constexpr std::size_t kPens = 8;
-    static std::vector<PenTerms> kept = [] {
-        std::vector<PenTerms> v;
-        v.reserve(kPens);
-        return v;
-    }();
-    static std::size_t next = 0;
-    for (PenTerms& t : kept)
-        if (t.pen == pen) return t;
-    if (kept.size() < kPens) return kept.emplace_back(g, pen);
-    PenTerms& t = kept[next];
+    // A chart prints its marks in a score of colours or so.
+    constexpr std::size_t kPens = 32;
+    static std::vector<std::unique_ptr<PenTerms>> kept;
+    static std::size_t next = 0, last = 0;
+    if (last < kept.size() && kept[last]->pen == pen) return *kept[last];
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i]->pen == pen) return *kept[last = i];
+    if (kept.size() < kPens) {
+        kept.push_back(std::make_unique<PenTerms>(g, pen));
+        return *kept[last = kept.size() - 1];
+    }
+    last = next;
     next = (next + 1) % kPens;
-    t = PenTerms(g, pen);
-    return t;
+    *kept[last] = PenTerms(g, pen);
+    return *kept[last];
 }
 
 // An opaque pixel laid over by the pen (terms) covering it by `coverage`
@@ -115,22 +121,14 @@ PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
 // 256th part, over 16, back as a colour value. The alpha stays opaque (both
 // parts of it sum to 65535).
 inline QRgb gamma_opaque(const TextGamma& g, QRgb pixel, const PenTerms& terms, unsigned coverage) {
-    const std::uint64_t lin = std::uint64_t{g.to_linear[pixel & 0xff]} |
-                              std::uint64_t{g.to_linear[(pixel >> 8) & 0xff]} << 16 |
-                              std::uint64_t{g.to_linear[(pixel >> 16) & 0xff]} << 32;
-    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(lin));
-    const __m128i k = _mm_set1_epi16(static_cast<short>((255 - coverage) * 257));
-    __m128i x = _mm_unpacklo_epi16(_mm_mullo_epi16(v, k), _mm_mulhi_epu16(v, k));
-    x = _mm_add_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 16)), _mm_set1_epi32(0x8000));
-    // The quotients (below 65536) kept two bytes each: shifted as signed and
-    // packed with saturation they keep their low 16 bits.
-    x = _mm_srai_epi32(x, 16);
-    x = _mm_packs_epi32(x, x);
-    __m128i sum = _mm_add_epi16(x, _mm_cvtsi64_si128(static_cast<long long>(terms.by_coverage[coverage])));
-    sum = _mm_srli_epi16(_mm_sub_epi16(sum, _mm_srli_epi16(sum, 8)), 4);
-    const auto steps = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sum));
-    return 0xff000000u | QRgb{g.to_value[(steps >> 32) & 0xffff]} << 16 |
-           QRgb{g.to_value[(steps >> 16) & 0xffff]} << 8 | QRgb{g.to_value[steps & 0xffff]};
+    const std::array<std::uint16_t, 256>& left = g.left_of[coverage];
+    const std::uint64_t pen = terms.by_coverage[coverage];
+    const auto channel = [&](int shift) {
+        const unsigned sum =
+            (left[(pixel >> shift) & 0xff] + static_cast<unsigned>(pen >> (2 * shift) & 0xffff)) & 0xffff;
+        return QRgb{g.to_value[(sum - (sum >> 8)) >> 4]} << shift;
+    };
+    return 0xff000000u | channel(16) | channel(8) | channel(0);
 }
 
 // Any pixel laid over through the gamma; the painter lays the pen over a

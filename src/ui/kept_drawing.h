@@ -75,7 +75,7 @@ public:
     // A line or a filled box in pixels.
     struct Item {
         QPoint a, b;
-        Color color;
+        Color colour;
         bool box;
     };
     enum class OpKind : std::uint8_t { cls, item, pset, box, ellipse, print, picture };

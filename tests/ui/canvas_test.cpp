@@ -38,6 +38,20 @@ struct Pen {
     DrawStyle style;
 };
 
+// The numbers the batch tests place their figures by, alike every run.
+class Draws {
+public:
+    explicit Draws(std::uint32_t seed) : seed_(seed) {}
+    // One of 0 to n - 1.
+    int operator()(int n) {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(n));
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
 using ui::Canvas;
 using ui::Color;
 using ui::RGB;
@@ -383,11 +397,7 @@ TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
 // changed order (the plain pen) and for the others.
 TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
     const Color palette[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0), RGB(255, 255, 0)};
-    std::uint32_t seed = 12345;
-    const auto next = [&](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
+    Draws next(12345);
     std::vector<Canvas::Figure> figures;
     // Three curves and a bar at each of 150 places half a pixel apart.
     std::vector<double> at{50, 52, 48};
@@ -477,11 +487,7 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
 TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
     Canvas& c = f->P2;
     c.set_scale_mode(ui::ScaleMode::pixels);
-    std::uint32_t seed = 777;
-    const auto next = [&](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
+    Draws next(777);
     std::vector<Canvas::Segment> segments;
     for (int i = 0; i < 3000; ++i) {
         const int reach = i % 3 == 0 ? 250 : i % 3 == 1 ? 20 : 4;
@@ -549,6 +555,67 @@ TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
         }
     }
     c.set_draw_style(DrawStyle::solid);
+}
+
+// A filled box of the plain pen leaves the pixels a painter filling the
+// rectangle of its corners leaves, whichever way round the corners come
+// (given the wrong way round the rows and columns of both are left out):
+// boxes across, along and off the edges, a row or column wide, and runs of
+// boxes over the same rows (a chart's bands); drawn one by one and in one
+// call, over points and lines of the same call.
+TEST_F(Canvases, PlainPenBoxesAreThePixelsAPainterFills) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    Draws next(4242);
+    std::vector<Canvas::Figure> figures;
+    for (int i = 0; i < 400; ++i) {
+        const int x1 = next(240) - 20, y1 = next(140) - 20;
+        const int reach = i % 4 == 0 ? 3 : 40;
+        figures.push_back({double(x1), double(y1), double(x1 + next(2 * reach + 1) - reach),
+                           double(y1 + next(2 * reach + 1) - reach), RGB(next(256), next(256), 90), next(4) != 0});
+    }
+    // Corners a pixel apart the wrong way round, and runs over the same rows
+    // with boxes given either way round among them.
+    for (int i = 0; i < 20; ++i)
+        figures.push_back({double(10 + 9 * i), double(30 + i % 3), double(9 + 9 * i), double(31 + i % 3 - i % 2 * 2),
+                           RGB(200, 0, next(256)), true});
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 12; ++i) {
+            const double x = -4 + i * 18, top = 5 + row * 30, bottom = 25 + row * 30;
+            // Turned across only, a run keeps its rows; turned both ways, a
+            // box breaks it.
+            const bool across = (i + row) % 3 == 0, down = across && row == 1;
+            figures.push_back({across ? x + 14 : x, down ? bottom : top, across ? x : x + 14, down ? top : bottom,
+                               RGB(0, 20 * i, 255 - 60 * row), true});
+        }
+    QImage expected(c.backing_image().size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& g : figures) {
+            const QColor colour(ui::red_of(g.color), ui::green_of(g.color), ui::blue_of(g.color));
+            const QPoint a(int(g.x1), int(g.y1)), b(int(g.x2), int(g.y2));
+            if (g.filled_box) {
+                p.fillRect(QRect(a, b).normalized(), colour);
+            } else {
+                QPen pen(colour);
+                pen.setWidth(0);
+                pen.setCapStyle(Qt::SquareCap);
+                p.setPen(pen);
+                p.drawLine(a, b);
+            }
+        }
+    }
+    c.set_back_color(colors::white);
+    for (const auto& g : figures) {
+        if (g.filled_box) c.filled_box(g.x1, g.y1, g.x2, g.y2, g.color);
+        else c.line(g.x1, g.y1, g.x2, g.y2, g.color);
+    }
+    EXPECT_EQ(c.backing_image(), expected);
+    c.cls();
+    c.figures(figures);
+    EXPECT_EQ(c.backing_image(), expected);
 }
 
 // Printed texts are laid out once and kept: each print, the first and a
