@@ -240,7 +240,7 @@ private:
     // fails stage 2).
     float next_av20() const {
         const int n = stage_.i + 1;
-        return n <= b().last_bar ? ind::calc_avg_qty(b().view, 20, n) : 0.0f;
+        return n <= b().last_bar ? window_mean(b().view.volume, 20, n) : 0.0f;
     }
 
     // A stage-2 failure of either side: thin volume on bar i + 1, or no
@@ -262,8 +262,8 @@ private:
         const int i = stage_.i;
         if (!trend_stage(bb, j, i, true) || stalled(true) || !(j(0) > -8)) return false;
         const float c1 = bb.close(i + 1);
-        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < ind::calc_avg_close(bb.view, 60, i) &&
-            c1 < ind::calc_avg_close(bb.view, 20, i))
+        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < window_mean(bb.view.close, 60, i) &&
+            c1 < window_mean(bb.view.close, 20, i))
             return false;
         return !undone_by_prior_body(bb, i, true);
     }
@@ -431,6 +431,10 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     }
     kept.worked_from = from;
     run.record_into(&kept);
+    // A bar with a code may leave its rows.
+    std::size_t coded = 0;
+    for (int i = from; i <= last; ++i) coded += marks.bar_div_code[static_cast<std::size_t>(i)] > 0;
+    kept.rows_after_bar.reserve(kept.rows_after_bar.size() + coded);
     for (int i = from; i <= last; ++i) {
         try {
             run.work(i);

@@ -114,10 +114,16 @@ OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f) 
 std::vector<float> price_columns(const OverlayBars& b) {
     const int rows = b.last_bar + 1;
     std::vector<float> out;
-    out.reserve(3 * static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) out.push_back(b.close(r));
-    for (int r = 0; r < rows; ++r) out.push_back(b.high(r));
-    for (int r = 0; r < rows; ++r) out.push_back(b.low(r));
+    out.reserve(3 * static_cast<std::size_t>(std::max(rows, 0)));
+    const auto add = [&](const ind::SeriesColumn& c, float (OverlayBars::*cell)(int) const) {
+        // The rows the column holds as they lie, the others as the bars read them.
+        const int held = c.stride == 1 ? std::clamp(c.rows, 0, std::max(rows, 0)) : 0;
+        out.insert(out.end(), c.data, c.data + held);
+        for (int r = held; r < rows; ++r) out.push_back((b.*cell)(r));
+    };
+    add(b.view.close, &OverlayBars::close);
+    add(b.view.high, &OverlayBars::high);
+    add(b.view.low, &OverlayBars::low);
     return out;
 }
 

@@ -1,6 +1,9 @@
 #include "chart/overlay/overlay_frame.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "chart/osc/sub_pane_frame.h"
@@ -35,21 +38,54 @@ OverlayColumns::OverlayColumns(const ChartView& v, int end_bar) {
     cols = {open, high, low, close, change, volume};
 }
 
+namespace {
+
+// common::round_even without its library calls: below 2^52 adding and
+// taking away 2^52 rounds to a whole number, halves to even (the default
+// rounding); larger values, zeros (with their sign), infinities and NaNs
+// stay as they are.
+double whole_even(double x) {
+    constexpr double kWhole = 0x1p52;
+    if (!(std::abs(x) < kWhole) || x == 0) return x;
+    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
+}
+
+}  // namespace
+
 TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
+    std::array<float, 10> v;
+    // Volumes of whole numbers below 2^31 (as they come) leave every partial
+    // sum whole: rounding it changes nothing.
+    bool whole = true;
+    for (int k = 0; k < 10; ++k) {
+        const float x = b.volume(i - 9 + k);
+        v[static_cast<std::size_t>(k)] = x;
+        whole = whole && x >= 0 && x < 0x1p31f && static_cast<float>(static_cast<std::int32_t>(x)) == x;
+    }
+    const auto sum_step = [whole](double s) { return whole ? s : whole_even(s); };
     double sum = 0;
-    for (int k = i - 9; k <= i; ++k) sum = common::round_even(sum + b.volume(k));
+    for (const float x : v) sum = sum_step(sum + x);
     TenBarVolume out;
-    out.mean = common::round_even(sum / 10);
+    out.mean = whole_even(sum / 10);
     const float spike = ind::single(2.5 * out.mean);
     double rest = 0;
     int count = 0;
-    for (int k = i - 9; k <= i; ++k) {
-        if (b.volume(k) >= spike) continue;
-        rest = common::round_even(rest + b.volume(k));
+    for (const float x : v) {
+        if (x >= spike) continue;
+        rest = sum_step(rest + x);
         ++count;
     }
-    if (count > 0) out.calm = common::round_even(rest / count);
+    if (count > 0) out.calm = whole_even(rest / count);
     return out;
+}
+
+float window_mean(ind::SeriesColumn col, int n, int bar) {
+    const int start = bar - n + 1;
+    if (n < 1 || start < 0 || bar >= col.rows) return ind::mean_fixed_divisor(col, n, bar);
+    const float* p = col.data + static_cast<std::ptrdiff_t>(start) * col.stride;
+    float sum = 0.0f;
+    for (int r = 0; r < n; ++r, p += col.stride) sum += *p;
+    return ind::single(double(sum) / n);
 }
 
 OverlayFrame overlay_frame(const ChartView& v, double width, double height, float main_scale, float main_base) {
@@ -72,15 +108,6 @@ OverlayFrame overlay_frame(const ChartView& v, double width, double height, floa
 
 OverlayFrame overlay_frame(ui::Canvas& pane, const ChartView& v, float main_scale, float main_base) {
     return overlay_frame(v, pane.scale_width(), pane.scale_height(), main_scale, main_base);
-}
-
-void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
-    if (prev > 0) add_bar_segment(out, f, j, prev, value, c);
-}
-
-void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c) {
-    const double x = f.calc_bar_x(j);
-    out.push_back({x - f.pitch, f.calc_price_y(prev), x, f.calc_price_y(value), c});
 }
 
 void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, ui::Color c) {

@@ -81,6 +81,11 @@ struct TenBarVolume {
 };
 TenBarVolume ten_bar_volume(const OverlayBars& b, int i);
 
+// ind::mean_fixed_divisor(col, n, bar), the same value and the same
+// failures: a window inside the column is summed in single precision (each
+// sum rounded as the double sum rounded to single is).
+float window_mean(ind::SeriesColumn col, int n, int bar);
+
 struct OverlayFrame {
     MainView view;
     int first_bar = 0;
@@ -102,13 +107,17 @@ OverlayFrame overlay_frame(const ChartView& v, double width, double height, floa
 OverlayFrame overlay_frame(ui::Canvas& pane, const ChartView& v, float main_scale, float main_base);
 
 // The segment of bar j of a curve: from (calc_bar_x(j) - pitch, y(prev)) to
-// (calc_bar_x(j), y(value)), added only when prev is above 0 (0 is "no
-// value"). An overlay adds its segments in drawing order and draws them with
-// one Canvas::lines call.
+// (calc_bar_x(j), y(value)). An overlay adds its segments in drawing order
+// and draws them with one Canvas::lines call.
 using CurveSegments = std::vector<ui::Canvas::Segment>;
-void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c);
-// The same segment whatever the previous value.
-void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c);
+inline void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c) {
+    const double x = f.calc_bar_x(j);
+    out.push_back({x - f.pitch, f.calc_price_y(prev), x, f.calc_price_y(value), c});
+}
+// The same segment, added only when prev is above 0 (0 is "no value").
+inline void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
+    if (prev > 0) add_bar_segment(out, f, j, prev, value, c);
+}
 
 // A one-character mark whose top-left corner lies at (x, y): the text colour
 // becomes c, a point is set there and the character printed.

@@ -36,7 +36,7 @@ struct Record {
 
 float ma20(const OverlayBars& b, int k) {
     if (k < 0) throw std::out_of_range("mean before row 0");
-    return ind::calc_avg_close(b.view, 20, k);
+    return window_mean(b.view.close, 20, k);
 }
 
 // Appends bar j to a list; false when the list is full.
@@ -129,6 +129,37 @@ class QtyPrcWalk {
 public:
     // Bar j's divergences (top and bottom 0: none).
     QtyPrcBar bar(const OverlayBars& b, int j, int window) {
+        const ind::ChartBarsView& v = b.view;
+        const int rows = std::min({v.volume.rows, v.high.rows, v.low.rows, v.close.rows});
+        // Rows 0..j all in the columns: read without their checks.
+        if (j >= 1 && j < rows) return bar_of(HeldRows{v}, j, window);
+        return bar_of(b, j, window);
+    }
+
+    QtyPrcCarry carry() const {
+        return {{peak.price, trough.price, peak2.price, trough2.price, float(peak.bar), float(trough.bar),
+                 float(peak2.bar), float(trough2.bar)}};
+    }
+    void take(const QtyPrcCarry& c) {
+        Record* records[] = {&peak, &trough, &peak2, &trough2};
+        for (std::size_t k = 0; k < 4; ++k) {
+            records[k]->price = c.value[k];
+            records[k]->bar = static_cast<int>(c.value[k + 4]);
+        }
+    }
+
+private:
+    // The rows of the columns, each known to be there.
+    struct HeldRows {
+        const ind::ChartBarsView& v;
+        float volume(int r) const { return v.volume[r]; }
+        float high(int r) const { return v.high[r]; }
+        float low(int r) const { return v.low[r]; }
+        float close(int r) const { return v.close[r]; }
+    };
+
+    template <class Bars>
+    QtyPrcBar bar_of(const Bars& b, int j, int window) {
         peak.volume = 0;
         trough.volume = kNoTrough;
         peak2.volume = 0;
@@ -158,19 +189,6 @@ public:
         return {j, top, bottom};
     }
 
-    QtyPrcCarry carry() const {
-        return {{peak.price, trough.price, peak2.price, trough2.price, float(peak.bar), float(trough.bar),
-                 float(peak2.bar), float(trough2.bar)}};
-    }
-    void take(const QtyPrcCarry& c) {
-        Record* records[] = {&peak, &trough, &peak2, &trough2};
-        for (std::size_t k = 0; k < 4; ++k) {
-            records[k]->price = c.value[k];
-            records[k]->bar = static_cast<int>(c.value[k + 4]);
-        }
-    }
-
-private:
     Record peak, trough, peak2, trough2;
 };
 
@@ -244,7 +262,7 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
         for (int t = j - 6; set_up && !found && t >= j - 10; --t) {
             const double mt = ma20(b, t);
             found = overlay_ratio(double(b.high(t)) - c, c) >= 0.15 ||
-                    b.volume(t) >= 2.2 * ind::calc_avg_qty(b.view, 20, t) ||
+                    b.volume(t) >= 2.2 * window_mean(b.view.volume, 20, t) ||
                     overlay_ratio(mt - ma20(b, t - 1), mt) >= 0.002;
         }
         return (set_up && found) || (overlay_ratio(m - c, m) >= 0.2 && b.close(j + 1) < b.high(j));
@@ -253,7 +271,7 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
                         overlay_ratio(c - m, b.close(j - 1)) < 0.05;
     bool found = false;
     for (int t = j - 6; set_up && !found && t >= j - 10; --t)
-        found = overlay_ratio(c - b.low(t), c) >= 0.15 || b.volume(t) >= 2.2 * ind::calc_avg_qty(b.view, 20, t);
+        found = overlay_ratio(c - b.low(t), c) >= 0.15 || b.volume(t) >= 2.2 * window_mean(b.view.volume, 20, t);
     return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
 }
 

@@ -9,6 +9,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/overlay/kept_check.h"
+#include "chart/overlay/overlay_frame.h"
 #include "common/numbers.h"
 #include "data/db/user_errors.h"
 #include "settings_files/indicator_files.h"
@@ -114,15 +115,24 @@ namespace {
 
 // Reading of the rules. Rows below 0 lie before the table: scans start at
 // row 0 at the earliest (row 0 holds no bar and reads as zeros).
+// A rule that reads no row past `held` takes them unchecked.
 struct Rows {
     const SignalBars& s;
-    double o(int r) const { return s.bars.open.at(r); }
-    double h(int r) const { return s.bars.high.at(r); }
-    double l(int r) const { return s.bars.low.at(r); }
-    double c(int r) const { return s.bars.close.at(r); }
-    double vol(int r) const { return s.bars.volume.at(r); }
-    float date(int r) const { return s.date.at(r); }
+    int held = -1;  // rows 0..held lie in every column
+    double o(int r) const { return cell(s.bars.open, r); }
+    double h(int r) const { return cell(s.bars.high, r); }
+    double l(int r) const { return cell(s.bars.low, r); }
+    double c(int r) const { return cell(s.bars.close, r); }
+    double vol(int r) const { return cell(s.bars.volume, r); }
+    float date(int r) const { return cell(s.date, r); }
+    float cell(const ind::SeriesColumn& col, int r) const { return r >= 0 && r <= held ? col[r] : col.at(r); }
 };
+
+// The last row every column of s holds.
+int held_rows(const SignalBars& s) {
+    const ind::ChartBarsView& b = s.bars;
+    return std::min({b.open.rows, b.high.rows, b.low.rows, b.close.rows, b.volume.rows, s.date.rows}) - 1;
+}
 
 // Whether any bar m in from..to has a high above `above`.
 bool any_high_above(const Rows& b, int from, int to, double above) {
@@ -177,24 +187,79 @@ float FlowSignalRun::flow(int k) const {
     return k >= 0 && k < static_cast<int>(vals_.size()) ? vals_[static_cast<std::size_t>(k)] : 0.0f;
 }
 
+namespace {
+
+// Whether a sorts before b in a ranking of that side: larger (more negative)
+// first.
+bool ranks_before(bool positive, float a, float b) { return positive ? a > b : a < b; }
+
+}  // namespace
+
 // T(1..20): the nearest 20 positive (negative) flow values before j within 80
 // entries, sorted largest (most negative) first. Places the bar does not
 // refill keep the values of the bar tested before, and take part in the sort.
+// The list holds no two values that compare equal with other bits (no -0, no
+// NaN: only values above or below 0 enter it, over the zeros it starts with),
+// so any sort leaves the same list: the window's values, sorted, are merged
+// with the places kept, which the ranking before left sorted one way or the
+// other.
 void FlowSignalRun::rank(int j, bool positive) {
-    int n = 0;
-    const int size = static_cast<int>(vals_.size());
-    for (int k = j - 1; k >= std::max(j - 80, 1) && n < 20; --k) {
-        const float v = k < size ? vals_[static_cast<std::size_t>(k)] : 0.0f;
-        if (positive ? v > 0 : v < 0) t_[static_cast<std::size_t>(++n)] = v;
+    RankWindow& w = windows_[positive ? 1 : 0];
+    take_window(w, j, positive);
+    const auto n = static_cast<std::size_t>(w.n);
+    std::array<float, 20> kept{};
+    const std::size_t m = 20 - n;
+    std::copy(t_.begin() + 1 + static_cast<std::ptrdiff_t>(n), t_.end(), kept.begin());
+    const auto before = [positive](float a, float b) { return ranks_before(positive, a, b); };
+    const auto kept_end = kept.begin() + static_cast<std::ptrdiff_t>(m);
+    if (!std::is_sorted(kept.begin(), kept_end, before)) {
+        std::reverse(kept.begin(), kept_end);
+        if (!std::is_sorted(kept.begin(), kept_end, before)) {
+            // Not left by a ranking: sorted by insertion.
+            std::copy(w.sorted.begin(), w.sorted.begin() + static_cast<std::ptrdiff_t>(n), t_.begin() + 1);
+            for (std::size_t a = 2; a < t_.size(); ++a) {
+                const float v = t_[a];
+                std::size_t b = a;
+                for (; b > 1 && before(v, t_[b - 1]); --b) t_[b] = t_[b - 1];
+                t_[b] = v;
+            }
+            return;
+        }
     }
-    // Sorted by insertion: the list holds no two values that compare equal
-    // with other bits (no -0, no NaN: only values above or below 0 enter it,
-    // over the zeros it starts with), so any sort leaves the same list.
-    for (std::size_t a = 2; a < t_.size(); ++a) {
-        const float v = t_[a];
-        std::size_t b = a;
-        for (; b > 1 && (positive ? t_[b - 1] < v : t_[b - 1] > v); --b) t_[b] = t_[b - 1];
-        t_[b] = v;
+    std::merge(w.sorted.begin(), w.sorted.begin() + static_cast<std::ptrdiff_t>(n), kept.begin(), kept_end,
+               t_.begin() + 1, before);
+}
+
+void FlowSignalRun::take_window(RankWindow& w, int j, bool positive) const {
+    const auto enters = [positive](float v) { return positive ? v > 0 : v < 0; };
+    const int size = static_cast<int>(vals_.size());
+    const auto list = w.sorted.begin();
+    if (!w.held || j > w.j || j < w.scanned) {
+        w = {true, j, j, 0, {}};
+    } else {
+        // The entries from j on leave it (each is in it).
+        for (int k = std::min(w.j - 1, size - 1); k >= j; --k) {
+            const float v = vals_[static_cast<std::size_t>(k)];
+            if (!enters(v)) continue;
+            const auto at = std::find(list, list + w.n, v);
+            if (at == list + w.n) {
+                w = {true, j, j, 0, {}};
+                break;
+            }
+            std::copy(at + 1, list + w.n, at);
+            --w.n;
+        }
+    }
+    w.j = j;
+    // Entries past the values read as 0, which enters neither side.
+    for (int k = w.scanned - 1; k >= std::max(j - 80, 1) && w.n < 20; --k) {
+        w.scanned = k;
+        const float v = k < size ? vals_[static_cast<std::size_t>(k)] : 0.0f;
+        if (!enters(v)) continue;
+        auto at = list + w.n;
+        for (; at != list && ranks_before(positive, v, *(at - 1)); --at) *at = *(at - 1);
+        *at = v;
+        ++w.n;
     }
 }
 
@@ -204,12 +269,12 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
     const int j = count_ - (end_bar - i);
     if (count_ < 20 || j < 0 || i < 1) return r;
 
-    const Rows b{s};
+    const Rows b{s, held_rows(s)};
     const double o = b.o(i), h = b.h(i), l = b.l(i), c = b.c(i);
     const double c1 = b.c(i - 1);
     const double c2 = i >= 2 ? b.c(i - 2) : 0.0;
     const double vol = b.vol(i);
-    const double a10 = ind::calc_avg_qty(s.bars, 10, i);
+    const double a10 = window_mean(s.bars.volume, 10, i);
     const float v = flow(j);
     r.low = static_cast<float>(l);
     r.on_ana_date = opt_.ana_date != 0 && b.date(i) == opt_.ana_date;
@@ -334,7 +399,7 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
     mon_marks.add(i);
     mon_marks.add(-i);
 
-    const Rows b{s};
+    const Rows b{s, held_rows(s)};
     const double o = b.o(i), h = b.h(i), l = b.l(i), c = b.c(i);
     const double c1 = b.c(i - 1);
 
@@ -372,13 +437,13 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
     }
     // R4: a gap up over a falling 20-bar mean.
     if (!mark && R8 >= 0.08 * lo8 && i >= 21 && l > b.h(i - 1) && b.l(i - 1) > b.l(i - 2)) {
-        const double ma20p = ind::calc_avg_close(s.bars, 20, i - 1);
-        const double ma20 = ind::calc_avg_close(s.bars, 20, i);
+        const double ma20p = window_mean(s.bars.close, 20, i - 1);
+        const double ma20 = window_mean(s.bars.close, 20, i);
         if (ma20p - ma20 >= 0.001 * ma20p && c >= 0.96 * ma20) set_mark(ShortRule::R4, kShortR4Color);
     }
     // R5: a volume burst near the high of a wide range, not a limit-up close.
     if (!mark && hi20 >= 1.12 * lo20 && i >= 10 && h >= 0.99 * hi8 && !(c >= 1.068 * c1 && h == c)) {
-        const double a10 = ind::calc_avg_qty(s.bars, 10, i);
+        const double a10 = window_mean(s.bars.volume, 10, i);
         const double vol = b.vol(i);
         if (vol >= 4.25 * a10 || (vol >= 3.5 * a10 && vol >= 2.5 * b.vol(i - 1) && c <= 0.99 * h))
             set_mark(ShortRule::R5, kShortR5Color);
@@ -390,7 +455,7 @@ CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar) {
     CandleSignals r;
     if (i < 1 || i > b.last_bar) return r;
     const float o = b.open[i], c = b.close[i], vol = b.volume[i];
-    const float avg = ind::calc_avg_qty(b, 20, i);
+    const float avg = window_mean(b.volume, 20, i);
     const float up = ind::calc_upper_shadow(b, i);
     const float dn = ind::calc_lower_shadow(b, i);
     r.highlight = vol >= 2 * avg || up >= 1.5f || dn >= 1.5f;

@@ -193,6 +193,17 @@ private:
     int count_ = 0;
     FlowOptions opt_;
     std::array<float, 21> t_{};  // T(1..20)
+    // The values a ranking takes from the flow values, of each side
+    // (negative, positive): those of entries scanned..j - 1 that enter it,
+    // sorted, every one there when fewer than 20, else the nearest 20. The
+    // ranking of a bar before j takes up the window of j.
+    struct RankWindow {
+        bool held = false;
+        int j = 0, scanned = 0, n = 0;
+        std::array<float, 20> sorted{};
+    };
+    void take_window(RankWindow& w, int j, bool positive) const;
+    std::array<RankWindow, 2> windows_{};
 };
 
 // ---------------------------------------------------------------- selected short signals

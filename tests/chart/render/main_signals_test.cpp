@@ -938,3 +938,46 @@ TEST(KeptBarSignals, AScrolledViewWorksAgainOnlyTheBarsNearItsEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flow values of mixed signs, runs of zeros and repeated values, so that
+// bars rank lists both whole and cut short by the 80-entry window.
+std::vector<float> mixed_flows(int count) {
+    std::vector<float> flows(static_cast<std::size_t>(count) + 1, 0.0f);
+    unsigned seed = 7;
+    for (int k = 1; k <= count; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const int r = static_cast<int>((seed >> 16) % 100);
+        if (k % 150 > 110) continue;  // a stretch without flows
+        flows[static_cast<std::size_t>(k)] = r < 10 ? 0.0f : static_cast<float>(r % 7 == 0 ? 30 : r - 50) * 1.5f;
+    }
+    return flows;
+}
+
+}  // namespace
+
+// The ranking work list each bar leaves over a run of bars (the later bars'
+// lists taken up by the earlier ones) is the one a bar tested alone leaves
+// from the list of the bar before it.
+TEST(FlowSignals, RankingsOverARunAreThoseOfEachBarAlone) {
+    const int count = 600;
+    Bars b(count);
+    for (int k = 1; k <= count; k += 3) b.set(k, 100, 103, 98, 102, 5000);
+    const std::vector<float> flows = mixed_flows(count);
+    const chart::FlowOptions opt{true, true, false, 0};
+    const chart::SignalBars s = b.view();
+    chart::FlowSignalRun run(flows, count, opt);
+    chart::MonMarks marks, alone_marks;
+    int whole = 0;
+    for (int i = count; i >= 1; --i) {
+        chart::FlowSignalRun alone(flows, count, opt);
+        alone.set_ranks(run.ranks());
+        const chart::FlowBarResult r = run.bar(s, i, count, marks);
+        const chart::FlowBarResult a = alone.bar(s, i, count, alone_marks);
+        ASSERT_EQ(std::memcmp(run.ranks().data(), alone.ranks().data(), sizeof run.ranks()), 0) << "bar " << i;
+        ASSERT_EQ(r.fire_count, a.fire_count) << "bar " << i;
+        whole += run.ranks()[20] != 0;
+    }
+    EXPECT_GT(whole, 300);
+}
