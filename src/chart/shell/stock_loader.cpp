@@ -414,7 +414,7 @@ void read_comb(const std::string& code, StockLoad& out) {
 
     out.pres_count = 0;
     {
-        auto rows = comb.query("select price, wt, f_hold, t_hold, s_hold from pres where stk_no = ?", {code});
+        auto rows = comb.query_kept("select price, wt, f_hold, t_hold, s_hold from pres where stk_no = ?", {code});
         while (rows.next() && out.pres_count < kMaxPresLevels) {
             const int k = ++out.pres_count;
             for (int c = 0; c < 5; ++c) out.pres_levels(k, c) = single(rows.real(c));
@@ -422,13 +422,14 @@ void read_comb(const std::string& code, StockLoad& out) {
         }
     }
     {
-        auto rows = comb.query("select fd1 from profile where stk_no = ?", {code});
+        auto rows = comb.query_kept("select fd1 from profile where stk_no = ?", {code});
         const std::string capital = rows.next() ? caption_number(rows, 0) : "0";
         out.stk_num = "個股股本: " + capital + "億";
     }
     {
         const std::string key = key_of_day_number(out.day_series(out.day_count, col::date));
-        auto rows = comb.query("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?", {code, key});
+        auto rows =
+            comb.query_kept("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?", {code, key});
         if (rows.next()) {
             out.eps = "本益比值: " + caption_number(rows, 0);
             out.f_rate = "外資持股: " + caption_number(rows, 1) + "%";
@@ -439,8 +440,8 @@ void read_comb(const std::string& code, StockLoad& out) {
     }
     {
         // Several rows of one stock: the newest is shown.
-        auto rows =
-            comb.query("select stk_val, stk_ern from wise where stk_no = ? order by stk_date desc limit 1", {code});
+        auto rows = comb.query_kept("select stk_val, stk_ern from wise where stk_no = ? order by stk_date desc limit 1",
+                                    {code});
         if (rows.next()) {
             out.net_val = "每股淨值: " + caption_number(rows, 0) + "元";
             out.ips = "每股盈餘: " + caption_number(rows, 1);
@@ -450,7 +451,7 @@ void read_comb(const std::string& code, StockLoad& out) {
         }
     }
     {
-        auto rows = comb.query("select market from stkname where stk_no = ?", {code});
+        auto rows = comb.query_kept("select market from stkname where stk_no = ?", {code});
         if (rows.next()) {
             const auto market = rows.is_null(0) ? 0 : rows.integer(0);
             out.mon_incm = market == 1 ? "上市／櫃: 上市" : market == 2 ? "上市／櫃: 上櫃" : "上市／櫃: ";
@@ -720,9 +721,12 @@ std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& c
 bool read_in_table_order(db::Connection& user, const std::string& code, const DayQuery& q, const StockRowCells& cells,
                          SeriesBuilder& builder, StockRows& rows) {
     const std::string table = db::quote_name(code);
-    const std::optional<db::Value> top = user.scalar("select max(rowid) from " + table);
-    if (!top || top->is_null()) return false;
-    const std::int64_t from = top->as_integer() - kHeldStockRows + 1;
+    // The statements read one state of the table: this one stays on its row
+    // meanwhile, which holds the connection's read transaction.
+    db::Rows state = user.query("select max(rowid) from " + table);
+    if (!state.next() || state.is_null(0)) return false;
+    const std::int64_t top = state.integer(0);
+    const std::int64_t from = top - kHeldStockRows + 1;
     const bool split = from > 1;
     const db::NumberRows::Texts texts{q.texts};
     RowTake take;
@@ -731,12 +735,7 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
         builder.clear();
         return false;
     };
-    // The statements read one state of the table: a third one stays on its
-    // first row meanwhile, which holds the connection's read transaction.
-    std::optional<db::Rows> state;
     if (split) {
-        state.emplace(user.query("select 1 from " + table + " limit 1"));
-        state->next();
         db::NumberRows older(user, texts, q.numbers, db::NumberRows::TableOrder{"from " + table, "rowid < ?"}, {from});
         if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
             return failed(read);
@@ -746,6 +745,7 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
     const db::NumberRows::TableOrder newest_rows{newest_from, split ? "rowid >= ?" : ""};
     const db::Params params = split ? db::Params{from} : db::Params{};
     std::vector<StockRow> held, early;
+    held.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(top, 0, kHeldStockRows)));
     std::optional<db::NumberRows> newest;
     try {
         newest.emplace(user, texts, q.numbers + ", " + cells.numbers, newest_rows, params);
@@ -845,8 +845,8 @@ StockLoad load_stock(const StockLoadRequest& request) {
             // The key first (the stored code is usually the code itself),
             // then the codes stored with blanks (a scan of the table).
             auto listed = [&](const char* sql) {
-                const auto n = user.scalar(sql, {code});
-                return n && n->as_integer() > 0;
+                db::Rows n = user.query_kept(sql, {code});
+                return n.next() && n.integer(0) > 0;
             };
             if (!listed("select count(*) from stkname where stk_no = ?") &&
                 !listed("select count(*) from stkname where trim(stk_no) = ?"))

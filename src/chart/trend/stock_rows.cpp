@@ -118,13 +118,16 @@ void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
                    const StockRowCells& cells) {
     const double* v = q.cells();
-    std::array<double, kStockRowColumns> values{};
+    const std::size_t n = std::min<std::size_t>(cells.at.size(), kStockRowColumns);
+    std::array<double, kStockRowColumns> values;
+    for (std::size_t c = 0; c < n; ++c) values[c] = v[cells.at[c]];
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(n), values.end(), 0.0);
     std::uint32_t nulls = 0;
-    for (std::size_t c = 0; c < cells.at.size(); ++c) {
-        const int at = cells.at[c];
-        values[c] = v[at];
-        // An empty cell reads as 0; only a row with one asks which.
-        if (q.null_at() >= 0 && v[at] == 0 && q.is_null(at)) nulls |= std::uint32_t{1} << c;
+    // An empty cell reads as 0; only a row with one asks which.
+    if (q.null_at() >= 0) {
+        for (std::size_t c = 0; c < n; ++c) {
+            if (values[c] == 0 && q.is_null(cells.at[c])) nulls |= std::uint32_t{1} << c;
+        }
     }
     fill_row(rows.emplace_back(), key, date, values, nulls, cells.index);
 }

@@ -407,6 +407,41 @@ struct Handle {
     std::unordered_set<std::string> table_names;
     std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
+    // The statements of Connection::query_kept() not in use, by their text
+    // (a handful: the reads of one stock's load), newest last.
+    std::mutex kept_mutex;
+    std::vector<std::pair<std::string, sqlite3_stmt*>> kept_statements;
+    static constexpr std::size_t kMostKeptStatements = 16;
+    // A kept statement of `sql` taken out for a row set, or null.
+    sqlite3_stmt* take_kept(std::string_view sql) {
+        const std::lock_guard lock(kept_mutex);
+        for (auto it = kept_statements.begin(); it != kept_statements.end(); ++it) {
+            if (it->first != sql) continue;
+            sqlite3_stmt* stmt = it->second;
+            kept_statements.erase(it);
+            return stmt;
+        }
+        return nullptr;
+    }
+    // Gives back a statement taken out or prepared for query_kept(): reset
+    // and kept, or finalized when one of its text is kept already.
+    void give_back(sqlite3_stmt* stmt) {
+        const bool reset = sqlite3_reset(stmt) == SQLITE_OK;
+        sqlite3_clear_bindings(stmt);
+        const char* sql = sqlite3_sql(stmt);
+        const std::lock_guard lock(kept_mutex);
+        if (!reset || stale || sql == nullptr ||
+            std::any_of(kept_statements.begin(), kept_statements.end(),
+                        [&](const auto& k) { return k.first == sql; })) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        if (kept_statements.size() == kMostKeptStatements) {
+            sqlite3_finalize(kept_statements.front().second);
+            kept_statements.erase(kept_statements.begin());
+        }
+        kept_statements.emplace_back(sql, stmt);
+    }
     Handle(sqlite3* d, std::filesystem::path f, FileId i, std::uint64_t g)
         : db(d), file(std::move(f)), id(i), generation(g) {
         ++g_open_handles;
@@ -455,6 +490,7 @@ struct Handle {
 
 Handle::~Handle() {
     sqlite3_finalize(version_stmt);
+    for (const auto& k : kept_statements) sqlite3_finalize(k.second);
     std::lock_guard lock(g_left_mutex);
     bool note = false;
     if (id.exists && !same_file(file_id(file), id)) {
@@ -609,7 +645,8 @@ Rows::Rows(Rows&& o) noexcept
       columns_(o.columns_),
       on_row_(o.on_row_),
       at_end_(o.at_end_),
-      names_(std::move(o.names_)) {
+      names_(std::move(o.names_)),
+      kept_(o.kept_) {
     o.stmt_ = nullptr;
     o.on_row_ = false;
 }
@@ -623,6 +660,7 @@ Rows& Rows::operator=(Rows&& o) noexcept {
         on_row_ = o.on_row_;
         at_end_ = o.at_end_;
         names_ = std::move(o.names_);
+        kept_ = o.kept_;
         o.stmt_ = nullptr;
         o.on_row_ = false;
     }
@@ -633,7 +671,8 @@ Rows::~Rows() { close(); }
 
 void Rows::close() {
     if (stmt_ != nullptr) {
-        sqlite3_finalize(stmt_);
+        if (kept_ && h_) h_->give_back(stmt_);
+        else sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
     on_row_ = false;
@@ -1255,6 +1294,17 @@ Rows Connection::query(std::string_view sql, const Params& p) {
     auto& h = live();
     sqlite3_stmt* stmt = detail::prepare(h, sql);
     Rows r(h_, stmt);  // owns stmt from here on
+    bind_all(h.db, stmt, p, sql);
+    return r;
+}
+
+Rows Connection::query_kept(std::string_view sql, const Params& p) {
+    auto& h = live();
+    sqlite3_stmt* stmt = h.take_kept(sql);
+    if (stmt == nullptr) stmt = detail::prepare(h, sql);
+    Rows r(h_, stmt);  // owns stmt from here on, and gives it back
+    const char* text = sqlite3_sql(stmt);
+    r.kept_ = text != nullptr && sql == text;  // kept by the text it is asked for by
     bind_all(h.db, stmt, p, sql);
     return r;
 }

@@ -165,6 +165,7 @@ private:
     bool at_end_ = false;
     mutable std::vector<std::string> names_;  // filled on the first by-name lookup
     mutable std::string number_text_;         // text_view() of a number cell
+    bool kept_ = false;                       // the statement goes back to the connection's kept ones
 };
 
 // The rows of a query whose many number columns are read in one SQLite call
@@ -313,6 +314,11 @@ public:
 
     // Runs one SELECT and returns its rows.
     Rows query(std::string_view sql, const Params& p = {});
+    // The same for a SELECT of the same text that is run again and again
+    // with other parameters (one of each stock's loads): the statement is
+    // prepared once for the connection and kept, between its row sets, as
+    // long as the connection is open. The rows are those of query().
+    Rows query_kept(std::string_view sql, const Params& p = {});
     // Runs one statement that returns no rows; returns the rows it changed.
     int exec(std::string_view sql, const Params& p = {});
     // The first column of the first row; nothing when the query yields no row.

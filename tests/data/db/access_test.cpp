@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -58,6 +59,46 @@ TEST(Access, RowsAreReadByNameInAnyCaseAndByPosition) {
     EXPECT_EQ(agg.real(1), 512.5);
     EXPECT_THROW(agg.real("missing"), db::Error);
     EXPECT_THROW(agg.real(2), db::Error);
+}
+
+// A kept statement reads as a fresh one for every parameter, two row sets of
+// one text read apart, and one given back holds no read of the file: the log
+// is emptied in full meanwhile, and the next use sees another connection's write.
+TEST(Access, AKeptStatementReadsAsAFreshOneAndHoldsNoReadBetweenItsRowSets) {
+    test_support::DataFolder f;
+    for (const char* code : {"1101", "2330"}) {
+        for (int p = 1; p <= 3; ++p)
+            f.insert(Database::comb, "pres", {{"stk_no", code}, {"price", p * 10 + (code[0] - '0')}, {"wt", p}});
+    }
+    auto c = db::open_db(Database::comb);
+    const std::string sql = "select price, wt from pres where stk_no = ? order by price";
+    const auto prices = [](db::Rows r) {
+        std::vector<double> v;
+        while (r.next()) v.push_back(r.real(0));
+        return v;
+    };
+    for (const char* code : {"1101", "2330", "1101"})
+        EXPECT_EQ(prices(c.query_kept(sql, {code})), prices(c.query(sql, {code}))) << code;
+    {
+        auto a = c.query_kept(sql, {"1101"});
+        auto b = c.query_kept(sql, {"2330"});
+        ASSERT_TRUE(a.next());
+        ASSERT_TRUE(b.next());
+        EXPECT_EQ(a.real(0), 11);
+        EXPECT_EQ(b.real(0), 12);
+        ASSERT_TRUE(a.next());
+        EXPECT_EQ(a.real(0), 21);
+    }
+    {
+        auto r = c.query_kept(sql, {"2330"});
+        ASSERT_TRUE(r.next());  // given back on its first row
+    }
+    auto other = db::Connection::open_file(f.file("comb.fan"));
+    other.exec("insert into pres (stk_no, price, wt) values ('2330', 1, 9)");
+    auto emptied = other.query("pragma wal_checkpoint(truncate)");
+    ASSERT_TRUE(emptied.next());
+    EXPECT_EQ(emptied.integer(0), 0);  // not held up by a reader
+    EXPECT_EQ(prices(c.query_kept(sql, {"2330"})), (std::vector<double>{1, 12, 22, 32}));
 }
 
 TEST(Access, WholeNumbersReadFromFractionsRoundHalfToEven) {
