@@ -98,19 +98,6 @@ ind::BarColumns disp_columns(const ChartView& view) {
 
 int fit_first_row(int warm, int lowest, int end_bar) { return std::max({warm, lowest, end_bar - kTecValueRows + 1}); }
 
-double PaneGeometry::right_edge(int a) const {
-    const int place = right_blank + end_bar - a + 1;
-    const float along = ind::single(double(place) * bar_width);
-    const float twips = ind::single(double(along) * 112);
-    return ind::single((W - 80) - twips);
-}
-
-std::int32_t PaneGeometry::x(int a) const {
-    return static_cast<std::int32_t>(common::round_even(right_edge(a) + body / 2.0));
-}
-
-std::int32_t PaneGeometry::left(int a) const { return static_cast<std::int32_t>(common::round_even(right_edge(a))); }
-
 PaneGeometry pane_geometry(const ChartView& view, double main_width) {
     PaneGeometry g;
     g.W = main_width;
@@ -234,29 +221,44 @@ void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> val
 }
 
 void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const PaneLine> lines, bool inverted) {
-    ui::Canvas& m = *pane.mid;
     const auto y = [&](float value) { return v.y(inverted ? 100.0 - value : value); };
-    std::vector<double> prev;
-    std::size_t bars = 0;
+    std::size_t bars = 0, count = 0;
     for (const PaneLine& l : lines) {
-        prev.push_back(y(l.start));
         bars = std::max(bars, l.values.size());
+        count += l.values.size();
     }
     // Segments of the warm-up bars left of the box are clipped whole: they
     // only move the pen. The lines' segments are drawn bar by bar in one
     // call.
-    std::vector<ui::Canvas::Segment> segments;
-    segments.reserve(bars * lines.size());
-    for (std::size_t i = 0; i < bars; ++i) {
-        const double x = pane.geo.x(first + static_cast<int>(i));
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (i >= lines[k].values.size()) continue;
-            const double next = y(lines[k].values[i]);
-            if (x >= 0) segments.push_back({x - pane.geo.pitch, prev[k], x, next, lines[k].colour});
-            prev[k] = next;
+    std::vector<ui::Canvas::Segment> segments(count);
+    ui::Canvas::Segment* out = segments.data();
+    const PaneGeometry& geo = pane.geo;
+    const double pitch = geo.pitch;
+    if (lines.size() == 1) {
+        const PaneLine& l = lines[0];
+        double prev = y(l.start);
+        for (std::size_t i = 0; i < bars; ++i) {
+            const double x = geo.x(first + static_cast<int>(i));
+            const double next = y(l.values[i]);
+            if (x >= 0) *out++ = {x - pitch, prev, x, next, l.colour};
+            prev = next;
+        }
+    } else {
+        std::vector<double> prev;
+        prev.reserve(lines.size());
+        for (const PaneLine& l : lines) prev.push_back(y(l.start));
+        for (std::size_t i = 0; i < bars; ++i) {
+            const double x = geo.x(first + static_cast<int>(i));
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                if (i >= lines[k].values.size()) continue;
+                const double next = y(lines[k].values[i]);
+                if (x >= 0) *out++ = {x - pitch, prev[k], x, next, lines[k].colour};
+                prev[k] = next;
+            }
         }
     }
-    m.lines(segments);
+    segments.resize(static_cast<std::size_t>(out - segments.data()));
+    pane.mid->lines(segments);
 }
 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {

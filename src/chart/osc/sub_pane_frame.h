@@ -34,6 +34,7 @@
 #include "chart/chart_state.h"
 #include "chart/osc/engine_kinds.h"
 #include "indicators/bars.h"
+#include "indicators/single.h"
 #include "settings_files/indicator_files.h"
 #include "ui/types.h"
 
@@ -99,12 +100,18 @@ struct PaneGeometry {
     int pitch = 0;  // R(112 bar_width)
 
     // (W - 80) - 112 bar_width place(a), the products and the difference
-    // held in single precision.
-    double right_edge(int a) const;
+    // held in single precision (single_lanes: the conversion rounds past the
+    // largest float to infinity, as ind::single does).
+    double right_edge(int a) const {
+        const int place = right_blank + end_bar - a + 1;
+        const float along = ind::single_lanes(double(place) * bar_width);
+        const float twips = ind::single_lanes(double(along) * 112);
+        return ind::single_lanes((W - 80) - twips);
+    }
     // Centre x of bar a: R(right_edge(a) + body / 2).
-    std::int32_t x(int a) const;
+    std::int32_t x(int a) const { return static_cast<std::int32_t>(ind::whole_even(right_edge(a) + body / 2.0)); }
     // Left edge of bar a's body: R(right_edge(a)).
-    std::int32_t left(int a) const;
+    std::int32_t left(int a) const { return static_cast<std::int32_t>(ind::whole_even(right_edge(a))); }
 };
 PaneGeometry pane_geometry(const ChartView& view, double main_width);
 

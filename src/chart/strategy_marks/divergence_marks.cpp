@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
@@ -21,17 +22,47 @@ namespace {
 
 constexpr int kWhite = 0xFFFFFF;
 
-// The newest swing bar 4..12 bars before b, or -1.
-int swing_bar(const ind::SeriesColumn& col, int b, bool high) {
-    for (int k = b - 4; k >= b - 12; --k) {
-        bool ok = true;
-        for (int d = 1; d <= 4 && ok; ++d) {
-            const float v = col[k];
-            ok = high ? v >= col[k - d] && v >= col[k + d] : v <= col[k - d] && v <= col[k + d];
-        }
-        if (ok) return k;
+// Whether bar k is a swing high (low): its high at least (its low at most)
+// that of the four bars on either side.
+bool swing_at(const float* col, int k, bool high) {
+    const float v = col[k];
+    for (int d = 1; d <= 4; ++d) {
+        if (!(high ? v >= col[k - d] && v >= col[k + d] : v <= col[k - d] && v <= col[k + d])) return false;
     }
-    return -1;
+    return true;
+}
+
+// The newest swing bars up to each bar: latest(j) is the newest swing bar
+// k <= j of bars from..to, from - 1 when there is none. Whether a bar is a
+// swing bar reads its own neighbours only, so each bar is tested once for
+// all the bars whose search reaches it.
+class SwingBars {
+public:
+    SwingBars(const float* col, int from, int to, bool high) : from_(from) {
+        latest_.resize(static_cast<std::size_t>(std::max(to - from + 1, 0)));
+        int newest = from - 1;
+        for (int k = from; k <= to; ++k) {
+            if (swing_at(col, k, high)) newest = k;
+            latest_[static_cast<std::size_t>(k - from)] = newest;
+        }
+    }
+    // The newest swing bar 4..12 bars before b, or -1.
+    int before(int b) const {
+        const int k = latest_[static_cast<std::size_t>(b - 4 - from_)];
+        return k >= b - 12 ? k : -1;
+    }
+
+private:
+    int from_;
+    std::vector<int> latest_;
+};
+
+// std::lround for the places of the marks: halves away from zero.
+long round_half_away(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return std::lround(v);
+    const auto whole = static_cast<long>(v);
+    const double part = v - static_cast<double>(whole);
+    return part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole;
 }
 
 }  // namespace
@@ -79,6 +110,9 @@ void divergence_sets(const ind::BarColumns& cols, const WorkKdSeries& kd12, floa
     // The J values come from the side-by-side run; a bar without them reads
     // them from the rows its own KD writes.
     const auto tails = kd12.j_tails(first, last);
+    // The swing search of bar b reads bars b - 16..b.
+    const SwingBars swing_highs(cols.high.data(), first - 12, last - 4, true);
+    const SwingBars swing_lows(cols.low.data(), first - 12, last - 4, false);
     SigRows kd_rows{};
     for (int b = first; b <= last; ++b) {
         const auto& tail = tails[static_cast<std::size_t>(b - first)];
@@ -110,19 +144,23 @@ void divergence_sets(const ind::BarColumns& cols, const WorkKdSeries& kd12, floa
             }
             return r;
         };
-        d.swing_high = swing(swing_bar(high, b, true), high);
-        d.swing_low = swing(swing_bar(low, b, false), low);
+        d.swing_high = swing(swing_highs.before(b), high);
+        d.swing_low = swing(swing_lows.before(b), low);
         sets[b - first] = divergence_set(d);
     }
 }
 
 void place_divergence_marks(const ind::ChartBarsView& bars, const DivergenceSet* sets, int first, int last,
                             const LightGeometry& geo, std::vector<TriangleMark>& marks) {
+    std::size_t count = marks.size();
+    for (int b = first; b <= last; ++b) count += static_cast<std::size_t>(std::popcount(sets[b - first]));
+    marks.reserve(count);
     for (int b = first; b <= last; ++b) {
         const DivergenceSet set = sets[b - first];
         if (set == 0) continue;
-        const long x = std::lround(geo.x(b) - 20);
-        const long above = std::lround(geo.y(bars.high[b]) - 200), below = std::lround(geo.y(bars.low[b]) + 50);
+        const long x = round_half_away(geo.x(b) - 20);
+        const long above = round_half_away(geo.y(bars.high[b]) - 200);
+        const long below = round_half_away(geo.y(bars.low[b]) + 50);
         for (int t = 0; t < 8; ++t) {
             if (set >> t & 1) {
                 const DivergenceGlyph& g = kDivergenceTests[t];
