@@ -370,7 +370,11 @@ public:
         const auto work = [&](strategy_marks::SigRows& out) { series()(out, bar); };
         CciRows* k = cci_slot(cols, bar);
         const CciRowsKey key{9};
-        if (k == nullptr || k->key == key) return cci_rows(rows, cols, bar, 9, work);
+        if (k == nullptr) return work(rows);
+        if (k->key == key) {
+            if (check_kept()) return cci_rows(rows, cols, bar, 9, work);
+            return put_cci_rows(*k, rows);
+        }
         static_assert(std::tuple_size_v<decltype(k->val3)> == 9 + 2);
         if (!series().seedless_rows(bar, k->val3.data())) return cci_rows(rows, cols, bar, 9, work);
         // Row 100 - back came in val3[back].

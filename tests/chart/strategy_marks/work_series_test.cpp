@@ -213,6 +213,20 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
                     ASSERT_EQ(fast[r].val2, plain[r].val2) << count << " n " << n << " bar " << bar << " row " << r;
                     ASSERT_EQ(fast[r].val3, plain[r].val3) << count << " n " << n << " bar " << bar << " row " << r;
                 }
+                // Kept apart: the rows the call wrote, from the first it wrote.
+                if (bar >= 2 * n && bar < count) {
+                    KdRowsKept kept;
+                    kd.kd_rows(bar, kept);
+                    ASSERT_TRUE(kept.first >= 0 && kept.first <= 100) << bar;
+                    const auto first = static_cast<std::size_t>(kept.first);
+                    for (std::size_t r = 0; r < first; ++r)
+                        ASSERT_TRUE(plain[r].val1 == 0 && plain[r].val2 == 0) << "bar " << bar << " row " << r;
+                    for (std::size_t r = first; r < 100; ++r) {
+                        ASSERT_EQ(kept.k[r - first], plain[r].val1) << "bar " << bar << " row " << r;
+                        ASSERT_EQ(kept.d[r - first], plain[r].val2) << "bar " << bar << " row " << r;
+                    }
+                    ASSERT_EQ(std::memcmp(kept.tail.data(), &plain[100], sizeof kept.tail), 0) << "bar " << bar;
+                }
                 const auto& tail = tails[static_cast<std::size_t>(bar - 1)];
                 if (bar >= 2 * n + 12 && bar < count) {
                     ASSERT_TRUE(tail) << bar;
@@ -387,6 +401,7 @@ TEST(WorkCciSeries, ReadsAsCalcWorkCci) {
     }
     for (const int from : {0, 60}) {
         const WorkCciSeries cci(s.cols(), 9, from, count - 20);
+        int seedless = 0, seeded = 0;
         for (const float row0 : {0.0f, -55.5f}) {
             for (int bar = 1; bar <= count + 2; ++bar) {
                 SigRows plain{};
@@ -395,6 +410,18 @@ TEST(WorkCciSeries, ReadsAsCalcWorkCci) {
                 for (int back = 0; back <= 10; ++back)
                     ASSERT_EQ(cci.at(bar, back, row0), plain[kCciRow - back].val3)
                         << "from " << from << " bar " << bar << " back " << back;
+                // Rows that read no seed read so whatever the seed.
+                float rows[11];
+                if (cci.seedless_rows(bar, rows)) {
+                    ++seedless;
+                    for (int back = 0; back <= 10; ++back)
+                        ASSERT_EQ(std::memcmp(&rows[back], &plain[kCciRow - back].val3, sizeof(float)), 0)
+                            << "from " << from << " bar " << bar << " back " << back;
+                } else if (bar - 10 >= std::max(from, 8) && bar <= count - 20) {
+                    ++seeded;
+                    ASSERT_TRUE(std::any_of(&plain[90], &plain[101], [&](const sig_row& r) { return r.val3 == row0; }))
+                        << "from " << from << " bar " << bar;
+                }
                 // Written into the rows: every row as calc_work_cci leaves it.
                 SigRows worked{};
                 worked[0].val3 = row0;
@@ -402,6 +429,8 @@ TEST(WorkCciSeries, ReadsAsCalcWorkCci) {
                 ASSERT_EQ(std::memcmp(&worked, &plain, sizeof plain), 0) << "from " << from << " bar " << bar;
             }
         }
+        EXPECT_GT(seedless, 0);
+        EXPECT_GT(seeded, 0);
     }
 }
 
