@@ -64,9 +64,14 @@ template <int lanes>
     } else {
         for (; w < count; ++w) cci_windows<1>(tp + w, n, mean + w, md + w);
     }
+    // Each window's value in place of its mean, several windows at a time
+    // (single_lanes rounds as single does; a window without a deviation
+    // gets a value that is not taken), then each window without a deviation
+    // keeps the value before it.
+    for (w = 0; w < count; ++w) mean[w] = single_lanes((double(tp[w + n - 1]) - mean[w]) / (double(md[w]) * 0.015));
     float value = seed;
     for (w = 0; w < count; ++w) {
-        if (md[w] != 0) value = single((double(tp[w + n - 1]) - mean[w]) / (double(md[w]) * 0.015));
+        if (md[w] != 0) value = mean[w];
         out[w] = value;
     }
 }

@@ -481,9 +481,11 @@ void draw_macd_pane(f_pan& w, const ChartSettings& settings, ChartView& view, Ch
     const double half = pane->geo.body / 2.0;
     double prev_dif = m.size() > 0 ? v.y(m.dif[0]) : 0;
     double prev_macd = 0;
+    std::vector<double> xs(m.dif.size());
+    pane->geo.xs(m.first, xs.size(), xs.data());
     for (int i = 0; i < m.size(); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const double x = pane->geo.x(m.first + i);
+        const double x = xs[k];
         const bool shown = x + half >= 0;  // left of the box everything is clipped
         if (shown && m.has_macd(i))
             figures.push_back({x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3], true});

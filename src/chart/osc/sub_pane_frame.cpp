@@ -98,6 +98,14 @@ ind::BarColumns disp_columns(const ChartView& view) {
 
 int fit_first_row(int warm, int lowest, int end_bar) { return std::max({warm, lowest, end_bar - kTecValueRows + 1}); }
 
+void PaneGeometry::xs(int first, std::size_t n, double* out) const {
+    for (std::size_t i = 0; i < n; ++i) out[i] = x(first + static_cast<int>(i));
+}
+
+void PaneGeometry::lefts(int first, std::size_t n, double* out) const {
+    for (std::size_t i = 0; i < n; ++i) out[i] = left(first + static_cast<int>(i));
+}
+
 PaneGeometry pane_geometry(const ChartView& view, double main_width) {
     PaneGeometry g;
     g.W = main_width;
@@ -230,15 +238,16 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
     // Segments of the warm-up bars left of the box are clipped whole: they
     // only move the pen. The lines' segments are drawn bar by bar in one
     // call.
+    std::vector<double> xs(bars);
+    pane.geo.xs(first, bars, xs.data());
     std::vector<ui::Canvas::Segment> segments(count);
     ui::Canvas::Segment* out = segments.data();
-    const PaneGeometry& geo = pane.geo;
-    const double pitch = geo.pitch;
+    const double pitch = pane.geo.pitch;
     if (lines.size() == 1) {
         const PaneLine& l = lines[0];
         double prev = y(l.start);
         for (std::size_t i = 0; i < bars; ++i) {
-            const double x = geo.x(first + static_cast<int>(i));
+            const double x = xs[i];
             const double next = y(l.values[i]);
             if (x >= 0) *out++ = {x - pitch, prev, x, next, l.colour};
             prev = next;
@@ -248,7 +257,7 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
         prev.reserve(lines.size());
         for (const PaneLine& l : lines) prev.push_back(y(l.start));
         for (std::size_t i = 0; i < bars; ++i) {
-            const double x = geo.x(first + static_cast<int>(i));
+            const double x = xs[i];
             for (std::size_t k = 0; k < lines.size(); ++k) {
                 if (i >= lines[k].values.size()) continue;
                 const double next = y(lines[k].values[i]);

@@ -24,6 +24,8 @@
 // scale, with scale = (H1 - 40) / (top - bottom), H1 the height of P_d1_m.
 // Coordinates are twips; whole numbers round halves to even.
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -109,9 +111,23 @@ struct PaneGeometry {
         return ind::single_lanes((W - 80) - twips);
     }
     // Centre x of bar a: R(right_edge(a) + body / 2).
-    std::int32_t x(int a) const { return static_cast<std::int32_t>(ind::whole_even(right_edge(a) + body / 2.0)); }
+    std::int32_t x(int a) const { return whole(right_edge(a) + body / 2.0); }
     // Left edge of bar a's body: R(right_edge(a)).
-    std::int32_t left(int a) const { return static_cast<std::int32_t>(ind::whole_even(right_edge(a))); }
+    std::int32_t left(int a) const { return whole(right_edge(a)); }
+    // x (left) of bars first .. first + n - 1 into out[0 .. n - 1], several
+    // bars at a time.
+    void xs(int first, std::size_t n, double* out) const;
+    void lefts(int first, std::size_t n, double* out) const;
+
+private:
+    // R(v) for a place: adding and taking away 2^52 rounds a value below
+    // 2^31 in magnitude to a whole number, halves to even (as
+    // ind::whole_even, without its test, so that a loop runs several
+    // places at a time).
+    static std::int32_t whole(double v) {
+        const double big = std::copysign(0x1p52, v);
+        return static_cast<std::int32_t>((v + big) - big);
+    }
 };
 PaneGeometry pane_geometry(const ChartView& view, double main_width);
 

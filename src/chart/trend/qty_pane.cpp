@@ -99,9 +99,11 @@ void draw_qty_pane(f_pan& w, ChartState& s, int p) {
         if (!avg[k].empty()) prev[k] = v.y(avg[k][0]);
     std::vector<ui::Canvas::Figure> figures;
     figures.reserve(3 * volume.size());
+    std::vector<double> lefts(volume.size());
+    pane->geo.lefts(first, lefts.size(), lefts.data());
     for (int a = first; a <= last; ++a) {
         const auto i = static_cast<std::size_t>(a - first);
-        const double xl = pane->geo.left(a);
+        const double xl = lefts[i];
         const float o = bars.open[static_cast<std::size_t>(a)], cl = bars.close[static_cast<std::size_t>(a)];
         figures.push_back({xl, v.y(volume[i]), xl + pane->geo.body, v.y(0),
                            cl > o   ? c[0]
