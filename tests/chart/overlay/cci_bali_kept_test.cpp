@@ -556,6 +556,18 @@ TEST_F(KeptCciPass, EachInputWalkedUnderTheCheckWorksWhatReadsIt) {
         {"an older close", [&] { return change(s.disp_series(260, chart::col::close), 80); }},
         {"an older volume", [&] { return change(s.disp_series(232, chart::col::volume), 30000); }},
         {"a close before the view", [&] { return change(s.disp_series(97, chart::col::close), 150); }},
+        {"the older opens",
+         [&] {
+             std::vector<float> old;
+             for (int i = 200; i <= 300; ++i) {
+                 float& open = s.disp_series(i, chart::col::open);
+                 old.push_back(open);
+                 open = s.disp_series(i, chart::col::high);
+             }
+             return std::function<void()>([&s, old] {
+                 for (int i = 200; i <= 300; ++i) s.disp_series(i, chart::col::open) = old[std::size_t(i - 200)];
+             });
+         }},
     };
     fresh_drawing();
     const Start st = start();
