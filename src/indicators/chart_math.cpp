@@ -104,9 +104,13 @@ ChartBarsView bars_view(const BarColumns& c, int last_bar) {
 float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     require_count(n);
     const int start = std::max(bar - n + 1, 0);
-    if (start <= bar) col.at(bar);  // the whole window lies inside the table
+    if (start > bar) return 0.0f;
+    col.at(bar);  // the whole window lies inside the table
+    // A float add is the double sum of two floats rounded once: the window
+    // summed in order, as the mean always was.
+    const float* p = col.data + static_cast<std::ptrdiff_t>(start) * col.stride;
     float sum = 0.0f;
-    for (int r = start; r <= bar; ++r) sum = single(double(sum) + col[r]);
+    for (int r = start; r <= bar; ++r, p += col.stride) sum += *p;
     return single(double(sum) / n);
 }
 

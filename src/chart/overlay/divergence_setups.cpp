@@ -240,7 +240,7 @@ private:
     // fails stage 2).
     float next_av20() const {
         const int n = stage_.i + 1;
-        return n <= b().last_bar ? window_mean(b().view.volume, 20, n) : 0.0f;
+        return n <= b().last_bar ? ind::mean_fixed_divisor(b().view.volume, 20, n) : 0.0f;
     }
 
     // A stage-2 failure of either side: thin volume on bar i + 1, or no
@@ -262,8 +262,8 @@ private:
         const int i = stage_.i;
         if (!trend_stage(bb, j, i, true) || stalled(true) || !(j(0) > -8)) return false;
         const float c1 = bb.close(i + 1);
-        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < window_mean(bb.view.close, 60, i) &&
-            c1 < window_mean(bb.view.close, 20, i))
+        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < ind::mean_fixed_divisor(bb.view.close, 60, i) &&
+            c1 < ind::mean_fixed_divisor(bb.view.close, 20, i))
             return false;
         return !undone_by_prior_body(bb, i, true);
     }

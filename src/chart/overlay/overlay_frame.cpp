@@ -79,15 +79,6 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     return out;
 }
 
-float window_mean(ind::SeriesColumn col, int n, int bar) {
-    const int start = bar - n + 1;
-    if (n < 1 || start < 0 || bar >= col.rows) return ind::mean_fixed_divisor(col, n, bar);
-    const float* p = col.data + static_cast<std::ptrdiff_t>(start) * col.stride;
-    float sum = 0.0f;
-    for (int r = 0; r < n; ++r, p += col.stride) sum += *p;
-    return ind::single(double(sum) / n);
-}
-
 OverlayFrame overlay_frame(const ChartView& v, double width, double height, float main_scale, float main_base) {
     OverlayFrame f;
     f.view.width = width;

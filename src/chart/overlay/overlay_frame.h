@@ -81,11 +81,6 @@ struct TenBarVolume {
 };
 TenBarVolume ten_bar_volume(const OverlayBars& b, int i);
 
-// ind::mean_fixed_divisor(col, n, bar), the same value and the same
-// failures: a window inside the column is summed in single precision (each
-// sum rounded as the double sum rounded to single is).
-float window_mean(ind::SeriesColumn col, int n, int bar);
-
 struct OverlayFrame {
     MainView view;
     int first_bar = 0;

@@ -12,6 +12,7 @@
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/text_file.h"
+#include "indicators/chart_math.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
@@ -36,7 +37,7 @@ struct Record {
 
 float ma20(const OverlayBars& b, int k) {
     if (k < 0) throw std::out_of_range("mean before row 0");
-    return window_mean(b.view.close, 20, k);
+    return ind::mean_fixed_divisor(b.view.close, 20, k);
 }
 
 // Appends bar j to a list; false when the list is full.
@@ -262,7 +263,7 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
         for (int t = j - 6; set_up && !found && t >= j - 10; --t) {
             const double mt = ma20(b, t);
             found = overlay_ratio(double(b.high(t)) - c, c) >= 0.15 ||
-                    b.volume(t) >= 2.2 * window_mean(b.view.volume, 20, t) ||
+                    b.volume(t) >= 2.2 * ind::mean_fixed_divisor(b.view.volume, 20, t) ||
                     overlay_ratio(mt - ma20(b, t - 1), mt) >= 0.002;
         }
         return (set_up && found) || (overlay_ratio(m - c, m) >= 0.2 && b.close(j + 1) < b.high(j));
@@ -271,7 +272,8 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
                         overlay_ratio(c - m, b.close(j - 1)) < 0.05;
     bool found = false;
     for (int t = j - 6; set_up && !found && t >= j - 10; --t)
-        found = overlay_ratio(c - b.low(t), c) >= 0.15 || b.volume(t) >= 2.2 * window_mean(b.view.volume, 20, t);
+        found = overlay_ratio(c - b.low(t), c) >= 0.15 ||
+                b.volume(t) >= 2.2 * ind::mean_fixed_divisor(b.view.volume, 20, t);
     return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
 }
 

@@ -16,6 +16,7 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
+#include "indicators/chart_math.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 #include "ui/canvas.h"
@@ -166,11 +167,11 @@ private:
     float ret(int k) const { return overlay_ratio_single(double(C(k)) - C(k - 1), C(k - 1)); }
     float ma20(int k) const {
         if (!once_) return ind::calc_avg_close(b_.view, 20, k);
-        return ma20_.get(k, [&](int bar) { return window_mean(b_.view.close, 20, bar); });
+        return ma20_.get(k, [&](int bar) { return ind::mean_fixed_divisor(b_.view.close, 20, bar); });
     }
     float v20(int k) const {
         if (!once_) return ind::calc_avg_qty(b_.view, 20, k);
-        return v20_.get(k, [&](int bar) { return window_mean(b_.view.volume, 20, bar); });
+        return v20_.get(k, [&](int bar) { return ind::mean_fixed_divisor(b_.view.volume, 20, bar); });
     }
     TenBarVolume ten_bar(int i) const {
         if (!once_) return ten_bar_volume(b_, i);

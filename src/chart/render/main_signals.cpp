@@ -12,6 +12,7 @@
 #include "chart/overlay/overlay_frame.h"
 #include "common/numbers.h"
 #include "data/db/user_errors.h"
+#include "indicators/chart_math.h"
 #include "settings_files/indicator_files.h"
 
 namespace chart {
@@ -274,7 +275,7 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
     const double c1 = b.c(i - 1);
     const double c2 = i >= 2 ? b.c(i - 2) : 0.0;
     const double vol = b.vol(i);
-    const double a10 = window_mean(s.bars.volume, 10, i);
+    const double a10 = ind::mean_fixed_divisor(s.bars.volume, 10, i);
     const float v = flow(j);
     r.low = static_cast<float>(l);
     r.on_ana_date = opt_.ana_date != 0 && b.date(i) == opt_.ana_date;
@@ -437,13 +438,13 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
     }
     // R4: a gap up over a falling 20-bar mean.
     if (!mark && R8 >= 0.08 * lo8 && i >= 21 && l > b.h(i - 1) && b.l(i - 1) > b.l(i - 2)) {
-        const double ma20p = window_mean(s.bars.close, 20, i - 1);
-        const double ma20 = window_mean(s.bars.close, 20, i);
+        const double ma20p = ind::mean_fixed_divisor(s.bars.close, 20, i - 1);
+        const double ma20 = ind::mean_fixed_divisor(s.bars.close, 20, i);
         if (ma20p - ma20 >= 0.001 * ma20p && c >= 0.96 * ma20) set_mark(ShortRule::R4, kShortR4Color);
     }
     // R5: a volume burst near the high of a wide range, not a limit-up close.
     if (!mark && hi20 >= 1.12 * lo20 && i >= 10 && h >= 0.99 * hi8 && !(c >= 1.068 * c1 && h == c)) {
-        const double a10 = window_mean(s.bars.volume, 10, i);
+        const double a10 = ind::mean_fixed_divisor(s.bars.volume, 10, i);
         const double vol = b.vol(i);
         if (vol >= 4.25 * a10 || (vol >= 3.5 * a10 && vol >= 2.5 * b.vol(i - 1) && c <= 0.99 * h))
             set_mark(ShortRule::R5, kShortR5Color);
@@ -455,7 +456,7 @@ CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar) {
     CandleSignals r;
     if (i < 1 || i > b.last_bar) return r;
     const float o = b.open[i], c = b.close[i], vol = b.volume[i];
-    const float avg = window_mean(b.volume, 20, i);
+    const float avg = ind::mean_fixed_divisor(b.volume, 20, i);
     const float up = ind::calc_upper_shadow(b, i);
     const float dn = ind::calc_lower_shadow(b, i);
     r.highlight = vol >= 2 * avg || up >= 1.5f || dn >= 1.5f;

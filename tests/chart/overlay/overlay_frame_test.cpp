@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "chart/overlay/overlay_frame.h"
 #include "common/numbers.h"
+#include "indicators/chart_math.h"
 #include "indicators/single.h"
 
 namespace {
@@ -70,7 +72,21 @@ TEST(TenBarVolume, IsTheMeanOfTheRoundedPartialSums) {
     EXPECT_THROW(chart::ten_bar_volume(bars_of(cases[0]), 8), std::out_of_range);
 }
 
-TEST(WindowMean, IsTheFixedDivisorMeanWithItsFailures) {
+namespace {
+
+// The plain mean: the window summed in order, each sum rounded to single.
+float plain_mean(const ind::SeriesColumn& c, int n, int bar) {
+    if (n < 1) throw std::domain_error("n");
+    const int start = std::max(bar - n + 1, 0);
+    if (start <= bar) c.at(bar);
+    float sum = 0.0f;
+    for (int r = start; r <= bar; ++r) sum = ind::single(double(sum) + c[r]);
+    return ind::single(double(sum) / n);
+}
+
+}  // namespace
+
+TEST(FixedDivisorMean, IsThePlainMeanWithItsFailures) {
     std::vector<float> v;
     for (int k = 0; k < 130; ++k) v.push_back(ind::single(100 + 37.3 * ((k * 7919) % 13) / 7.0 + 0.01 * k));
     v[40] = 1e-8f;
@@ -79,8 +95,8 @@ TEST(WindowMean, IsTheFixedDivisorMeanWithItsFailures) {
     for (const ind::SeriesColumn& c : {col, strided})
         for (const int n : {1, 10, 20, 60})
             for (int bar = 0; bar < c.rows; ++bar)
-                EXPECT_TRUE(same(chart::window_mean(c, n, bar), ind::mean_fixed_divisor(c, n, bar)))
+                EXPECT_TRUE(same(ind::mean_fixed_divisor(c, n, bar), plain_mean(c, n, bar)))
                     << "n " << n << " bar " << bar;
-    EXPECT_THROW(chart::window_mean(col, 20, 130), std::out_of_range);
-    EXPECT_THROW(chart::window_mean(col, 0, 50), std::domain_error);
+    EXPECT_THROW(ind::mean_fixed_divisor(col, 20, 130), std::out_of_range);
+    EXPECT_THROW(ind::mean_fixed_divisor(col, 0, 50), std::domain_error);
 }
