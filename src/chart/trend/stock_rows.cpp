@@ -39,18 +39,21 @@ std::vector<std::string> row_columns(const std::string& code) {
     return out;
 }
 
-// Fills `r` from the values of the row's columns (row_columns()).
-void fill_row(StockRow& r, std::string_view key, int date, const std::array<double, kStockRowColumns>& values,
-              std::uint32_t nulls, bool index) {
-    std::array<double, kBreadth> x;
-    std::copy_n(values.begin(), kBreadth, x.begin());
-    for (int c = kChips + 11; c < kChips + 14; ++c) x[static_cast<std::size_t>(c)] = -x[static_cast<std::size_t>(c)];
-    r.key.assign(key);
-    r.date = date;
+// Adds the row of `key` from the values of the row's columns (row_columns()):
+// value(c) is the value of column c, read once each (the breadth columns
+// only for the index); bit c of `nulls` says column c is empty. The row is
+// made in place from its members, so that it is not cleared first.
+template <class Value>
+void emplace_row(std::vector<StockRow>& rows, std::string_view key, int date, const Value& value, std::uint32_t nulls,
+                 bool index) {
     // single_lanes() gives single()'s floats, and runs the values several at a time.
-    for (int c = 0; c < 5; ++c) r.inout[static_cast<std::size_t>(c)] = ind::single_lanes(x[kInout + c]);
-    for (int c = 0; c < 14; ++c) r.chips[static_cast<std::size_t>(c)] = ind::single_lanes(x[kChips + c]);
-    for (int c = 0; c < 4; ++c) r.balances[static_cast<std::size_t>(c)] = ind::single_lanes(x[kBalances + c]);
+    std::array<float, 5> inout;
+    for (int c = 0; c < 5; ++c) inout[static_cast<std::size_t>(c)] = ind::single_lanes(value(kInout + c));
+    std::array<float, 14> chips;
+    for (int c = 0; c < 11; ++c) chips[static_cast<std::size_t>(c)] = ind::single_lanes(value(kChips + c));
+    for (int c = 11; c < 14; ++c) chips[static_cast<std::size_t>(c)] = ind::single_lanes(-value(kChips + c));
+    std::array<float, 4> balances;
+    for (int c = 0; c < 4; ++c) balances[static_cast<std::size_t>(c)] = ind::single_lanes(value(kBalances + c));
     const auto empty = [&](int c) { return ((nulls >> c) & 1U) != 0; };
     bool inout_empty = false, chips_empty = false;
     if (nulls != 0) {
@@ -58,14 +61,13 @@ void fill_row(StockRow& r, std::string_view key, int date, const std::array<doub
         for (int c = 0; c < 14; ++c) chips_empty = chips_empty || empty(kChips + c);
         for (int c = 0; c < 4; ++c) chips_empty = chips_empty || empty(kBalances + c);
     }
-    r.inout_empty = inout_empty;
-    r.chips_empty = chips_empty;
     // Whole counts, halves to even as a read of an integer cell gives them.
-    r.breadth.reset();
-    r.breadth_empty = index && (empty(kBreadth) || empty(kBreadth + 1));
-    if (index && !r.breadth_empty)
-        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(values[kBreadth])),
-                                                static_cast<std::int64_t>(std::nearbyint(values[kBreadth + 1]))};
+    const bool breadth_empty = index && (empty(kBreadth) || empty(kBreadth + 1));
+    std::optional<std::array<std::int64_t, 2>> breadth;
+    if (index && !breadth_empty)
+        breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(value(kBreadth))),
+                                              static_cast<std::int64_t>(std::nearbyint(value(kBreadth + 1)))};
+    rows.emplace_back(std::string(key), date, inout, inout_empty, chips, balances, chips_empty, breadth, breadth_empty);
 }
 
 // The rows of `code`'s table by stk_date, those after `where` (empty: all).
@@ -112,24 +114,33 @@ StockRowCells stock_row_cells(const std::string& code, const std::vector<std::st
 
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
                    const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index) {
-    fill_row(rows.emplace_back(), key, date, values, nulls, index);
+    emplace_row(
+        rows, key, date, [&](int c) { return values[static_cast<std::size_t>(c)]; }, nulls, index);
 }
 
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
                    const StockRowCells& cells) {
     const double* v = q.cells();
     const std::size_t n = std::min<std::size_t>(cells.at.size(), kStockRowColumns);
-    std::array<double, kStockRowColumns> values;
-    for (std::size_t c = 0; c < n; ++c) values[c] = v[cells.at[c]];
-    std::fill(values.begin() + static_cast<std::ptrdiff_t>(n), values.end(), 0.0);
+    const int* at = cells.at.data();
     std::uint32_t nulls = 0;
     // An empty cell reads as 0; only a row with one asks which.
     if (q.null_at() >= 0) {
         for (std::size_t c = 0; c < n; ++c) {
-            if (values[c] == 0 && q.is_null(cells.at[c])) nulls |= std::uint32_t{1} << c;
+            if (v[at[c]] == 0 && q.is_null(at[c])) nulls |= std::uint32_t{1} << c;
         }
     }
-    fill_row(rows.emplace_back(), key, date, values, nulls, cells.index);
+    // The cells name every column a row takes (the breadth ones for the
+    // index): the row is made from them; fewer cells leave the columns past
+    // them 0.
+    if (n >= static_cast<std::size_t>(cells.index ? kStockRowColumns : kBreadth)) {
+        emplace_row(
+            rows, key, date, [&](int c) { return v[at[c]]; }, nulls, cells.index);
+        return;
+    }
+    std::array<double, kStockRowColumns> values{};
+    for (std::size_t c = 0; c < n; ++c) values[c] = v[at[c]];
+    add_stock_row(rows, key, date, values, nulls, cells.index);
 }
 
 namespace {
