@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -366,9 +367,10 @@ void draw_bar_loop(Drawing& d) {
     ui::Canvas& pane = d.pane;
     const MainView& v = d.fix.view;
     const double H = d.H;
+    // The colours of the flow bands and of the holding bars, read only for a
+    // drawing that draws them.
     SettingsProblems problems;
-    const auto sig_color = read_signal_colors(data_file("signal.inf"), problems);
-    const PsSettings ps = read_ps_settings(data_file("ps.inf"), problems);
+    std::optional<PsSettings> ps;
 
     FrameMarks& fm = d.frame_marks;
     // Strip and restoration button.
@@ -384,6 +386,8 @@ void draw_bar_loop(Drawing& d) {
                          std::span<const float>(fm.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
                          inout_count, flow_options(set, ana_date_number(d.shared.ana_date)), view.end_bar);
     const bool flow_on = flow_rules_apply(set, view, inout_count);
+    const auto sig_color =
+        flow_on ? read_signal_colors(data_file("signal.inf"), problems) : std::array<std::int32_t, 6>{};
     const bool short_on = short_signals_apply(set, view);
     const CandleColors colors = candle_colors(set);
     const ui::Color band_color = desk_color(set.desk_setup, desk::price_grid_color).value_or(ui::colors::gray);
@@ -427,7 +431,8 @@ void draw_bar_loop(Drawing& d) {
         draw_marker(d, figures, i, x);
         if (set.pres_on == -1 && set.pres_mode_b == -1 && view.disp_series(i, col::date) == data_date) {
             figures.flush();
-            draw_holding_bars(d, ps, i);
+            if (!ps) ps = read_ps_settings(data_file("ps.inf"), problems);
+            draw_holding_bars(d, *ps, i);
         }
 
         const double y_o = v.y(o), y_c = v.y(c);

@@ -49,6 +49,15 @@ std::string_view year_part(std::string_view t) { return t.substr(0, t.size() % 2
 std::string_view year_month(std::string_view t) { return t.substr(0, year_part(t).size() + 2); }
 std::string_view day_key(std::string_view t) { return t.size() > 4 ? t.substr(t.size() - 4) : t; }
 
+// Whether two day dates of six or seven digits (941227, 1130315) lie in one
+// month, that is their texts share the year and month, all but the last two
+// digits. Other dates are told by their texts.
+bool same_month(float date, float prev_date) {
+    constexpr long long kFirst = 100000, kLast = 9999999;
+    const long long a = std::llround(date), b = std::llround(prev_date);
+    return a >= kFirst && a <= kLast && b >= kFirst && b <= kLast && a / 100 == b / 100;
+}
+
 }  // namespace
 
 std::int32_t MainView::x(int i) const { return whole(width - 80 - slot(i) * spacing); }
@@ -212,6 +221,9 @@ void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExt
 }
 
 std::optional<DateLabel> date_label(int period_mode, float bar_width, float date, float prev_date) {
+    // Most bars follow a bar of their own month: no label, told without the
+    // texts.
+    if (period_mode < 5 && same_month(date, prev_date)) return std::nullopt;
     const DateText date_digits(date), prev_digits(prev_date);
     const std::string_view t = date_digits.view(), p = prev_digits.view();
     if (period_mode < 5) {

@@ -250,7 +250,8 @@ TEST_F(View, DateLabelsMarkANewMonthYearOrDay) {
         {1, 1.25f, 1130301, 1130229, "11303", 2150},  // ROC 113, March
         {1, 1.25f, 1130304, 1130301, nullptr, 0},
         {1, 1.25f, 941227, 941130, "9412", 2150},
-        {1, 0.2f, 1030102, 1021231, "103", 2000},  // zoomed out: years only
+        {1, 1.25f, 1000104, 991231, "10001", 2150},  // ROC 99 to 100: a digit more
+        {1, 0.2f, 1030102, 1021231, "103", 2000},    // zoomed out: years only
         {1, 0.2f, 1030301, 1030228, nullptr, 0},
         {2, 1.25f, 1030110, 1021227, "103", 2000},  // week bars: years only
         {3, 1.25f, 9501, 9412, "95", 2000},         // month bars of ROC 94 / 95
