@@ -229,6 +229,7 @@ struct KeptFont {
     FontSpec spec;
     QFont font;
     QFontMetricsF metrics;
+    double height;        // the metrics' line height, read at every print
     QRawFont own_glyphs;  // the font's own face, without the families it falls back on
     std::unordered_map<std::string, std::vector<PrintedLine>> printed;
     std::unordered_map<std::string, double> widths;
@@ -302,10 +303,11 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         }
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
+        const double height = metrics.height();
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
         fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
+            KeptFont{f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
@@ -356,10 +358,10 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
     QImage scratch_of(const KeptFont& k, const PrintedLine& line, QImage::Format format) const;
     void print_on(QImage& scratch, QPoint at, const KeptFont& k, const PrintedLine& line, const QColor& pen) const;
-    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
+    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.height)) + 8; }
     static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
         const int m = scratch_margin(k);
-        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.metrics.height())) + 2 * m};
+        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.height)) + 2 * m};
     }
     // Texts are measured in the font without underline and strike-out.
     KeptFont& measuring_font(FontSpec f) {
@@ -1500,7 +1502,7 @@ QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
         // The glyphs' boxes and the line's own, with room for the
         // painter's rounding, an underline and a slant.
         const QFontMetricsF& fm = k.metrics;
-        QRectF r(0, 0, std::max(1, line.advance), fm.height());
+        QRectF r(0, 0, std::max(1, line.advance), k.height);
         // An underlined or struck-out line's layout ends it one pixel apart
         // from its first print.
         const bool decorated = k.spec.underline || k.spec.strikeout;
@@ -1530,7 +1532,7 @@ QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
                     r |= face.boundingRect(glyphs[g]).translated(at[g] + baseline);
             }
         }
-        const int m = std::max(3, static_cast<int>(std::ceil(fm.height() / 4)));
+        const int m = std::max(3, static_cast<int>(std::ceil(k.height / 4)));
         line.bound = r.toAlignedRect().adjusted(-m, -m, m, m);
     }
     return *line.bound;
@@ -1698,8 +1700,8 @@ void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
 
 void Canvas::pset(double x, double y, Color c) {
     record(DrawOp::pset, x, y, x, y, c);
-    const QColor colour = detail::to_qcolor(c);
-    if (draw_width_ == 1 && draw_mode_ == DrawMode::copy_pen && colour.alpha() == 255) {
+    const std::optional<QRgb> rgb = draw_width_ == 1 ? plain_fill(draw_mode_, c) : std::nullopt;
+    if (rgb) {
         // One opaque pixel in the plain pen: written straight into the image,
         // as a painter would write it, without setting one up.
         sync_size();
@@ -1707,7 +1709,7 @@ void Canvas::pset(double x, double y, Color c) {
         op.kind = Impl::OpKind::pset;
         op.a = QPoint(image_x(x), image_y(y));
         op.colour = c;
-        op.resolved = colour.rgb();
+        op.resolved = *rgb;
         d_->kept.add(op);
         changed();
     } else {
@@ -1751,10 +1753,9 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     KeptFont& kept = d_->font_of(font());
-    const QFontMetricsF& fm = kept.metrics;
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
     const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(int(std::ceil(fm.height())));
+    double line_h = units_h(int(std::ceil(kept.height)));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
         const double w = units_w(advance);
@@ -1787,9 +1788,9 @@ double Canvas::text_width(const std::string& text) const {
 }
 
 double Canvas::text_height(const std::string& text) const {
-    const QFontMetricsF& fm = d_->measuring_font(font()).metrics;
+    const double height = d_->measuring_font(font()).height;
     int lines = int(detail::qs(text).count('\n')) + 1;
-    return units_h(int(std::ceil(fm.height())) * lines);
+    return units_h(int(std::ceil(height)) * lines);
 }
 
 void Canvas::draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,
