@@ -15,10 +15,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -227,6 +229,7 @@ struct KeptFont {
     FontSpec spec;
     QFont font;
     QFontMetricsF metrics;
+    double height;        // the metrics' line height, read at every print
     QRawFont own_glyphs;  // the font's own face, without the families it falls back on
     std::unordered_map<std::string, std::vector<PrintedLine>> printed;
     std::unordered_map<std::string, double> widths;
@@ -300,10 +303,11 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         }
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
+        const double height = metrics.height();
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
         fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), std::move(own), {}, {}, small, 0}));
+            KeptFont{f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
@@ -354,10 +358,10 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     QImage printed_on(const KeptFont& k, const PrintedLine& line, const QColor& pen, QRgb background) const;
     QImage scratch_of(const KeptFont& k, const PrintedLine& line, QImage::Format format) const;
     void print_on(QImage& scratch, QPoint at, const KeptFont& k, const PrintedLine& line, const QColor& pen) const;
-    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.metrics.height())) + 8; }
+    static int scratch_margin(const KeptFont& k) { return int(std::ceil(k.height)) + 8; }
     static QSize scratch_size(const KeptFont& k, const PrintedLine& line) {
         const int m = scratch_margin(k);
-        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.metrics.height())) + 2 * m};
+        return {std::max(0, line.advance) + 2 * m, int(std::ceil(k.height)) + 2 * m};
     }
     // Texts are measured in the font without underline and strike-out.
     KeptFont& measuring_font(FontSpec f) {
@@ -384,7 +388,7 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // KeptDrawing::Painter
     QImage& surface() override { return image; }
     void paint_ops(Drawing& d, std::size_t from, const Tiles* only) override;
-    void paint_cls(const Op& op, const Picture* picture) override;
+    void paint_cls(const Op& op, const Picture* picture, std::span<const QRect> only) override;
     void end_painting() override {
         if (painter.isActive()) painter.end();
         painter_font = nullptr;
@@ -781,7 +785,8 @@ private:
     std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
 
     static bool near(int dx, int dy, Qt::PenStyle style) {
-        return style == Qt::SolidLine && std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
+        return style == Qt::SolidLine && static_cast<unsigned>(dx + kNearX) <= unsigned{2 * kNearX} &&
+               static_cast<unsigned>(dy + kNearY) <= unsigned{2 * kNearY};
     }
     static std::size_t near_at(int dx, int dy) {
         return static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX);
@@ -873,19 +878,31 @@ LineShapes& line_shapes() {
 // pixels from the start show). Nothing: the painter is to draw it.
 // (A batch of lines reads the image's size, the style and the shapes once.)
 struct LineTarget {
-    int w, h;
+    static constexpr int kInside = 2;  // pixels between a slanting line and the edges
+    // The image's columns and rows, and those kInside pixels or more in from
+    // its edges.
+    unsigned w, h, inner_w, inner_h;
     Qt::PenStyle style;
     LineShapes& shapes;
     LineTarget(const QImage& image, DrawStyle s)
-        : w(image.width()), h(image.height()), style(detail::pen_style(s)), shapes(line_shapes()) {}
+        : w(static_cast<unsigned>(image.width())),
+          h(static_cast<unsigned>(image.height())),
+          inner_w(static_cast<unsigned>(std::max(image.width() - 2 * kInside, 0))),
+          inner_h(static_cast<unsigned>(std::max(image.height() - 2 * kInside, 0))),
+          style(detail::pen_style(s)),
+          shapes(line_shapes()) {}
 };
 
 inline const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
-    const auto inside = [&](QPoint p, int margin) {
-        return p.x() >= margin && p.y() >= margin && p.x() < t.w - margin && p.y() < t.h - margin;
+    // p lies `margin` pixels or more in from the edges of a w by h image
+    // less 2 * margin (a pixel before the first wraps round past the last).
+    const auto inside = [](QPoint p, int margin, unsigned w, unsigned h) {
+        return static_cast<unsigned>(p.x() - margin) < w && static_cast<unsigned>(p.y() - margin) < h;
     };
-    constexpr int kInside = 2;  // pixels between a slanting line and the edges
-    if (a.x() == b.x() || a.y() == b.y() ? !inside(a, 0) : !inside(a, kInside) || !inside(b, kInside)) return nullptr;
+    constexpr int m = LineTarget::kInside;
+    if (a.x() == b.x() || a.y() == b.y() ? !inside(a, 0, t.w, t.h)
+                                         : !inside(a, m, t.inner_w, t.inner_h) || !inside(b, m, t.inner_w, t.inner_h))
+        return nullptr;
     return t.shapes.of(b.x() - a.x(), b.y() - a.y(), t.style);
 }
 
@@ -972,15 +989,48 @@ QImage Canvas::Impl::printed_on(const KeptFont& k, const PrintedLine& line, cons
 
 namespace {
 
-// The bounding box of the pixels of `printed` other than `background`,
-// widened to take in `box`.
+// The bounding box of the pixels of `printed` (an image of 32-bit pixels)
+// other than `background`, widened to take in `box`.
 QRect changed_box(const QImage& printed, QRgb background, QRect box) {
-    for (int y = 0; y < printed.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
-        for (int x = 0; x < printed.width(); ++x)
-            if (row[x] != background) box |= QRect(x, y, 1, 1);
+    const int w = printed.width(), h = printed.height();
+    const auto* bits = reinterpret_cast<const QRgb*>(printed.constBits());
+    const qsizetype per_line = printed.bytesPerLine() / qsizetype(sizeof(QRgb));
+    int left = w, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = bits + y * per_line;
+        int x = 0;
+        while (x < w && row[x] == background) ++x;
+        if (x == w) continue;
+        int last = w - 1;
+        while (row[last] == background) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        if (top < 0) top = y;
+        bottom = y;
     }
-    return box;
+    if (top < 0) return box;
+    return box | QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Whether a pixel of `printed` (an image of 32-bit pixels) outside `area`
+// (within the image) is other than `background`.
+bool changed_outside(const QImage& printed, QRgb background, QRect area) {
+    const int w = printed.width(), h = printed.height();
+    const auto* bits = reinterpret_cast<const QRgb*>(printed.constBits());
+    const qsizetype per_line = printed.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto differs = [background](const QRgb* from, int n) {
+        QRgb other = 0;
+        for (int x = 0; x < n; ++x) other |= from[x] ^ background;
+        return other != 0;
+    };
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = bits + y * per_line;
+        const bool across = y < area.top() || y > area.bottom();
+        if (across ? differs(row, w)
+                   : differs(row, area.left()) || differs(row + area.right() + 1, w - area.right() - 1))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -1009,8 +1059,7 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const 
     const QRect area = line.area->rect.translated(scratch_margin(k), scratch_margin(k));
     const QImage printed = printed_on(k, line, pen, background);
     const QRgb other = background ^ 0x00FFFFFF;
-    if (changed_box(printed, background, area) != area ||
-        changed_box(printed_on(k, line, pen, other), other, area) != area) {
+    if (changed_outside(printed, background, area) || changed_outside(printed_on(k, line, pen, other), other, area)) {
         line.area->kept = false;
         for (const KeptPrint& kept : line.kept) k.kept_bytes -= kept.pixels.size() * sizeof(QRgb);
         line.kept.clear();
@@ -1180,7 +1229,7 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
         }
         if (!wanted(op)) continue;
         switch (op.kind) {
-        case OpKind::cls: paint_cls(op, op.extra != 0 ? &d.pictures[op.extra - 1].picture : nullptr); break;
+        case OpKind::cls: paint_cls(op, op.extra != 0 ? &d.pictures[op.extra - 1].picture : nullptr, {}); break;
         case OpKind::pset:
             // One opaque pixel of the plain pen, as a painter would write it.
             if (op.a.x() >= 0 && op.a.y() >= 0 && op.a.x() < width && op.a.y() < height) {
@@ -1197,18 +1246,22 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
     }
 }
 
-void Canvas::Impl::paint_cls(const Op& op, const Picture* pic) {
+void Canvas::Impl::paint_cls(const Op& op, const Picture* pic, std::span<const QRect> only) {
     const QImage* picture = pic ? &pic->image() : nullptr;
     if (picture && picture->format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32 &&
-        picture->width() >= image.width() && picture->height() >= image.height()) {
+        picture->width() >= width && picture->height() >= height) {
         // An opaque picture over the whole canvas: its pixels are copied as
         // the painter would draw them, row by row.
         paint();
-        uchar* bits = image.bits();
-        const qsizetype per_line = image.bytesPerLine();
-        for (int y = 0; y < image.height(); ++y)
-            std::copy_n(reinterpret_cast<const QRgb*>(picture->constScanLine(y)), image.width(),
-                        reinterpret_cast<QRgb*>(bits + y * per_line));
+        const Pixels to(image);
+        const auto* from = reinterpret_cast<const QRgb*>(picture->constBits());
+        const qsizetype from_line = picture->bytesPerLine() / qsizetype(sizeof(QRgb));
+        const auto copy = [&](QRect r) {
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::copy_n(from + y * from_line + r.left(), r.width(), to.bits + y * to.per_line + r.left());
+        };
+        if (only.empty()) copy(to.rect);
+        for (const QRect& r : only) copy(r & to.rect);
     } else {
         image.fill(op.resolved);
         if (picture) {
@@ -1449,7 +1502,7 @@ QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
         // The glyphs' boxes and the line's own, with room for the
         // painter's rounding, an underline and a slant.
         const QFontMetricsF& fm = k.metrics;
-        QRectF r(0, 0, std::max(1, line.advance), fm.height());
+        QRectF r(0, 0, std::max(1, line.advance), k.height);
         // An underlined or struck-out line's layout ends it one pixel apart
         // from its first print.
         const bool decorated = k.spec.underline || k.spec.strikeout;
@@ -1479,7 +1532,7 @@ QRect Canvas::Impl::bound_of(KeptFont& k, PrintedLine& line) {
                     r |= face.boundingRect(glyphs[g]).translated(at[g] + baseline);
             }
         }
-        const int m = std::max(3, static_cast<int>(std::ceil(fm.height() / 4)));
+        const int m = std::max(3, static_cast<int>(std::ceil(k.height / 4)));
         line.bound = r.toAlignedRect().adjusted(-m, -m, m, m);
     }
     return *line.bound;
@@ -1557,15 +1610,34 @@ void Canvas::draw_batch(std::span<const Item> items) {
         // pixel_x and pixel_y.
         const double sl = scale_left(), st = scale_top(), sw = scale_width(), sh = scale_height();
         const double pw = pixel_width(), ph = pixel_height();
-        const auto px = [sl, sw, pw](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
-        const auto py = [st, sh, ph](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         const DrawMode mode = draw_mode_;
         const int width = draw_width_;
         const DrawStyle style = draw_style_;
+        const auto px = [sl, sw, pw](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
+        const auto py = [st, sh, ph](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         std::vector<Impl::Op>& ops = d_->kept.pending.ops;
-        for (const Item& s : items)
-            ops.push_back(KeptDrawing::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color,
-                                               is_box(s), mode, width, style));
+        if constexpr (std::is_same_v<Item, Segment>) {
+            // The x the segment before had at the same end (a chart's curves
+            // run from bar to bar together), and the y of a level segment's
+            // other end, are worked once.
+            double last_x1 = std::numeric_limits<double>::quiet_NaN(), last_x2 = last_x1;
+            int last_px1 = 0, last_px2 = 0;
+            for (const Item& s : items) {
+                const int x1 = s.x1 == last_x1 ? last_px1 : px(s.x1);
+                const int x2 = s.x2 == last_x2 ? last_px2 : px(s.x2);
+                const int y1 = py(s.y1);
+                const int y2 = s.y2 == s.y1 ? y1 : py(s.y2);
+                last_x1 = s.x1;
+                last_x2 = s.x2;
+                last_px1 = x1;
+                last_px2 = x2;
+                ops.push_back(KeptDrawing::item_op(QPoint(x1, y1), QPoint(x2, y2), s.color, false, mode, width, style));
+            }
+        } else {
+            for (const Item& s : items)
+                ops.push_back(KeptDrawing::item_op(QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), s.color,
+                                                   is_box(s), mode, width, style));
+        }
     }
     changed();
     cur_x_ = items.back().x2;
@@ -1628,8 +1700,8 @@ void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
 
 void Canvas::pset(double x, double y, Color c) {
     record(DrawOp::pset, x, y, x, y, c);
-    const QColor colour = detail::to_qcolor(c);
-    if (draw_width_ == 1 && draw_mode_ == DrawMode::copy_pen && colour.alpha() == 255) {
+    const std::optional<QRgb> rgb = draw_width_ == 1 ? plain_fill(draw_mode_, c) : std::nullopt;
+    if (rgb) {
         // One opaque pixel in the plain pen: written straight into the image,
         // as a painter would write it, without setting one up.
         sync_size();
@@ -1637,7 +1709,7 @@ void Canvas::pset(double x, double y, Color c) {
         op.kind = Impl::OpKind::pset;
         op.a = QPoint(image_x(x), image_y(y));
         op.colour = c;
-        op.resolved = colour.rgb();
+        op.resolved = *rgb;
         d_->kept.add(op);
         changed();
     } else {
@@ -1681,10 +1753,9 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     KeptFont& kept = d_->font_of(font());
-    const QFontMetricsF& fm = kept.metrics;
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
     const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(int(std::ceil(fm.height())));
+    double line_h = units_h(int(std::ceil(kept.height)));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
         const double w = units_w(advance);
@@ -1717,9 +1788,9 @@ double Canvas::text_width(const std::string& text) const {
 }
 
 double Canvas::text_height(const std::string& text) const {
-    const QFontMetricsF& fm = d_->measuring_font(font()).metrics;
+    const double height = d_->measuring_font(font()).height;
     int lines = int(detail::qs(text).count('\n')) + 1;
-    return units_h(int(std::ceil(fm.height())) * lines);
+    return units_h(int(std::ceil(height)) * lines);
 }
 
 void Canvas::draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,

@@ -72,17 +72,20 @@ const TextGamma& text_gamma() {
 // The pen's part of a pixel it covers by c through the gamma, for every c:
 // its channels in the linear scale times c / 255, two bytes a channel (blue,
 // green, red and an opaque alpha from the lowest); and the pixels it left
-// lately, four for each coverage by the pixel they were laid over (a glyph
-// lies mostly over one colour). No pixel that is 0 is laid over through the
-// gamma.
+// lately, sixteen for each coverage by the pixel they were laid over (a
+// glyph lies mostly over a few colours; marks printed over each other leave
+// many). No pixel that is 0 is laid over through the gamma.
 struct PenTerms {
     struct Left {
         QRgb over = 0, pixel = 0;
     };
     QRgb pen = 0;
     std::array<std::uint64_t, 256> by_coverage{};
-    std::array<Left, 256 * 4> left{};
-    static std::size_t slot(QRgb over, unsigned coverage) { return coverage << 2 | (over * 0x9e3779b1u) >> 30; }
+    static constexpr int kSlotBits = 4;
+    std::array<Left, std::size_t{256} << kSlotBits> left{};
+    static std::size_t slot(QRgb over, unsigned coverage) {
+        return coverage << kSlotBits | (over * 0x9e3779b1u) >> (32 - kSlotBits);
+    }
     PenTerms(const TextGamma& g, QRgb p) : pen(p) {
         const unsigned lin[3] = {g.to_linear[static_cast<std::size_t>(qBlue(p))],
                                  g.to_linear[static_cast<std::size_t>(qGreen(p))],
@@ -111,7 +114,7 @@ PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
     }
     last = next;
     next = (next + 1) % kPens;
-    *kept[last] = PenTerms(g, pen);
+    kept[last] = std::make_unique<PenTerms>(g, pen);
     return *kept[last];
 }
 

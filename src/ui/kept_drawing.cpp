@@ -201,28 +201,28 @@ bool KeptDrawing::paint_changes(Painter& painter) {
     scratch_.setDotsPerMeterX(image.dotsPerMeterX());
     scratch_.setDotsPerMeterY(image.dotsPerMeterY());
     // The marked squares in runs along each row of squares.
-    const auto each_run = [&](auto&& f) {
-        for (int ty = 0; ty < tiles_.down; ++ty)
-            for (int tx = 0; tx < tiles_.across;) {
-                if (!tiles_.marked[static_cast<std::size_t>(ty * tiles_.across + tx)]) {
-                    ++tx;
-                    continue;
-                }
-                int end = tx;
-                while (end < tiles_.across && tiles_.marked[static_cast<std::size_t>(ty * tiles_.across + end)]) ++end;
-                f(QRect(tx * Tiles::kTile, ty * Tiles::kTile, (end - tx) * Tiles::kTile, Tiles::kTile) & all);
-                tx = end;
+    runs_.clear();
+    for (int ty = 0; ty < tiles_.down; ++ty)
+        for (int tx = 0; tx < tiles_.across;) {
+            if (!tiles_.marked[static_cast<std::size_t>(ty * tiles_.across + tx)]) {
+                ++tx;
+                continue;
             }
-    };
-    if (keep_damage) each_run([&](QRect r) { add_damage(r); });
+            int end = tx;
+            while (end < tiles_.across && tiles_.marked[static_cast<std::size_t>(ty * tiles_.across + end)]) ++end;
+            runs_.push_back(QRect(tx * Tiles::kTile, ty * Tiles::kTile, (end - tx) * Tiles::kTile, Tiles::kTile) & all);
+            tx = end;
+        }
+    if (keep_damage)
+        for (const QRect& r : runs_) add_damage(r);
     painter.end_painting();
     std::swap(image, scratch_);
     const Op& c = now.ops.front();
     if (c.extra != 0) {
-        painter.paint_cls(c, &now.pictures[c.extra - 1].picture);
+        painter.paint_cls(c, &now.pictures[c.extra - 1].picture, runs_);
     } else {
         const Pixels pixels(image);
-        each_run([&](QRect r) { pixels.fill(r, c.resolved); });
+        for (const QRect& r : runs_) pixels.fill(r, c.resolved);
     }
     painter.paint_ops(now, 1, &tiles_);
     painter.end_painting();
@@ -230,10 +230,9 @@ bool KeptDrawing::paint_changes(Painter& painter) {
     const Pixels to(image);
     const auto* from = reinterpret_cast<const QRgb*>(scratch_.constBits());
     const qsizetype from_line = scratch_.bytesPerLine() / qsizetype(sizeof(QRgb));
-    each_run([&](QRect r) {
+    for (const QRect& r : runs_)
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::copy_n(from + y * from_line + r.left(), r.width(), to.bits + y * to.per_line + r.left());
-    });
     return true;
 }
 

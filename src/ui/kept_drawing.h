@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,9 @@ public:
         // Paints ops [from, d.ops.size()) of d on the image; with `only`,
         // the ops that may change a marked square.
         virtual void paint_ops(Drawing& d, std::size_t from, const Tiles* only) = 0;
-        virtual void paint_cls(const Op& op, const Picture* picture) = 0;
+        // cls, over the pixels `only` (all: none given); the pixels of the
+        // image past them may be left as they were.
+        virtual void paint_cls(const Op& op, const Picture* picture, std::span<const QRect> only) = 0;
         // Ends the painter on the image (before it is read or swapped).
         virtual void end_painting() = 0;
 
@@ -212,6 +215,7 @@ private:
     QImage scratch_;
     Tiles tiles_;
     std::vector<char> shown_edited_, pending_edited_;
+    std::vector<QRect> runs_;  // the marked squares in runs along each row
     std::size_t last_font_seen_ = 0;
     static constexpr int kMostEdits = 160;
     static constexpr std::size_t kMostShownOps = std::size_t{1} << 20;

@@ -350,11 +350,19 @@ namespace {
 TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
     // Runs of one colour whose lines cross and meet end to end (the XOR pen
     // shows a pixel drawn twice), broken by other colours and a point.
-    const std::vector<Canvas::Segment> segments{
+    std::vector<Canvas::Segment> segments{
         {5, 5, 195, 95, RGB(255, 0, 0)},  {0, 50, 200, 50, RGB(0, 0, 255)}, {100, 0, 100, 100, RGB(255, 0, 0)},
         {40, 40, 40, 40, RGB(0, 128, 0)}, {10, 10, 90, 90, RGB(255, 0, 0)}, {90, 90, 10, 90, RGB(255, 0, 0)},
         {10, 90, 90, 10, RGB(255, 0, 0)}, {10, 50, 90, 50, RGB(255, 0, 0)}, {50, 50, 50, 50, RGB(255, 0, 0)},
         {20, 5, 80, 95, RGB(255, 0, 0)},  {20, 95, 80, 5, RGB(0, 0, 255)},  {30, 20, 70, 20, RGB(0, 0, 255)}};
+    // Three curves from bar to bar half a pixel apart, as a chart draws
+    // them (each bar's segments share their x), with level steps.
+    const double curve_y[3][6] = {
+        {10, 14.5, 14.5, 30, 22.5, 22.5}, {60, 60, 55.5, 70, 70, 40}, {90, 80.5, 95, 95, 85, 85}};
+    for (int bar = 1; bar < 40; ++bar)
+        for (int k = 0; k < 3; ++k)
+            segments.push_back(
+                {(bar - 1) * 2.5, curve_y[k][(bar - 1) % 6], bar * 2.5, curve_y[k][bar % 6], RGB(255, 0, 0) + k});
     for (const auto& [mode, width, style] :
          {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::copy_pen, 1, DrawStyle::dash},
           Pen{DrawMode::xor_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::dot},
