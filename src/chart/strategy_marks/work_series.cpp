@@ -197,16 +197,30 @@ void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
 
 void WorkKdSeries::work_from(int from) {
     if (n_ < 1) return;
-    const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
-    rsv_.resize(size);
-    flat_.resize(size);
+    const int size = std::max(bars_.size(), 0);
+    rsv_.resize(static_cast<std::size_t>(size));
+    flat_.resize(static_cast<std::size_t>(size));
+    // The raw values worked stay those of the bars before `from`; without
+    // any there, each is worked when a run first reads it.
+    if (worked_from_ < from) work_range(from, size);
+    else worked_from_ = size;
+}
+
+void WorkKdSeries::work_to_reach(int lo) const {
+    lo = std::max(lo, 0);
+    if (lo >= worked_from_) return;
+    work_range(lo, worked_from_);
+    worked_from_ = lo;
+}
+
+void WorkKdSeries::work_range(int lo, int hi) const {
     ind::WindowExtreme<true> hh(bars_.high, n_);
     ind::WindowExtreme<false> ll(bars_.low, n_);
-    // The windows of bars from `from` on start n - 1 bars before it.
-    for (int a = std::max(from - n_ + 1, 0); a < bars_.size(); ++a) {
+    // The windows of bars from `lo` on start n - 1 bars before it.
+    for (int a = std::max(lo - n_ + 1, 0); a < hi; ++a) {
         hh.push(a);
         ll.push(a);
-        if (a < from) continue;
+        if (a < lo) continue;
         const auto i = static_cast<std::size_t>(a);
         rsv_[i] = 0;
         flat_[i] = 1;
@@ -329,6 +343,7 @@ void WorkKdSeries::reach(int lo, int hi) const {
         ref_k_.clear();
         ref_d_.clear();
     }
+    work_to_reach(ref_lo_ + static_cast<int>(ref_k_.size()));
     float k = 50, d = 50;
     if (!ref_k_.empty()) {
         k = ref_k_.back();
@@ -345,6 +360,7 @@ template <int kLanes>
 int WorkKdSeries::walk(int bar, int first_row, LaneSteps& steps) const {
     const auto a0 = static_cast<std::size_t>(bar - kKdRow + first_row);
     const int rows = kKdRow - first_row + 1;
+    work_to_reach(bar - kKdRow + first_row);
     // The kept run's K and D at lane 0's bar of the first row, when it
     // covers every lane's bars.
     const float *rk = nullptr, *rd = nullptr;
