@@ -118,10 +118,30 @@ private:
     CciBarFacts& facts_;
 };
 
+// The bars of a volume-price list, looked up by bar (a pass asks at
+// every bar; the list holds up to 200).
+class BarSet {
+public:
+    BarSet() = default;
+    explicit BarSet(const std::vector<int>& bars) {
+        for (const int bar : bars) {
+            if (bar < 0) continue;  // no bar the pass works
+            if (bar >= static_cast<int>(in_.size())) in_.resize(static_cast<std::size_t>(bar) + 1, 0);
+            in_[static_cast<std::size_t>(bar)] = 1;
+        }
+    }
+    bool has(int bar) const {
+        return bar >= 0 && bar < static_cast<int>(in_.size()) && in_[static_cast<std::size_t>(bar)] != 0;
+    }
+
+private:
+    std::vector<char> in_;
+};
+
 // The trend state of bar i from the close averages avg(n, bar).
 template <class Averages>
-std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::vector<int>& down_bars,
-                        const std::vector<int>& up_bars, float& slope, float& slope_next) {
+std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const BarSet& down_bars, const BarSet& up_bars,
+                        float& slope, float& slope_next) {
     std::array<float, 6> a20{};
     for (int k = 0; k < 6; ++k) a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
     // The 15-bar average of bar i - 5 + k, read on a rise or a fall only.
@@ -139,14 +159,13 @@ std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::
         falling = falling && a20[k] >= a20[k + 1];
     }
     const float c = b.close(i);
-    const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
     if (rising) {
-        if (in(down_bars)) return "";
+        if (down_bars.has(i)) return "";
         const bool clean = single(a15(4) * 0.995) <= a15(5) && a15(3) <= a15(4) && c <= single(a20[5] * 1.05);
         return clean ? "U" : "u";
     }
     if (falling) {
-        if (in(up_bars)) return "";
+        if (up_bars.has(i)) return "";
         const bool clean = single(a15(4) * 1.005) >= a15(5) && a15(3) >= a15(4) && c >= single(a20[5] * 0.95);
         return clean ? "D" : "d";
     }
@@ -168,8 +187,8 @@ struct Run {
     CloseAverages avg;
     CciBaliSeries cci;
     int bands_from = 0;
-    std::vector<CciBand> bands;           // of the bars from bands_from on
-    std::vector<int> down_bars, up_bars;  // the volume-price lists
+    std::vector<CciBand> bands;  // of the bars from bands_from on
+    BarSet down_bars, up_bars;   // the volume-price lists
     int end_bar = 0;
     bool show_marks = false;
     std::optional<float> ana_date;  // the commentary's date, when it is a number
@@ -635,8 +654,8 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
             m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
             r.j_streak = resume->at.j_streak;
         }
-        r.down_bars = listed(m.qp_down_bars, m.qp_down_count);
-        r.up_bars = listed(m.qp_up_bars, m.qp_up_count);
+        r.down_bars = BarSet(listed(m.qp_down_bars, m.qp_down_count));
+        r.up_bars = BarSet(listed(m.qp_up_bars, m.qp_up_count));
         const int tail = to - kTailBars + 1;
         for (r.i = first; r.i <= to; ++r.i) {
             if (r.i == tail && record != nullptr && checkpoint != nullptr) {
@@ -729,35 +748,55 @@ std::vector<CciBand> cci_bands(const CciBaliSeries& c, int from, int to) {
     std::vector<CciBand> out;
     out.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
     const int size = static_cast<int>(c.cci.size());
-    const auto v = [&](int k) { return c.cci[static_cast<std::size_t>(k)]; };
-    // Places in c.cci from `head` on, their values falling (top) or rising
-    // (bottom): each place goes in once.
-    struct Queue {
-        std::vector<int> at;
-        std::size_t head = 0;
-        bool empty() const { return head == at.size(); }
-        int front() const { return at[head]; }
-    };
-    Queue top, bottom;
-    top.at.reserve(static_cast<std::size_t>(size));
-    bottom.at.reserve(static_cast<std::size_t>(size));
-    int next = 0;
+    const auto at = [](int k) { return static_cast<std::size_t>(k); };
+    // The highest and lowest value of each block of kBandValues places from
+    // its start up to a place (pre) and from a place to its end (suf): a
+    // window of up to kBandValues places is a suffix of one block and a
+    // prefix of the next. The earlier of equal values stays (a later one
+    // is taken only when it is beyond), a value that is not a number fails
+    // every comparison, and a block part without a number holds the
+    // infinity nothing stays below (above).
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    std::vector<float> pre_hi(at(size)), pre_lo(at(size)), suf_hi(at(size)), suf_lo(at(size));
+    float hi = -kNone, lo = kNone;
+    for (int k = 0; k < size; ++k) {
+        if (k % kBandValues == 0) hi = -kNone, lo = kNone;
+        const float v = c.cci[at(k)];
+        if (v > hi) hi = v;
+        if (v < lo) lo = v;
+        pre_hi[at(k)] = hi, pre_lo[at(k)] = lo;
+    }
+    for (int k = size - 1; k >= 0; --k) {
+        if (k == size - 1 || k % kBandValues == kBandValues - 1) hi = -kNone, lo = kNone;
+        const float v = c.cci[at(k)];
+        if (v >= hi) hi = v;
+        if (v <= lo) lo = v;
+        suf_hi[at(k)] = hi, suf_lo[at(k)] = lo;
+    }
     for (int bar = from; bar <= to; ++bar) {
-        const int lo = std::max(bar - kBandValues + 1, c.first) - c.first;
-        const int hi = std::min(bar, c.first + size - 1) - c.first;
-        for (; next <= hi; ++next) {
-            const float x = v(next);
-            if (std::isnan(x)) continue;
-            while (!top.empty() && v(top.at.back()) < x) top.at.pop_back();
-            while (!bottom.empty() && v(bottom.at.back()) > x) bottom.at.pop_back();
-            top.at.push_back(next);
-            bottom.at.push_back(next);
+        const int a = std::max(bar - kBandValues + 1, c.first) - c.first;
+        const int b = std::min(bar, c.first + size - 1) - c.first;
+        float top = -kNone, bottom = kNone;
+        if (a <= b) {
+            const int block = a - a % kBandValues, block_end = std::min(block + kBandValues - 1, size - 1);
+            if (b > block_end) {
+                top = pre_hi[at(b)] > suf_hi[at(a)] ? pre_hi[at(b)] : suf_hi[at(a)];
+                bottom = pre_lo[at(b)] < suf_lo[at(a)] ? pre_lo[at(b)] : suf_lo[at(a)];
+            } else if (a == block) {
+                top = pre_hi[at(b)], bottom = pre_lo[at(b)];
+            } else if (b == block_end) {
+                top = suf_hi[at(a)], bottom = suf_lo[at(a)];
+            } else {
+                for (int k = a; k <= b; ++k) {
+                    const float v = c.cci[at(k)];
+                    if (v > top) top = v;
+                    if (v < bottom) bottom = v;
+                }
+            }
         }
-        while (!top.empty() && top.front() < lo) ++top.head;
-        while (!bottom.empty() && bottom.front() < lo) ++bottom.head;
         float h = -99999, l = 99999;
-        if (!top.empty() && h < v(top.front())) h = v(top.front());
-        if (!bottom.empty() && v(bottom.front()) < l) l = v(bottom.front());
+        if (h < top) h = top;
+        if (bottom < l) l = bottom;
         const float range = h - l;
         out.push_back({single(h - 0.15 * range), single(l + 0.15 * range)});
     }
@@ -767,7 +806,7 @@ std::vector<CciBand> cci_bands(const CciBaliSeries& c, int from, int to) {
 std::string cci_trend_state(const OverlayBars& b, int i, const std::vector<int>& down_bars,
                             const std::vector<int>& up_bars, float& slope, float& slope_next) {
     const auto avg = [&](int n, int bar) { return ind::calc_avg_close(b.view, n, bar); };
-    return trend_state(b, i, avg, down_bars, up_bars, slope, slope_next);
+    return trend_state(b, i, avg, BarSet(down_bars), BarSet(up_bars), slope, slope_next);
 }
 
 int recode_div_code(int code, float slope, float slope_next) {

@@ -62,16 +62,36 @@ bool same_state(float k1, float d1, float k2, float d2) {
            std::bit_cast<std::uint32_t>(d1) == std::bit_cast<std::uint32_t>(d2);
 }
 
-// J of m rows' K and D (ind::kd_j), run several rows at a time.
-[[gnu::always_inline]] inline void kd_j_rows(const float* k, const float* d, int m, float* j) {
-    for (int t = 0; t < m; ++t) j[t] = ind::kd_j(k[t], d[t]);
+// Rows (K, J, D) of m rows' K and D, J as ind::kd_j has it: four rows at a
+// time on the two-lane doubles every x86-64 has (the same products and
+// difference, rounded once), the rest one by one.
+void kjd_rows(const float* k, const float* d, int m, sig_row* out) {
+    int t = 0;
+#if defined(__SSE2__)
+    const __m128d three = _mm_set1_pd(3), two = _mm_set1_pd(2);
+    const auto j2 = [&](__m128 kv, __m128 dv) {
+        return _mm_cvtpd_ps(_mm_sub_pd(_mm_mul_pd(three, _mm_cvtps_pd(kv)), _mm_mul_pd(two, _mm_cvtps_pd(dv))));
+    };
+    static_assert(sizeof(sig_row) == 3 * sizeof(float));
+    float* o = &out[0].val1;
+    for (; t + 4 <= m; t += 4, o += 12) {
+        const __m128 kv = _mm_loadu_ps(k + t), dv = _mm_loadu_ps(d + t);
+        const __m128 jv = _mm_movelh_ps(j2(kv, dv), j2(_mm_movehl_ps(kv, kv), _mm_movehl_ps(dv, dv)));
+        const __m128 kj_lo = _mm_unpacklo_ps(kv, jv);                               // k0 j0 k1 j1
+        const __m128 kj_hi = _mm_unpackhi_ps(kv, jv);                               // k2 j2 k3 j3
+        const __m128 dk_lo = _mm_unpacklo_ps(dv, kv);                               // d0 k0 d1 k1
+        const __m128 dk_hi = _mm_unpackhi_ps(dv, kv);                               // d2 k2 d3 k3
+        const __m128 jd1 = _mm_shuffle_ps(kj_lo, dk_lo, _MM_SHUFFLE(2, 2, 3, 3));   // j1 j1 d1 d1
+        const __m128 jd3 = _mm_shuffle_ps(kj_hi, dk_hi, _MM_SHUFFLE(2, 2, 3, 3));   // j3 j3 d3 d3
+        _mm_storeu_ps(o, _mm_shuffle_ps(kj_lo, dk_lo, _MM_SHUFFLE(3, 0, 1, 0)));    // k0 j0 d0 k1
+        _mm_storeu_ps(o + 4, _mm_shuffle_ps(jd1, kj_hi, _MM_SHUFFLE(1, 0, 2, 0)));  // j1 d1 k2 j2
+        _mm_storeu_ps(o + 8, _mm_shuffle_ps(dk_hi, jd3, _MM_SHUFFLE(2, 0, 3, 0)));  // d2 k3 j3 d3
+    }
+#endif
+    for (; t < m; ++t) out[t] = {k[t], ind::kd_j(k[t], d[t]), d[t]};
 }
 
-void kd_j_plain(const float* k, const float* d, int m, float* j) { kd_j_rows(k, d, m, j); }
-
 #if IND_HAS_WIDE_LANES
-
-IND_TARGET_AVX2 void kd_j_avx2(const float* k, const float* d, int m, float* j) { kd_j_rows(k, d, m, j); }
 
 // kd_step and same_state of eight lanes side by side (lane j's values at
 // [8 t + j] of ks and ds after row t, its raw values at [t + j] of rsv and
@@ -107,6 +127,37 @@ IND_TARGET_AVX2 int walk8_avx2(const float* rsv, const char* flat, const float* 
         if (_mm256_movemask_ps(_mm256_and_ps(_mm256_castsi256_ps(same), numbers)) == 0xff) return t + 1;
     }
     return rows;
+}
+
+// The first `rows` rows of eight lanes side by side ([8 t + j] of in) one
+// lane after the other (lane j's row t at out[j * stride + t]), eight rows
+// at a time.
+IND_TARGET_AVX2 void lanes8_apart_avx2(const float* in, int rows, float* out, int stride) {
+    int t = 0;
+    for (; t + 8 <= rows; t += 8) {
+        __m256 r[8];
+        for (int q = 0; q < 8; ++q) r[q] = _mm256_loadu_ps(in + 8 * (t + q));
+        const __m256 a0 = _mm256_unpacklo_ps(r[0], r[1]), a1 = _mm256_unpackhi_ps(r[0], r[1]);
+        const __m256 a2 = _mm256_unpacklo_ps(r[2], r[3]), a3 = _mm256_unpackhi_ps(r[2], r[3]);
+        const __m256 a4 = _mm256_unpacklo_ps(r[4], r[5]), a5 = _mm256_unpackhi_ps(r[4], r[5]);
+        const __m256 a6 = _mm256_unpacklo_ps(r[6], r[7]), a7 = _mm256_unpackhi_ps(r[6], r[7]);
+        const __m256 b0 = _mm256_shuffle_ps(a0, a2, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 b1 = _mm256_shuffle_ps(a0, a2, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 b2 = _mm256_shuffle_ps(a1, a3, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 b3 = _mm256_shuffle_ps(a1, a3, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 b4 = _mm256_shuffle_ps(a4, a6, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 b5 = _mm256_shuffle_ps(a4, a6, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256 b6 = _mm256_shuffle_ps(a5, a7, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256 b7 = _mm256_shuffle_ps(a5, a7, _MM_SHUFFLE(3, 2, 3, 2));
+        // Lanes 0..3 from the low halves, 4..7 from the high ones.
+        const __m256 lane[8] = {_mm256_permute2f128_ps(b0, b4, 0x20), _mm256_permute2f128_ps(b1, b5, 0x20),
+                                _mm256_permute2f128_ps(b2, b6, 0x20), _mm256_permute2f128_ps(b3, b7, 0x20),
+                                _mm256_permute2f128_ps(b0, b4, 0x31), _mm256_permute2f128_ps(b1, b5, 0x31),
+                                _mm256_permute2f128_ps(b2, b6, 0x31), _mm256_permute2f128_ps(b3, b7, 0x31)};
+        for (int j = 0; j < 8; ++j) _mm256_storeu_ps(out + j * stride + t, lane[j]);
+    }
+    for (; t < rows; ++t)
+        for (int j = 0; j < 8; ++j) out[j * stride + t] = in[8 * t + j];
 }
 
 #endif
@@ -146,16 +197,30 @@ void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
 
 void WorkKdSeries::work_from(int from) {
     if (n_ < 1) return;
-    const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
-    rsv_.resize(size);
-    flat_.resize(size);
+    const int size = std::max(bars_.size(), 0);
+    rsv_.resize(static_cast<std::size_t>(size));
+    flat_.resize(static_cast<std::size_t>(size));
+    // The raw values worked stay those of the bars before `from`; without
+    // any there, each is worked when a run first reads it.
+    if (worked_from_ < from) work_range(from, size);
+    else worked_from_ = size;
+}
+
+void WorkKdSeries::work_to_reach(int lo) const {
+    lo = std::max(lo, 0);
+    if (lo >= worked_from_) return;
+    work_range(lo, worked_from_);
+    worked_from_ = lo;
+}
+
+void WorkKdSeries::work_range(int lo, int hi) const {
     ind::WindowExtreme<true> hh(bars_.high, n_);
     ind::WindowExtreme<false> ll(bars_.low, n_);
-    // The windows of bars from `from` on start n - 1 bars before it.
-    for (int a = std::max(from - n_ + 1, 0); a < bars_.size(); ++a) {
+    // The windows of bars from `lo` on start n - 1 bars before it.
+    for (int a = std::max(lo - n_ + 1, 0); a < hi; ++a) {
         hh.push(a);
         ll.push(a);
-        if (a < from) continue;
+        if (a < lo) continue;
         const auto i = static_cast<std::size_t>(a);
         rsv_[i] = 0;
         flat_[i] = 1;
@@ -207,22 +272,9 @@ void WorkKdSeries::kd_rows(int bar, KdRowsKept& out) const {
         std::copy(d, d + head - 1, out.d.begin() + 1);
     }
     const int from = std::max(f, 100);
-    for (int r = 100; r < from; ++r) {
-        const float v = r < f - 1 ? -1 : 50;
-        out.tail[static_cast<std::size_t>(r - 100)] = {v, ind::kd_j(v, v), v};
-    }
-    const int m = kKdRow + 1 - from;
-    k += from - f;
-    d += from - f;
-    std::array<float, kKdRow - 99> j;
-#if IND_HAS_WIDE_LANES
-    if (ind::kernel_lanes() != ind::Lanes::plain) kd_j_avx2(k, d, m, j.data());
-    else kd_j_plain(k, d, m, j.data());
-#else
-    kd_j_plain(k, d, m, j.data());
-#endif
-    sig_row* row = out.tail.data() + (from - 100);
-    for (int t = 0; t < m; ++t) row[t] = {k[t], j[static_cast<std::size_t>(t)], d[t]};
+    static const sig_row unreached{-1, ind::kd_j(-1, -1), -1}, seeded{50, ind::kd_j(50, 50), 50};
+    for (int r = 100; r < from; ++r) out.tail[static_cast<std::size_t>(r - 100)] = r < f - 1 ? unreached : seeded;
+    kjd_rows(k + (from - f), d + (from - f), kKdRow + 1 - from, out.tail.data() + (from - 100));
 }
 
 void WorkKdSeries::work_batch(int bar, int first_row) const {
@@ -246,10 +298,20 @@ void WorkKdSeries::run_rows(int bar, int first_row) const {
     LaneSteps steps;
     const int run = walk<kLanes>(bar, first_row, steps);
     const auto p0 = static_cast<std::size_t>(bar - kKdRow + first_row - ref_lo_);
+    bool apart = false;  // the lanes' steps already taken apart
+#if IND_HAS_WIDE_LANES
+    if constexpr (kLanes == 8) {
+        if (ind::kernel_lanes() != ind::Lanes::plain) {
+            lanes8_apart_avx2(steps.k.data(), run, batch_k_.data(), count);
+            lanes8_apart_avx2(steps.d.data(), run, batch_d_.data(), count);
+            apart = true;
+        }
+    }
+#endif
     for (int j = 0; j < kLanes; ++j) {
         float* k = batch_k_.data() + static_cast<std::size_t>(j * count);
         float* d = batch_d_.data() + static_cast<std::size_t>(j * count);
-        for (int t = 0; t < run; ++t) {
+        for (int t = 0; t < run && !apart; ++t) {
             k[t] = steps.k[static_cast<std::size_t>(t * kLanes + j)];
             d[t] = steps.d[static_cast<std::size_t>(t * kLanes + j)];
         }
@@ -281,6 +343,7 @@ void WorkKdSeries::reach(int lo, int hi) const {
         ref_k_.clear();
         ref_d_.clear();
     }
+    work_to_reach(ref_lo_ + static_cast<int>(ref_k_.size()));
     float k = 50, d = 50;
     if (!ref_k_.empty()) {
         k = ref_k_.back();
@@ -297,6 +360,7 @@ template <int kLanes>
 int WorkKdSeries::walk(int bar, int first_row, LaneSteps& steps) const {
     const auto a0 = static_cast<std::size_t>(bar - kKdRow + first_row);
     const int rows = kKdRow - first_row + 1;
+    work_to_reach(bar - kKdRow + first_row);
     // The kept run's K and D at lane 0's bar of the first row, when it
     // covers every lane's bars.
     const float *rk = nullptr, *rd = nullptr;

@@ -107,8 +107,13 @@ private:
     void run_lanes(int bar, int first_row, JTail* out) const;
     // The kept run made to cover bars lo..hi (those of the columns).
     void reach(int lo, int hi) const;
-    // The raw values of bars from..size - 1.
+    // The raw values of bars from..size - 1 (those before kept): worked at
+    // once when the bars before are worked, else when a run reads them.
     void work_from(int from);
+    // The raw values of the bars from lo on, worked where they are not.
+    void work_to_reach(int lo) const;
+    // The raw values of bars lo..hi - 1.
+    void work_range(int lo, int hi) const;
     // The K and D rows of `bar`, and of the next bars with the same first
     // row when there are kBatch in all, run side by side: a pass over bars
     // one after another runs its calls a batch at a time.
@@ -118,8 +123,10 @@ private:
 
     ind::BarColumns bars_;
     int n_;
-    std::vector<float> rsv_;  // of each bar whose window has a range
-    std::vector<char> flat_;  // the window's highest equals its lowest
+    // The raw values of the bars from worked_from_ on.
+    mutable std::vector<float> rsv_;  // of each bar whose window has a range
+    mutable std::vector<char> flat_;  // the window's highest equals its lowest
+    mutable int worked_from_ = 0;
     // The K and D of rows first_row..kKdRow of bars batch_bar_ ..
     // batch_bar_ + batch_count_ - 1 ([i * rows + row - first_row]).
     static constexpr int kBatch = 8;

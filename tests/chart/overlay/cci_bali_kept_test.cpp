@@ -622,21 +622,27 @@ TEST_F(KeptCciPass, TheKdRowsHeldBackAreThoseOfEachBarInTurn) {
 }
 
 TEST(CciBands, TheSweepGivesEveryBarsBand) {
-    chart::CciBaliSeries c;
-    c.first = 20;
-    for (int k = 0; k < 300; ++k) {
-        float v = 150 * std::sin(k / 7.0f) + 40 * std::sin(k / 2.2f);
-        if (k % 17 == 0) v = k % 2 ? 0.0f : -0.0f;
-        if (k > 200 && k < 250) v = 12.5f;
-        if (k >= 255) v = k % 2 ? 0.0f : -0.0f;
-        if (k % 23 == 0) v = std::numeric_limits<float>::quiet_NaN();
-        c.cci.push_back(v);
-    }
-    const std::vector<chart::CciBand> bands = chart::cci_bands(c, 5, 400);
-    ASSERT_EQ(bands.size(), 396u);
-    for (int bar = 5; bar <= 400; ++bar) {
-        const chart::CciBand one = chart::cci_band(c, bar), swept = bands[static_cast<std::size_t>(bar - 5)];
-        EXPECT_EQ(std::memcmp(&one, &swept, sizeof one), 0) << bar;
+    // Plateaus of equal values of either sign and gaps without a number,
+    // at several places against the windows (and nothing but zeros).
+    for (const int size : {300, 293}) {
+        for (const int shift : {0, 5, 31, -1000}) {
+            chart::CciBaliSeries c;
+            c.first = 20;
+            for (int k = shift; k < size + shift; ++k) {
+                float v = 150 * std::sin(k / 7.0f) + 40 * std::sin(k / 2.2f);
+                if (k % 17 == 0 || shift < 0) v = k % 2 ? 0.0f : -0.0f;
+                if (k > 200 && k < 250) v = 12.5f;
+                if (k >= 255) v = k % 2 ? 0.0f : -0.0f;
+                if (k % 23 == 0) v = std::numeric_limits<float>::quiet_NaN();
+                c.cci.push_back(v);
+            }
+            const std::vector<chart::CciBand> bands = chart::cci_bands(c, 5, 400);
+            ASSERT_EQ(bands.size(), 396u);
+            for (int bar = 5; bar <= 400; ++bar) {
+                const chart::CciBand one = chart::cci_band(c, bar), swept = bands[static_cast<std::size_t>(bar - 5)];
+                EXPECT_EQ(std::memcmp(&one, &swept, sizeof one), 0) << size << " " << shift << " " << bar;
+            }
+        }
     }
 }
 
