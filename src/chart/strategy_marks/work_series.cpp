@@ -132,7 +132,12 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     kd_rows_to_kjd(rows);
 }
 
-WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) { work_from(0); }
+WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) {
+    const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
+    rsv_.resize(size);
+    flat_.resize(size);
+    worked_lo_ = static_cast<int>(size);
+}
 
 void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
     bars_ = bars;
@@ -141,18 +146,29 @@ void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
     const int keep = std::clamp(std::min(from, bars.size()) - ref_lo_, 0, static_cast<int>(ref_k_.size()));
     ref_k_.resize(static_cast<std::size_t>(keep));
     ref_d_.resize(static_cast<std::size_t>(keep));
-    work_from(std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size()))));
-}
-
-void WorkKdSeries::work_from(int from) {
-    if (n_ < 1) return;
+    const int changed = std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size())));
     const auto size = static_cast<std::size_t>(std::max(bars_.size(), 0));
     rsv_.resize(size);
     flat_.resize(size);
+    // The raw values worked before `from` stay; those before the first
+    // worked one are worked when a run reads them.
+    worked_lo_ = std::min(worked_lo_, static_cast<int>(size));
+    work_rows(std::max(changed, worked_lo_), static_cast<int>(size));
+}
+
+void WorkKdSeries::work_down_to(int row) const {
+    row = std::max(row, 0);
+    if (row >= worked_lo_) return;
+    work_rows(row, worked_lo_);
+    worked_lo_ = row;
+}
+
+void WorkKdSeries::work_rows(int from, int to) const {
+    if (n_ < 1) return;
     ind::WindowExtreme<true> hh(bars_.high, n_);
     ind::WindowExtreme<false> ll(bars_.low, n_);
     // The windows of bars from `from` on start n - 1 bars before it.
-    for (int a = std::max(from - n_ + 1, 0); a < bars_.size(); ++a) {
+    for (int a = std::max(from - n_ + 1, 0); a < to; ++a) {
         hh.push(a);
         ll.push(a);
         if (a < from) continue;
@@ -286,6 +302,7 @@ void WorkKdSeries::reach(int lo, int hi) const {
         k = ref_k_.back();
         d = ref_d_.back();
     }
+    work_down_to(ref_lo_ + static_cast<int>(ref_k_.size()));
     for (int a = ref_lo_ + static_cast<int>(ref_k_.size()); a <= hi; ++a) {
         kd_step(k, d, rsv_[static_cast<std::size_t>(a)], flat_[static_cast<std::size_t>(a)]);
         ref_k_.push_back(k);
@@ -297,6 +314,7 @@ template <int kLanes>
 int WorkKdSeries::walk(int bar, int first_row, LaneSteps& steps) const {
     const auto a0 = static_cast<std::size_t>(bar - kKdRow + first_row);
     const int rows = kKdRow - first_row + 1;
+    work_down_to(bar - kKdRow + first_row);
     // The kept run's K and D at lane 0's bar of the first row, when it
     // covers every lane's bars.
     const float *rk = nullptr, *rd = nullptr;

@@ -107,8 +107,11 @@ private:
     void run_lanes(int bar, int first_row, JTail* out) const;
     // The kept run made to cover bars lo..hi (those of the columns).
     void reach(int lo, int hi) const;
-    // The raw values of bars from..size - 1.
-    void work_from(int from);
+    // The raw values of bars from..to - 1.
+    void work_rows(int from, int to) const;
+    // The raw values of bars from `row` on worked (each is worked when a
+    // run first reads it: a view far into the bars reads none of the oldest).
+    void work_down_to(int row) const;
     // The K and D rows of `bar`, and of the next bars with the same first
     // row when there are kBatch in all, run side by side: a pass over bars
     // one after another runs its calls a batch at a time.
@@ -118,8 +121,9 @@ private:
 
     ind::BarColumns bars_;
     int n_;
-    std::vector<float> rsv_;  // of each bar whose window has a range
-    std::vector<char> flat_;  // the window's highest equals its lowest
+    mutable std::vector<float> rsv_;  // of each bar whose window has a range
+    mutable std::vector<char> flat_;  // the window's highest equals its lowest
+    mutable int worked_lo_ = 0;       // rows worked_lo_..size - 1 hold them
     // The K and D of rows first_row..kKdRow of bars batch_bar_ ..
     // batch_bar_ + batch_count_ - 1 ([i * rows + row - first_row]).
     static constexpr int kBatch = 8;
