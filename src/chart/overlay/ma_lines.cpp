@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -78,7 +79,7 @@ IND_TARGET_AVX2 void ema_close_4(const double* typical, const float* close, int 
 void restart_ma_marks(MaMarks& m) {
     m.deduct_on.reset();
     m.lines_drawn = false;
-    m.segments.clear();
+    m.segments = {};
     m.marks.clear();
     m.marks_done = false;
 }
@@ -105,12 +106,14 @@ void work_ma_lines(MaMarks& m, const MaSettings& set, const OverlayFrame& f, con
     m.ma_buf[0][0] = static_cast<float>(set.lines.size());
     m.ma_buf[0][kCountCell] = static_cast<float>(n);
 
-    m.segments.reserve(values.size() * static_cast<std::size_t>(n));
+    CurveSegments segments;
+    segments.reserve(values.size() * static_cast<std::size_t>(n));
     for (int j = f.start + 1; j <= f.end_bar; ++j) {
         const auto p = static_cast<std::size_t>(j - f.start);
         for (std::size_t k = 0; k < set.lines.size(); ++k)
-            add_curve_segment(m.segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
+            add_curve_segment(segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
     }
+    m.segments = MaSegments(std::move(segments));
     m.lines_drawn = true;
     if (set.shown == -1) place_marks(m, f, b, set);
 }
@@ -160,7 +163,7 @@ void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& ma
 void paint_ma_lines(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
     const MaMarks& m = marks.ma_lines;
     if (!m.lines_drawn) return;
-    pane.lines(m.segments);
+    pane.lines(m.segments.get());
     for (const MaMarks::Mark& mark : m.marks) {
         pane.set_fore_color(mark.colour);
         pane.set_font_bold(true);

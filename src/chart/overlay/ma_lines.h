@@ -26,7 +26,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "chart/overlay/overlay_frame.h"
@@ -54,6 +56,23 @@ struct MaSettings {
 // 0) as soon as item 1 is read. Throws as said above.
 MaSettings read_ma_settings(std::optional<int>& shown);
 
+// The segments of a drawing's lines, made once and shared by the copies of
+// its marks (the drawing's own and those kept for the next drawing).
+class MaSegments {
+public:
+    MaSegments() = default;
+    explicit MaSegments(CurveSegments segments)
+        : segments_(std::make_shared<const CurveSegments>(std::move(segments))) {}
+    const CurveSegments& get() const {
+        static const CurveSegments none;
+        return segments_ ? *segments_ : none;
+    }
+    bool operator==(const MaSegments& o) const { return get() == o.get(); }
+
+private:
+    std::shared_ptr<const CurveSegments> segments_;
+};
+
 // What the moving averages leave in the drawing's marks.
 struct MaMarks {
     // The lines' values and the marks' corners, read by the legend
@@ -73,7 +92,7 @@ struct MaMarks {
         bool operator==(const Mark&) const = default;
     };
     bool lines_drawn = false;
-    CurveSegments segments;
+    MaSegments segments;
     std::vector<Mark> marks;
     bool marks_done = false;
     bool operator==(const MaMarks&) const = default;

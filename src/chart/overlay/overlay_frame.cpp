@@ -25,9 +25,11 @@ OverlayColumns::OverlayColumns(const ChartView& v, int end_bar) {
     const ind::BarColumns all = disp_columns(v);
     const int rows = std::min(end_bar + 3, all.size());
     const int data = std::min(v.last_bar + 1, rows);
+    // The bars' rows, then 0 up to the last row.
     auto copy = [&](std::span<const float> from, std::vector<float>& to) {
-        to.assign(static_cast<std::size_t>(rows), 0.0f);
-        if (data > 0) std::copy_n(from.begin(), data, to.begin());
+        to.reserve(static_cast<std::size_t>(rows));
+        to.assign(from.begin(), from.begin() + std::max(data, 0));
+        to.resize(static_cast<std::size_t>(rows), 0.0f);
     };
     copy(all.open, open);
     copy(all.high, high);
@@ -54,26 +56,39 @@ double whole_even(double x) {
 
 TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     std::array<float, 10> v;
+    const ind::SeriesColumn& volume = b.view.volume;
+    if (i >= 9 && i < volume.rows) {
+        // Every row of the window in the column.
+        for (int k = 0; k < 10; ++k) v[static_cast<std::size_t>(k)] = volume[i - 9 + k];
+    } else {
+        for (int k = 0; k < 10; ++k) v[static_cast<std::size_t>(k)] = b.volume(i - 9 + k);
+    }
     // Volumes of whole numbers below 2^31 (as they come) leave every partial
     // sum whole: rounding it changes nothing.
     bool whole = true;
-    for (int k = 0; k < 10; ++k) {
-        const float x = b.volume(i - 9 + k);
-        v[static_cast<std::size_t>(k)] = x;
+    for (const float x : v)
         whole = whole && x >= 0 && x < 0x1p31f && static_cast<float>(static_cast<std::int32_t>(x)) == x;
-    }
-    const auto sum_step = [whole](double s) { return whole ? s : whole_even(s); };
-    double sum = 0;
-    for (const float x : v) sum = sum_step(sum + x);
     TenBarVolume out;
-    out.mean = whole_even(sum / 10);
-    const float spike = ind::single(2.5 * out.mean);
-    double rest = 0;
+    double sum = 0, rest = 0;
     int count = 0;
-    for (const float x : v) {
-        if (x >= spike) continue;
-        rest = sum_step(rest + x);
-        ++count;
+    if (whole) {
+        for (const float x : v) sum += x;
+        out.mean = whole_even(sum / 10);
+        const float spike = ind::single(2.5 * out.mean);
+        for (const float x : v) {
+            if (x >= spike) continue;
+            rest += x;
+            ++count;
+        }
+    } else {
+        for (const float x : v) sum = whole_even(sum + x);
+        out.mean = whole_even(sum / 10);
+        const float spike = ind::single(2.5 * out.mean);
+        for (const float x : v) {
+            if (x >= spike) continue;
+            rest = whole_even(rest + x);
+            ++count;
+        }
     }
     if (count > 0) out.calm = whole_even(rest / count);
     return out;

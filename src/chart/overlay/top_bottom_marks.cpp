@@ -11,12 +11,17 @@
 #include <span>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
 #include "indicators/chart_math.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 #include "ui/canvas.h"
@@ -83,8 +88,9 @@ private:
 
 // How a run works: `plain` works every value where a bar asks for it, as
 // the rules read (the KD of a bar written to the work rows at each ask, the
-// 20-bar means and the CCI's range summed afresh); otherwise each bar's
-// value is worked once for the run: the J values of the KDs from
+// 20-bar means and the CCI's range summed afresh); otherwise the top and
+// bottom passes test the next bar's turn before a bar's other steps, and
+// each bar's value is worked once for the run: the J values of the KDs from
 // WorkKdSeries::j_tails, eight bars side by side, with the work rows
 // written by the run's last KD when anything reads them, the CCI's 66-bar
 // range by a window's extremes.
@@ -295,8 +301,13 @@ private:
     int turn_bar(int i, bool top) {
         const float c0 = C(i), c1 = C(i - 1);
         if (top ? !(c0 < single(1.066 * c1)) : !(c0 > single(0.933 * c1))) return 0;
+        const bool turns = i == end_ || (top ? fall(i, 0.98f) : rise(i, 1.02f));
+        // The next bar's test first: it reads no row before the bar, and
+        // from bar 9 on the steps before it read none before row 0 (they
+        // fail only on a zero divisor, which skips the bar all the same).
+        if (once_ && !turns && i >= 9) return 0;
         if (!qualifies(i, top)) return 0;
-        if (i != end_ && !(top ? fall(i, 0.98f) : rise(i, 1.02f))) return 0;
+        if (!turns) return 0;
         load_j(i);
         if (!next_volume_ok(i)) return 0;
         const float r1 = ret(i + 1), s = slope(i), m = ma20(i);
@@ -536,21 +547,65 @@ float TopBottomCci::at(int bar) const {
     return places.at(static_cast<std::size_t>((n - 8) - (end_bar - bar)));
 }
 
+namespace {
+
+#if IND_HAS_WIDE_LANES
+// Four doubles rounded through float, as a single stores them.
+IND_TARGET_AVX2 inline __attribute__((always_inline)) __m256d through_float(__m256d v) {
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
+}
+
+// The windows of nine typical prices starting at t[j] .. t[j + 3], one a
+// lane, each taking the plain loop's steps on doubles and rounding through
+// float where it stores a single: the sum, the mean, the deviation (into
+// dev[j..]) and the window's value were it to have a deviation (value[j..]).
+IND_TARGET_AVX2 void cci_windows_4(const float* t, int j, float* value, float* dev) {
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d sum = _mm256_setzero_pd();
+    for (int q = 0; q < 9; ++q) sum = through_float(_mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(t + j + q))));
+    const __m256d mean = through_float(_mm256_div_pd(sum, _mm256_set1_pd(9.0)));
+    __m256d d = _mm256_setzero_pd();
+    for (int q = 0; q < 9; ++q) {
+        const __m256d x = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(t + j + q)), mean);
+        d = through_float(_mm256_add_pd(d, _mm256_andnot_pd(sign, x)));
+    }
+    d = through_float(_mm256_div_pd(d, _mm256_set1_pd(9.0)));
+    const __m256d last = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(t + j + 8)), mean);
+    _mm_storeu_ps(value + j, _mm256_cvtpd_ps(_mm256_div_pd(last, _mm256_mul_pd(d, _mm256_set1_pd(0.015)))));
+    _mm_storeu_ps(dev + j, _mm256_cvtpd_ps(d));
+}
+#endif
+
+}  // namespace
+
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     TopBottomCci out{from, end_bar, {0}};
     for (int bar = from - kCciBack; bar <= end_bar; ++bar)
         out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
     std::vector<float>& p = out.places;
     const int n = static_cast<int>(p.size()) - 1;
-    for (int j = 1; j <= n - 8; ++j) {
+    const auto at = [&](int q) -> float& { return p[static_cast<std::size_t>(q)]; };
+    int j = 1;
+#if IND_HAS_WIDE_LANES
+    // Window j reads places j..j + 8, none of them written yet (place j is
+    // written after it): every window's sums come from the typical prices,
+    // four windows side by side, and a window without deviation then
+    // repeats the value before it.
+    if (ind::kernel_lanes() != ind::Lanes::plain && n - 8 >= 4) {
+        const std::vector<float> typical = p;
+        std::vector<float> value(typical.size()), dev(typical.size());
+        for (; j + 3 <= n - 8; j += 4) cci_windows_4(typical.data(), j, value.data(), dev.data());
+        for (int q = 1; q < j; ++q)
+            at(q) = dev[static_cast<std::size_t>(q)] == 0 ? at(q - 1) : value[static_cast<std::size_t>(q)];
+    }
+#endif
+    for (; j <= n - 8; ++j) {
         float sum = 0;
-        for (int q = j; q <= j + 8; ++q) sum = single(double(sum) + p[static_cast<std::size_t>(q)]);
+        for (int q = j; q <= j + 8; ++q) sum = single(double(sum) + at(q));
         const float mean = single(sum / 9.0);
         float dev = 0;
-        for (int q = j; q <= j + 8; ++q)
-            dev = single(double(dev) + std::abs(double(p[static_cast<std::size_t>(q)]) - mean));
+        for (int q = j; q <= j + 8; ++q) dev = single(double(dev) + std::abs(double(at(q)) - mean));
         dev = single(dev / 9.0);
-        const auto at = [&](int q) -> float& { return p[static_cast<std::size_t>(q)]; };
         at(j) = dev == 0 ? at(j - 1) : single((double(at(j + 8)) - mean) / (double(dev) * 0.015));
     }
     return out;

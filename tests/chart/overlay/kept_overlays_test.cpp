@@ -108,7 +108,7 @@ TEST_F(KeptOverlays, KeptMovingAveragesAreTheAveragesWorkedAfresh) {
         EXPECT_TRUE(same_bits(k.ma_mark_pos, afresh.ma_mark_pos));
         EXPECT_EQ(k.deduct_on, afresh.deduct_on);
         EXPECT_EQ(k.lines_drawn, afresh.lines_drawn);
-        EXPECT_TRUE(same_segments(k.segments, afresh.segments));
+        EXPECT_TRUE(same_segments(k.segments.get(), afresh.segments.get()));
         EXPECT_EQ(k.marks.size(), afresh.marks.size());
         for (std::size_t m = 0; m < std::min(k.marks.size(), afresh.marks.size()); ++m) {
             EXPECT_EQ(k.marks[m].colour, afresh.marks[m].colour);
@@ -116,7 +116,8 @@ TEST_F(KeptOverlays, KeptMovingAveragesAreTheAveragesWorkedAfresh) {
         }
         EXPECT_EQ(k.marks_done, afresh.marks_done);
         EXPECT_TRUE(painted(chart::paint_ma_lines, marks) == afresh_pane);
-        const bool changed = !same_bits(afresh.ma_buf, last.ma_buf) || !same_segments(afresh.segments, last.segments) ||
+        const bool changed = !same_bits(afresh.ma_buf, last.ma_buf) ||
+                             !same_segments(afresh.segments.get(), last.segments.get()) ||
                              !same_bits(afresh.ma_mark_pos, last.ma_mark_pos);
         last = afresh;
         return changed;

@@ -56,6 +56,7 @@ TEST(TenBarVolume, IsTheMeanOfTheRoundedPartialSums) {
         {-0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         {3e9f, 2147483648.0f, 2147483520.0f, 5, 1e17f, 6, 7.5f, 9e15f, 1, 2, 3, 4},
         {120.4f, 99.6f, 1000.5f, 1001.5f, 15.5f, 16.5f, 17.5f, 18.5f, 3, 4, 5.5f, 6.5f, 250000.5f},
+        {8388607.5f, 8388608, 8388609, 4194303.5f, 16777216, 1, 2, 3, 4, 5, 6, 7, 8388606, 8388607},
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const chart::OverlayBars b = bars_of(cases[c]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "chart/overlay/top_bottom_marks.h"
 #include "chart/render/overlay_hooks.h"
+#include "indicators/simd_lanes.h"
 #include "overlay_fixture.h"
 
 namespace {
@@ -69,6 +71,41 @@ TEST(TopBottomCci, InPlaceWindowsOfNine) {
     EXPECT_NEAR(cci.at(150), 300, 0.01);
     EXPECT_EQ(cci.at(160), cci.at(159));  // the 109 left the window: flat again
     EXPECT_LT(cci.at(151), 0);
+}
+
+// The windows worked four side by side on wide lanes hold the plain
+// loop's bits: runs of equal prices (windows without deviation) among
+// moving ones, lists whose window count leaves a remainder or is too short
+// for the lanes.
+TEST(TopBottomCci, WideLanesHoldThePlainValues) {
+    const int n = 400;
+    std::vector<float> open(n), high(n), low(n), close(n), change(n, 0), vol(n, 1000);
+    std::uint32_t seed = 7;
+    float c = 50;
+    for (int k = 0; k < n; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        const bool flat = (k / 25) % 3 == 1;
+        if (!flat) c = std::max(1.0f, c + static_cast<float>(seed >> 8) / 16777216.0f * 3 - 1.45f);
+        close[k] = open[k] = c;
+        high[k] = flat ? c : c + static_cast<float>(seed % 97) / 50;
+        low[k] = flat ? c : c - static_cast<float>(seed % 89) / 60;
+    }
+    chart::OverlayBars b;
+    b.view = ind::bars_view(ind::BarColumns{open, high, low, close, change, vol}, n - 1);
+    b.last_bar = n - 1;
+    for (const auto& [from, end] : {std::pair{81, 399}, {100, 360}, {81, 91}, {81, 94}, {150, 236}, {120, 121}}) {
+        SCOPED_TRACE(std::to_string(from) + ".." + std::to_string(end));
+        ind::force_lanes(ind::Lanes::plain);
+        const chart::TopBottomCci plain = chart::top_bottom_cci(b, from, end);
+        ind::force_lanes(ind::Lanes::avx2);
+        const chart::TopBottomCci wide = chart::top_bottom_cci(b, from, end);
+        ind::unforce_lanes();
+        ASSERT_EQ(plain.places.size(), wide.places.size());
+        EXPECT_EQ(std::memcmp(plain.places.data(), wide.places.data(), plain.places.size() * sizeof(float)), 0);
+        int repeated = 0;  // windows without deviation
+        for (std::size_t q = 2; q < plain.places.size() - 8; ++q) repeated += plain.places[q] == plain.places[q - 1];
+        EXPECT_GT(repeated, 0);
+    }
 }
 
 TEST_F(TopBottomMarks, TopPassMarks) {

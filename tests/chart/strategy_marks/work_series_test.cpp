@@ -353,32 +353,33 @@ TEST(WorkKdSeries, TakingChangedColumnsReadsAsASeriesMadeOfThem) {
              for (std::vector<float>* c : {&s.o, &s.h, &s.l, &s.c, &s.chg, &s.v}) c->resize(240);
          }},
     };
-    for (const Case& c : cases) {
-        Series s(300);
-        for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
-        WorkKdSeries kept(s.cols(), 12);
-        SigRows before{};
-        kept(before, 292);      // runs bars 292..299 together
-        kept.j_tails(24, 299);  // and the run the tails end on
-        c.change(s);
-        kept.update(s.cols(), c.from);
-        const WorkKdSeries fresh(s.cols(), 12);
-        const auto kept_tails = kept.j_tails(24, s.cols().size() - 1),
-                   fresh_tails = fresh.j_tails(24, s.cols().size() - 1);
-        for (std::size_t i = 0; i < fresh_tails.size(); ++i) {
-            ASSERT_EQ(kept_tails[i].has_value(), fresh_tails[i].has_value()) << c.name << " " << i;
-            if (fresh_tails[i]) {
-                ASSERT_EQ(std::memcmp(&*kept_tails[i], &*fresh_tails[i], sizeof(WorkKdSeries::JTail)), 0)
-                    << c.name << " " << i;
+    for (const Case& c : cases)
+        for (const bool all_read : {true, false}) {
+            Series s(300);
+            for (int i = 170; i < 190; ++i) s.h[i] = s.l[i] = s.c[i] = 40;
+            WorkKdSeries kept(s.cols(), 12);
+            SigRows before{};
+            kept(before, 292);                    // runs bars 292..299 together
+            if (all_read) kept.j_tails(24, 299);  // and the run the tails end on (else the older bars are read later)
+            c.change(s);
+            kept.update(s.cols(), c.from);
+            const WorkKdSeries fresh(s.cols(), 12);
+            const auto kept_tails = kept.j_tails(24, s.cols().size() - 1),
+                       fresh_tails = fresh.j_tails(24, s.cols().size() - 1);
+            for (std::size_t i = 0; i < fresh_tails.size(); ++i) {
+                ASSERT_EQ(kept_tails[i].has_value(), fresh_tails[i].has_value()) << c.name << " " << i;
+                if (fresh_tails[i]) {
+                    ASSERT_EQ(std::memcmp(&*kept_tails[i], &*fresh_tails[i], sizeof(WorkKdSeries::JTail)), 0)
+                        << c.name << " " << i;
+                }
+            }
+            for (int bar = s.cols().size() - 1; bar >= 1; --bar) {
+                SigRows a{}, b{};
+                kept(a, bar);
+                fresh(b, bar);
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name << " bar " << bar;
             }
         }
-        for (int bar = s.cols().size() - 1; bar >= 1; --bar) {
-            SigRows a{}, b{};
-            kept(a, bar);
-            fresh(b, bar);
-            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name << " bar " << bar;
-        }
-    }
 }
 
 // The once-worked CCI windows must give every row calc_work_cci leaves:
