@@ -71,25 +71,19 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     TenBarVolume out;
     double sum = 0, rest = 0;
     int count = 0;
-    if (whole) {
-        for (const float x : v) sum += x;
+    // Partial sums rounded by `round` (whole volumes sum to whole numbers).
+    const auto walk = [&](auto round) {
+        for (const float x : v) sum = round(sum + x);
         out.mean = whole_even(sum / 10);
         const float spike = ind::single(2.5 * out.mean);
         for (const float x : v) {
             if (x >= spike) continue;
-            rest += x;
+            rest = round(rest + x);
             ++count;
         }
-    } else {
-        for (const float x : v) sum = whole_even(sum + x);
-        out.mean = whole_even(sum / 10);
-        const float spike = ind::single(2.5 * out.mean);
-        for (const float x : v) {
-            if (x >= spike) continue;
-            rest = whole_even(rest + x);
-            ++count;
-        }
-    }
+    };
+    if (whole) walk([](double s) { return s; });
+    else walk(whole_even);
     if (count > 0) out.calm = whole_even(rest / count);
     return out;
 }
