@@ -67,7 +67,8 @@ void emplace_row(std::vector<StockRow>& rows, std::string_view key, int date, co
     if (index && !breadth_empty)
         breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(value(kBreadth))),
                                               static_cast<std::int64_t>(std::nearbyint(value(kBreadth + 1)))};
-    rows.emplace_back(std::string(key), date, inout, inout_empty, chips, balances, chips_empty, breadth, breadth_empty);
+    rows.push_back(
+        StockRow{std::string(key), date, inout, inout_empty, chips, balances, chips_empty, breadth, breadth_empty});
 }
 
 // The rows of `code`'s table by stk_date, those after `where` (empty: all).
