@@ -36,14 +36,15 @@ bool is_numeric(std::string_view text);
 // The helpers below are called for each value of a series, so they are
 // inline.
 
-// Nearest whole number, halves to even. Non-finite values are returned as is.
+// Nearest whole number, halves to even. Below 2^52 in size, adding and
+// taking away 2^52 rounds to a whole number with halves to even (the default
+// rounding); a fraction rounded to zero gives +0. Larger values are whole
+// already; they, zeros (with their sign), infinities and NaNs are returned
+// as is.
 inline double round_even(double x) {
-    if (!std::isfinite(x)) return x;
-    const double f = std::floor(x);
-    const double diff = x - f;
-    if (diff > 0.5) return f + 1.0;
-    if (diff < 0.5) return f;
-    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+    constexpr double kWhole = 0x1p52;
+    if (!(std::abs(x) < kWhole) || x == 0) return x;
+    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
 }
 
 // Truncation toward zero.

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 using namespace common;
 
@@ -57,6 +62,57 @@ TEST(Numbers, RoundingTruncationAndFloorStayApart) {
         EXPECT_EQ(round_even(c.x), c.even);
         EXPECT_EQ(fix(c.x), c.fixed);
         EXPECT_EQ(int_floor(c.x), c.floored);
+    }
+}
+
+// The rounding by 2^52 against the rule by floor and parity, bit for bit
+// (the sign of a zero too): halves and their neighbours, the edges around
+// 2^52 and 2^53, the smallest values, zeros, infinities, NaN, and values of
+// every size.
+TEST(Numbers, RoundEvenIsTheFloorAndParityRuleBitForBit) {
+    const auto by_floor = [](double x) {
+        if (!std::isfinite(x)) return x;
+        const double f = std::floor(x);
+        const double diff = x - f;
+        if (diff > 0.5) return f + 1.0;
+        if (diff < 0.5) return f;
+        return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+    };
+    std::vector<double> xs = {0.0,
+                              -0.0,
+                              0.5,
+                              -0.5,
+                              0.49999999999999994,
+                              -0.49999999999999994,
+                              std::numeric_limits<double>::denorm_min(),
+                              -std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::min(),
+                              0x1p52,
+                              -0x1p52,
+                              0x1p52 - 0.5,
+                              -0x1p52 + 0.5,
+                              0x1p52 - 1.5,
+                              0x1p52 + 1,
+                              0x1p53,
+                              0x1p53 + 2,
+                              -0x1p53,
+                              std::numeric_limits<double>::max(),
+                              -std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (int k = -2000; k <= 2000; ++k) {
+        const double half = k + 0.5;
+        xs.insert(xs.end(), {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300), k / 3.0, k * 1e-3});
+    }
+    std::mt19937_64 random(20261230);
+    for (int i = 0; i < 20000; ++i) {
+        const double mantissa = std::uniform_real_distribution<double>(-1, 1)(random);
+        xs.push_back(std::ldexp(mantissa, std::uniform_int_distribution<int>(-60, 60)(random)));
+    }
+    for (const double x : xs) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(round_even(x)), std::bit_cast<std::uint64_t>(by_floor(x)));
     }
 }
 
