@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/file_version.h"
+#include "platform/lookup_scope.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -136,7 +137,40 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
     return std::nullopt;
 }
 
+// The components looked up within this thread's open scopes: the folder
+// and the name asked for, and the entry found or nothing.
+struct ScopeLookups {
+    static constexpr std::size_t kEntries = 256;
+    int depth = 0;
+    std::unordered_map<std::string, std::optional<fs::path>> entries;
+};
+
+ScopeLookups& scope_lookups() {
+    thread_local ScopeLookups lookups;
+    return lookups;
+}
+
+std::optional<fs::path> look_up(const fs::path& dir, const std::string& name) {
+    ScopeLookups& s = scope_lookups();
+    if (s.depth == 0) return find_entry(dir, name);
+    std::string key = dir.native();
+    key.push_back('\0');
+    key += name;
+    if (auto it = s.entries.find(key); it != s.entries.end()) return it->second;
+    std::optional<fs::path> found = find_entry(dir, name);
+    if (s.entries.size() >= ScopeLookups::kEntries) s.entries.clear();
+    s.entries.emplace(std::move(key), found);
+    return found;
+}
+
 }  // namespace
+
+LookupScope::LookupScope() { ++scope_lookups().depth; }
+
+LookupScope::~LookupScope() {
+    ScopeLookups& s = scope_lookups();
+    if (--s.depth == 0) s.entries.clear();
+}
 
 void DriveMap::set(char letter, fs::path dir) {
     int i = letter_index(letter);
@@ -260,7 +294,7 @@ fs::path native_path(std::string_view win_path) {
     bool found = true;  // every component so far exists on disk
     for (const auto& part : parts) {
         if (found) {
-            if (std::optional<fs::path> entry = find_entry(result, part)) {
+            if (std::optional<fs::path> entry = look_up(result, part)) {
                 result = *entry;
                 continue;
             }

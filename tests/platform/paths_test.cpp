@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/lookup_scope.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -67,6 +68,37 @@ TEST_F(PathsTest, ALookupAgainFindsWhatTheFolderHoldsNow) {
     EXPECT_EQ(path(), c / "TOVEK/Signal.Inf");
     fs::remove(c / "TOVEK/Signal.Inf");
     EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+}
+
+// Within a lookup scope a component is looked for once: what the folder
+// gains, loses or renames meanwhile is seen at the first lookup after the
+// outermost scope, and a lookup on another thread looks at the disk.
+TEST_F(PathsTest, AScopeLooksEachComponentUpOnceAndTheNextLookupAfterItSeesTheFolderAsItIsNow) {
+    const auto path = [] { return platform::native_path("C:\\tovek\\signal.inf"); };
+    const auto other_thread = [&] {
+        fs::path p;
+        std::thread([&] { p = path(); }).join();
+        return p;
+    };
+    {
+        const platform::LookupScope scope;
+        EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+        c.write("TOVEK/SIGNAL.INF", "x");
+        {
+            const platform::LookupScope inner;
+            EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+        }
+        EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+        EXPECT_EQ(other_thread(), c / "TOVEK/SIGNAL.INF");
+    }
+    EXPECT_EQ(path(), c / "TOVEK/SIGNAL.INF");
+    {
+        const platform::LookupScope scope;
+        EXPECT_EQ(path(), c / "TOVEK/SIGNAL.INF");
+        fs::rename(c / "TOVEK", c / "Tovek");
+        EXPECT_EQ(path(), c / "TOVEK/SIGNAL.INF");
+    }
+    EXPECT_EQ(path(), c / "Tovek/SIGNAL.INF");
 }
 
 // A native path is shown as the Windows path that maps to it; one on no

@@ -13,6 +13,7 @@
 #include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
+#include "platform/lookup_scope.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
 
@@ -101,9 +102,11 @@ void run(f_pan& w, ChartState& s, Sequence seq) {
 }
 
 // Runs work as a sequence: sequences asked for meanwhile wait for its end
-// and then run, each once.
+// and then run, each once. The folders and settings files a sequence looks
+// up stay as they are within it: each is looked for once a sequence.
 template <class Fn>
 void run_guarded(f_pan& w, ChartState& s, Fn&& work) {
+    const platform::LookupScope lookups;
     g_running = true;
     struct Reset {
         ~Reset() {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,10 +14,13 @@
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "chart/chart_state.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "data/db/folders.h"
+#include "support/data_folder.h"
 #include "ui/form.h"
 #include "ui_support/harness.h"
 
@@ -121,6 +126,26 @@ TEST_F(Redraw, RedrawAskedForDuringAPanesRepaintRunsAfterIt) {
     EXPECT_EQ(order[1], "legend2");  // the pane finished first
     EXPECT_EQ(std::count(order.begin(), order.end(), "tec2"), 2);
     EXPECT_FALSE(chart::redraw_running());
+}
+
+// A sequence looks each file of the data folder up once; the next sequence
+// finds what the folder holds then: here a file made meanwhile, its name in
+// another case.
+TEST_F(Redraw, ASequenceLooksAFileUpOnceAndTheNextFindsItAsTheFolderHoldsItThen) {
+    test_support::DataFolder folder{false};
+    std::vector<std::filesystem::path> seen;
+    const auto sequence = [&](const std::function<void()>& meanwhile) {
+        chart::run_pane_repaint(w, chart::chart_state(), [&] {
+            seen.push_back(chart::data_file("signal.inf"));
+            meanwhile();
+            seen.push_back(chart::data_file("signal.inf"));
+        });
+    };
+    sequence([&] { folder.write_file("SIGNAL.INF", "1\r\n"); });
+    sequence([] {});
+    const std::filesystem::path dir = db::folders().native_data;
+    EXPECT_EQ(seen, (std::vector<std::filesystem::path>{dir / "signal.inf", dir / "signal.inf", dir / "SIGNAL.INF",
+                                                        dir / "SIGNAL.INF"}));
 }
 
 TEST_F(Redraw, FailingStepIsReportedAndTheOthersRun) {
