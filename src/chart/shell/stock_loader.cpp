@@ -483,7 +483,7 @@ struct HeldTail {
     };
     explicit HeldTail(const StockRowCells& row_cells, std::size_t own_count) {
         for (std::size_t c = 0; c < row_cells.at.size(); ++c) {
-            if (static_cast<std::size_t>(row_cells.at[c]) >= own_count) continue;
+            if (row_cells.at[c] < 0 || static_cast<std::size_t>(row_cells.at[c]) >= own_count) continue;
             columns.push_back(static_cast<int>(c));
             own.push_back(row_cells.at[c]);
         }
@@ -678,6 +678,32 @@ std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& c
     const std::size_t held = tail.held();
     if (held == 0) return out;
     out.reserve(held);
+    std::array<double, kStockRowColumns> values{};
+    // The row of held row k from its tail cells (and the second statement's).
+    const auto add = [&](std::size_t k, const db::NumberRows* q) {
+        const std::size_t at = tail.slot(k);
+        const HeldTail::Day& d = tail.days[at];
+        const double* own = tail.cells.data() + at * tail.own.size();
+        for (std::size_t i = 0; i < tail.columns.size(); ++i)
+            values[static_cast<std::size_t>(tail.columns[i])] = own[i];
+        std::uint32_t nulls = 0;
+        if (q != nullptr) {
+            const double* v = q->cells();
+            for (std::size_t c = 0; c < cells.at.size(); ++c) {
+                const int cell = cells.at[c] - static_cast<int>(own_count);
+                if (cell < 0) continue;
+                values[c] = v[cell];
+                // An empty cell reads as 0; only a row with one asks which.
+                if (q->null_at() >= 0 && v[cell] == 0 && q->is_null(cell)) nulls |= std::uint32_t{1} << c;
+            }
+        }
+        add_stock_row(out, std::string_view(d.key, sizeof d.key), d.date, values, nulls, cells);
+    };
+    // The builder's cells hold every column the rows take.
+    if (cells.numbers.empty()) {
+        for (std::size_t k = 0; k < held; ++k) add(k, nullptr);
+        return out;
+    }
     const HeldTail::Day& first = tail.days[tail.slot(0)];
     const std::string table = db::quote_name(code);
     const std::string rest =
@@ -685,27 +711,12 @@ std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& c
                  : "from " + table + " where stk_date >= ? order by stk_date";
     db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest,
                      {std::string_view(first.key, sizeof first.key)});
-    std::array<double, kStockRowColumns> values{};
     std::size_t k = 0;
     while (k < held && q.next()) {
-        const std::size_t at = tail.slot(k);
-        const HeldTail::Day& d = tail.days[at];
-        const std::string_view key = q.text(0);
+        const HeldTail::Day& d = tail.days[tail.slot(k)];
         // In the table's order a row the pass left out (up to 800101) may lie among them.
-        if (key != std::string_view(d.key, sizeof d.key)) continue;
-        const double* own = tail.cells.data() + at * tail.own.size();
-        for (std::size_t i = 0; i < tail.columns.size(); ++i)
-            values[static_cast<std::size_t>(tail.columns[i])] = own[i];
-        const double* v = q.cells();
-        std::uint32_t nulls = 0;
-        for (std::size_t c = 0; c < cells.at.size(); ++c) {
-            const int cell = cells.at[c] - static_cast<int>(own_count);
-            if (cell < 0) continue;
-            values[c] = v[cell];
-            // An empty cell reads as 0; only a row with one asks which.
-            if (q.null_at() >= 0 && v[cell] == 0 && q.is_null(cell)) nulls |= std::uint32_t{1} << c;
-        }
-        add_stock_row(out, key, d.date, values, nulls, cells.index);
+        if (q.text(0) != std::string_view(d.key, sizeof d.key)) continue;
+        add(k, &q);
         ++k;
     }
     if (k < held) throw db::Error("the day rows changed between two reads of one state");
@@ -748,7 +759,8 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
     held.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(top, 0, kHeldStockRows)));
     std::optional<db::NumberRows> newest;
     try {
-        newest.emplace(user, texts, q.numbers + ", " + cells.numbers, newest_rows, params);
+        newest.emplace(user, texts, cells.numbers.empty() ? q.numbers : q.numbers + ", " + cells.numbers, newest_rows,
+                       params);
         take.cells = &cells;
         take.rows = &held;
         take.early = &early;
@@ -763,6 +775,7 @@ bool read_in_table_order(db::Connection& user, const std::string& code, const Da
     }
     rows.code = code;
     rows.table = true;
+    rows.by_rowid = true;
     if (!rows.failure.empty()) return true;
     // The rows met before the newest are older than those kept, and so are
     // those up to 800101 (they come first, by stk_date).
@@ -794,7 +807,8 @@ void read_load_rows(db::Connection& user, const std::string& code, const std::op
         return;
     }
     const DayQuery& q = day_query(builder.columns());
-    const StockRowCells cells = stock_row_cells(code, q.names);
+    // The chip cells only the chip pane reads are left for it (read_chip_rows()).
+    const StockRowCells cells = stock_row_cells(code, q.names, false);
     if (!unordered_tables().has(code) && read_in_table_order(user, code, q, cells, builder, rows)) return;
     HeldTail tail(cells, q.names.size());
     // The statements read one state of the table: a third one stays on its
@@ -805,6 +819,7 @@ void read_load_rows(db::Connection& user, const std::string& code, const std::op
     if (tail.count == 0) return;  // no days: the load fails
     rows.code = code;
     rows.table = true;
+    rows.by_rowid = in_table_order;
     try {
         std::vector<StockRow> held = held_stock_rows(user, code, tail, cells, q.names.size(), in_table_order);
         rows.older = tail.count > kHeldStockRows;

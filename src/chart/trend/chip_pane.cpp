@@ -105,6 +105,7 @@ void load_chip_day_rows(ChartState& s, int from) {
         hold_view_rows(s.stock_rows, s);
         const StockRows& t = s.stock_rows;
         if (t.of(*code)) {
+            hold_chip_rows(s.stock_rows, *first_key, *last_key);
             // The rows dated first_key .. last_key.
             int k = t.at_or_before(*first_key);
             if (k < 0 || t.rows[static_cast<std::size_t>(k)].key != *first_key) ++k;

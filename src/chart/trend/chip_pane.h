@@ -23,8 +23,9 @@
 // rising and falling change-bar colours, and "1" to draw the change bars.
 //
 // Rows: in the day period the rows of the stock's day table that its load
-// read (trend/stock_rows.h), taken for the dates of the view's bars
-// (first_bar - 1 .. end_bar) and matched to the bars by date; a bar without
+// kept (trend/stock_rows.h), taken for the dates of the view's bars
+// (first_bar - 1 .. end_bar), their chip cells read when the pane first
+// takes them (hold_chip_rows()), and matched to the bars by date; a bar without
 // a row has no flows and keeps the balances of the bar before. They are
 // taken again when recalc_flag is set or the view's code or dates change. Week and month periods take the chip series
 // the stock load built. Minute periods, and views of more than 831 bars, show the title only.

@@ -39,21 +39,40 @@ std::vector<std::string> row_columns(const std::string& code) {
     return out;
 }
 
+// The chip values the chip pane alone reads, by their place in a row's
+// chips (the rest, ts_ch_baln, out_qty and in_qty, are read with every row),
+// and those columns with the balances after them.
+constexpr int kLaterChips[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12};
+constexpr const char* kLaterNumbers =
+    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, b_buy, n_buy, b_sale, n_sale, "
+    "f_baln, t_baln, s_baln, m_baln";
+
+// Whether chip value c is read with every row.
+constexpr bool chip_read_now(int c) { return c == 6 || c == 10 || c == 13; }
+
+// A chip value from its column's value: the sell sides (11..13) negative.
+float chip_value(int c, double v) { return ind::single_lanes(c >= 11 ? -v : v); }
+
 // Adds the row of `key` from the values of the row's columns (row_columns()):
 // value(c) is the value of column c, read once each (the breadth columns
-// only for the index); bit c of `nulls` says column c is empty. The row is
-// made in place from its members, so that it is not cleared first.
+// only for the index, the chip columns the chip pane alone reads only with
+// `with_chips`); bit c of `nulls` says column c is empty. The row is made in
+// place from its members, so that it is not cleared first.
 template <class Value>
 void emplace_row(std::vector<StockRow>& rows, std::string_view key, int date, const Value& value, std::uint32_t nulls,
-                 bool index) {
+                 bool index, bool with_chips) {
     // single_lanes() gives single()'s floats, and runs the values several at a time.
     std::array<float, 5> inout;
     for (int c = 0; c < 5; ++c) inout[static_cast<std::size_t>(c)] = ind::single_lanes(value(kInout + c));
-    std::array<float, 14> chips;
-    for (int c = 0; c < 11; ++c) chips[static_cast<std::size_t>(c)] = ind::single_lanes(value(kChips + c));
-    for (int c = 11; c < 14; ++c) chips[static_cast<std::size_t>(c)] = ind::single_lanes(-value(kChips + c));
-    std::array<float, 4> balances;
-    for (int c = 0; c < 4; ++c) balances[static_cast<std::size_t>(c)] = ind::single_lanes(value(kBalances + c));
+    std::array<float, 14> chips{};
+    std::array<float, 4> balances{};
+    if (with_chips) {
+        for (int c = 0; c < 14; ++c) chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
+        for (int c = 0; c < 4; ++c) balances[static_cast<std::size_t>(c)] = ind::single_lanes(value(kBalances + c));
+    } else {
+        for (int c = 0; c < 14; ++c)
+            if (chip_read_now(c)) chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
+    }
     const auto empty = [&](int c) { return ((nulls >> c) & 1U) != 0; };
     bool inout_empty = false, chips_empty = false;
     if (nulls != 0) {
@@ -67,18 +86,19 @@ void emplace_row(std::vector<StockRow>& rows, std::string_view key, int date, co
     if (index && !breadth_empty)
         breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(value(kBreadth))),
                                               static_cast<std::int64_t>(std::nearbyint(value(kBreadth + 1)))};
-    rows.push_back(
-        StockRow{std::string(key), date, inout, inout_empty, chips, balances, chips_empty, breadth, breadth_empty});
+    rows.push_back(StockRow{std::string(key), date, inout, inout_empty, chips, balances, chips_empty, !with_chips,
+                            breadth, breadth_empty});
 }
 
-// The rows of `code`'s table by stk_date, those after `where` (empty: all).
+// The rows of `code`'s table by stk_date, those after `where` (empty: all);
+// without `chips` the chip cells only the chip pane reads are left out.
 std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& where,
-                                const db::Params& params) {
+                                const db::Params& params, bool chips = true) {
     std::string rest = "from " + day_table_name(code);
     if (!where.empty()) rest += " where " + where;
     rest += " order by stk_date";
     std::vector<StockRow> out;
-    const StockRowCells cells = stock_row_cells(code, {});
+    const StockRowCells cells = stock_row_cells(code, {}, chips);
     db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest, params);
     while (q.next()) {
         const std::string_view key = q.text(0);
@@ -89,11 +109,20 @@ std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, c
 
 }  // namespace
 
-StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own) {
+StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own, bool chips) {
     StockRowCells out;
     out.index = is_index(code);
+    out.chips = chips;
     std::vector<std::string> read = own;
-    for (const std::string& name : row_columns(code)) {
+    const std::vector<std::string> columns = row_columns(code);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string& name = columns[c];
+        const int at = static_cast<int>(c);
+        if (!chips &&
+            ((at >= kChips && at < kBalances && !chip_read_now(at - kChips)) || (at >= kBalances && at < kBreadth))) {
+            out.at.push_back(-1);
+            continue;
+        }
         // A column of the caller's own is taken from its cell; the rest are
         // added once each.
         const auto it = std::find(own.begin(), own.end(), name);
@@ -114,9 +143,10 @@ StockRowCells stock_row_cells(const std::string& code, const std::vector<std::st
 }
 
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
-                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index) {
+                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls,
+                   const StockRowCells& cells) {
     emplace_row(
-        rows, key, date, [&](int c) { return values[static_cast<std::size_t>(c)]; }, nulls, index);
+        rows, key, date, [&](int c) { return values[static_cast<std::size_t>(c)]; }, nulls, cells.index, cells.chips);
 }
 
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
@@ -128,7 +158,7 @@ void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, 
     // An empty cell reads as 0; only a row with one asks which.
     if (q.null_at() >= 0) {
         for (std::size_t c = 0; c < n; ++c) {
-            if (v[at[c]] == 0 && q.is_null(at[c])) nulls |= std::uint32_t{1} << c;
+            if (at[c] >= 0 && v[at[c]] == 0 && q.is_null(at[c])) nulls |= std::uint32_t{1} << c;
         }
     }
     // The cells name every column a row takes (the breadth ones for the
@@ -136,23 +166,24 @@ void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, 
     // them 0.
     if (n >= static_cast<std::size_t>(cells.index ? kStockRowColumns : kBreadth)) {
         emplace_row(
-            rows, key, date, [&](int c) { return v[at[c]]; }, nulls, cells.index);
+            rows, key, date, [&](int c) { return v[at[c]]; }, nulls, cells.index, cells.chips);
         return;
     }
     std::array<double, kStockRowColumns> values{};
-    for (std::size_t c = 0; c < n; ++c) values[c] = v[at[c]];
-    add_stock_row(rows, key, date, values, nulls, cells.index);
+    for (std::size_t c = 0; c < n; ++c)
+        if (at[c] >= 0) values[c] = v[at[c]];
+    add_stock_row(rows, key, date, values, nulls, cells);
 }
 
 namespace {
 
 // The rows dated up to `key` (`before`: before it), the empty dates first.
 std::vector<StockRow> read_rows_up_to(db::Connection& user, const std::string& code, const std::string& key,
-                                      bool before) {
+                                      bool before, bool chips) {
     // The empty dates sort first. Each part is a search of the date index,
     // where "is null or <=" would walk all of it.
-    std::vector<StockRow> out = read_rows(user, code, "stk_date is null", {});
-    std::vector<StockRow> dated = read_rows(user, code, before ? "stk_date < ?" : "stk_date <= ?", {key});
+    std::vector<StockRow> out = read_rows(user, code, "stk_date is null", {}, chips);
+    std::vector<StockRow> dated = read_rows(user, code, before ? "stk_date < ?" : "stk_date <= ?", {key}, chips);
     if (out.empty()) return dated;
     out.reserve(out.size() + dated.size());
     for (StockRow& r : dated) out.push_back(std::move(r));
@@ -162,14 +193,14 @@ std::vector<StockRow> read_rows_up_to(db::Connection& user, const std::string& c
 }  // namespace
 
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
-    return read_rows_up_to(user, code, key, false);
+    return read_rows_up_to(user, code, key, false, false);
 }
 
 void read_older_stock_rows(StockRows& rows, db::Connection& user) {
     if (!rows.older || !rows.failure.empty() || rows.rows.empty()) return;
     rows.older = false;  // read once, whatever comes of it
     try {
-        std::vector<StockRow> out = read_rows_up_to(user, rows.code, rows.rows.front().key, true);
+        std::vector<StockRow> out = read_rows_up_to(user, rows.code, rows.rows.front().key, true, true);
         out.reserve(out.size() + rows.rows.size());
         for (StockRow& r : rows.rows) out.push_back(std::move(r));
         rows.rows = std::move(out);
@@ -210,6 +241,84 @@ void hold_view_rows(StockRows& rows, const ChartView& view) {
         rows.older = false;
         rows.rows.clear();
         rows.failure = db::logged_message(e);
+    }
+}
+
+namespace {
+
+// The kept rows dated first_key .. last_key, as [first, end).
+std::pair<std::size_t, std::size_t> dated_rows(const StockRows& rows, const std::string& first_key,
+                                               const std::string& last_key) {
+    int first = rows.at_or_before(first_key);
+    if (first < 0 || rows.rows[static_cast<std::size_t>(first)].key != first_key) ++first;
+    const int end = std::max(first, rows.at_or_before(last_key) + 1);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(end)};
+}
+
+bool chips_wanted(const StockRows& rows, const std::string& first_key, const std::string& last_key) {
+    const auto [first, end] = dated_rows(rows, first_key, last_key);
+    return std::any_of(rows.rows.begin() + static_cast<std::ptrdiff_t>(first),
+                       rows.rows.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](const StockRow& r) { return r.chips_later; });
+}
+
+[[noreturn]] void chips_failed(StockRows& rows, const std::exception& e) {
+    rows.chips_failure = db::logged_message(e);
+    throw std::runtime_error(rows.chips_failure);
+}
+
+}  // namespace
+
+void read_chip_rows(StockRows& rows, db::Connection& user, const std::string& first_key, const std::string& last_key) {
+    if (!rows.chips_failure.empty()) throw std::runtime_error(rows.chips_failure);
+    const auto [first, end] = dated_rows(rows, first_key, last_key);
+    std::vector<StockRow*> wanted;
+    for (std::size_t i = first; i < end; ++i)
+        if (rows.rows[i].chips_later) wanted.push_back(&rows.rows[i]);
+    if (wanted.empty()) return;
+    try {
+        const std::string table = day_table_name(rows.code);
+        const std::string rest =
+            rows.by_rowid ? "from " + table + " where rowid >= (select rowid from " + table + " where stk_date = ?)"
+                          : "from " + table + " where stk_date >= ? and stk_date <= ? order by stk_date";
+        db::Params params{wanted.front()->key};
+        if (!rows.by_rowid) params.emplace_back(wanted.back()->key);
+        db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, kLaterNumbers, rest, params);
+        std::size_t k = 0;
+        while (k < wanted.size() && q.next()) {
+            StockRow& r = *wanted[k];
+            const std::string_view key = q.text(0);
+            if (key != r.key) {
+                // In the table's order the rows the load left out (up to
+                // 800101) may lie among them; by date a row written since.
+                if (rows.by_rowid || key < r.key) continue;
+                break;
+            }
+            const double* v = q.cells();
+            for (std::size_t i = 0; i < std::size(kLaterChips); ++i)
+                r.chips[static_cast<std::size_t>(kLaterChips[i])] = chip_value(kLaterChips[i], v[i]);
+            for (std::size_t i = 0; i < r.balances.size(); ++i)
+                r.balances[i] = ind::single_lanes(v[std::size(kLaterChips) + i]);
+            // Every cell read is a chip cell: an empty one marks the row.
+            if (q.null_at() >= 0) r.chips_empty = true;
+            r.chips_later = false;
+            ++k;
+        }
+        if (k < wanted.size()) throw std::runtime_error("無法載入股票 " + rows.code + "：日資料已變更，請重新載入!!");
+    } catch (const std::exception& e) {
+        chips_failed(rows, e);
+    }
+}
+
+void hold_chip_rows(StockRows& rows, const std::string& first_key, const std::string& last_key) {
+    if (!rows.chips_failure.empty()) throw std::runtime_error(rows.chips_failure);
+    if (!chips_wanted(rows, first_key, last_key)) return;
+    try {
+        auto user = db::open_db(db::Database::user);
+        read_chip_rows(rows, user, first_key, last_key);
+    } catch (const std::exception& e) {
+        if (!rows.chips_failure.empty()) throw;
+        chips_failed(rows, e);  // user.fan could not be opened
     }
 }
 

@@ -14,6 +14,12 @@
 // them has the older rows read once, whole, when it is drawn
 // (hold_view_rows()), and then draws what a load of all rows draws.
 //
+// The rows a load keeps leave out the chip cells only the chip pane reads
+// (all but ts_ch_baln, out_qty and in_qty): the chip pane has them read, for
+// the rows it reaches, when it first draws those rows (hold_chip_rows(),
+// which then opens user.fan, as the week and month chips are read when their
+// pane first asks).
+//
 // A row with an empty cell among the columns a drawing takes is kept with
 // that cell marked, and the drawing that reaches it fails as a read of the
 // row would (the load itself does not fail). A read that fails keeps its
@@ -53,6 +59,10 @@ struct StockRow {
     std::array<float, 14> chips{};
     std::array<float, 4> balances{};
     bool chips_empty = false;  // one of the 18 is empty
+    // The load left out the chip cells but ts_ch_baln, out_qty and in_qty:
+    // they read 0 until read_chip_rows() reads them (chips_empty says only
+    // whether one of those three is empty).
+    bool chips_later = false;
     // h1_u and h1_d of "000"; nothing when either is empty (or another table)
     std::optional<std::array<std::int64_t, 2>> breadth;
     bool breadth_empty = false;  // "000": h1_u or h1_d is empty
@@ -64,6 +74,8 @@ struct StockRows {
     std::string failure;         // the read's failure; empty when it was read
     std::vector<StockRow> rows;  // by stk_date, oldest first
     bool older = false;          // the table has rows before rows.front() that are not read yet
+    bool by_rowid = false;       // the load's rows came in the table's order, which is their date order
+    std::string chips_failure;   // a failed read of the chip cells the load left out
 
     // Whether these are the rows of `code`'s table as a drawing asks for
     // them; throws std::runtime_error with the read's failure.
@@ -85,19 +97,24 @@ StockRows read_stock_rows(db::Connection& user, const std::string& code);
 // from (kStockRowColumns of them, the last two the index's); the row of
 // those columns' values (`nulls`: bit c, column c is empty); and the rows its
 // pass leaves out, those whose stk_date is empty or not after `key`, by
-// stk_date (they come before the others).
+// stk_date (they come before the others). Without `chips` the chip cells
+// only the chip pane reads are left out (their `at` is -1), and the rows
+// added are left for read_chip_rows().
 inline constexpr int kStockRowColumns = 25;
 struct StockRowCells {
     std::string numbers;  // the columns added after its own, comma separated
-    std::vector<int> at;  // the number cell of each of the row's columns
+    std::vector<int> at;  // the number cell of each of the row's columns (-1: left out)
     bool index = false;   // the breadth columns are among them ("000")
+    bool chips = true;    // the chip cells are among them
 };
-StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
+StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own, bool chips = true);
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date,
-                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, bool index);
+                   const std::array<double, kStockRowColumns>& values, std::uint32_t nulls, const StockRowCells& cells);
 // The same from the current row of `q`, whose number cells `cells.at` names.
 void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
                    const StockRowCells& cells);
+// The rows dated up to `key`, the empty dates first, without the chip cells
+// only the chip pane reads.
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
 
 // Reads the rows before the oldest kept one when the table has more (`older`)
@@ -111,6 +128,17 @@ void read_older_stock_rows(StockRows& rows, db::Connection& user);
 // period (the chip pane) or for the index (its breadth marks) those of its
 // first bar and the bar before it.
 void hold_view_rows(StockRows& rows, const ChartView& view);
+
+// Before the chip pane reads the rows dated first_key .. last_key: reads the
+// chip cells of those the load left them out of (chips_later), in one
+// statement over those rows (from the first one's rowid on when the load
+// read them in the table's order, else by stk_date), each matched by its
+// date to the kept row. A kept row the read does not find means the table
+// changed since the load. A failed read keeps its message in chips_failure
+// and is not tried again; it and every later call throw std::runtime_error
+// with it. hold_chip_rows() opens user.fan only when a row lacks its cells.
+void read_chip_rows(StockRows& rows, db::Connection& user, const std::string& first_key, const std::string& last_key);
+void hold_chip_rows(StockRows& rows, const std::string& first_key, const std::string& last_key);
 
 // Reads again the rows from the newest kept day on (today's row written or
 // changed since the load) and puts them in place of the kept ones from that

@@ -74,8 +74,14 @@ protected:
         expect_same_rows(state.week_chip_series, whole.week_chip_series, whole.week_count, 14, "week chips");
         expect_same_rows(state.month_series, whole.month_series, whole.month_count, 9, "month");
         expect_same_rows(state.month_chip_series, whole.month_chip_series, whole.month_count, 14, "month chips");
-        // The day rows the drawings read, as the whole load reads them.
-        const std::vector<chart::StockRow>&got = state.stock_rows.rows, &want = whole.stock_rows.rows;
+        // The day rows the drawings read, as the whole load reads them, with
+        // the chip cells the chip pane has read.
+        chart::StockRows got_rows = state.stock_rows, want_rows = whole.stock_rows;
+        ASSERT_FALSE(want_rows.rows.empty());
+        auto user = folder.open(db::Database::user);
+        for (chart::StockRows* rows : {&got_rows, &want_rows})
+            chart::read_chip_rows(*rows, user, rows->rows.front().key, rows->rows.back().key);
+        const std::vector<chart::StockRow>&got = got_rows.rows, &want = want_rows.rows;
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t r = 0; r < want.size(); ++r) {
             ASSERT_EQ(got[r].key, want[r].key);

@@ -291,12 +291,18 @@ TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
     EXPECT_EQ(chart::load_stock(r).day_count, 11);
 }
 
-// The rows a drawing is given, row for row and cell for cell.
-void expect_same_rows(const chart::StockRows& got, const chart::StockRows& want) {
+// The rows a drawing is given, row for row and cell for cell, their chip
+// cells once the chip pane has had them read for the rows a bar can reach
+// (those after "800101"; the rows up to it keep the load's cells only).
+void expect_same_rows(chart::StockRows got, const chart::StockRows& want) {
     EXPECT_EQ(got.code, want.code);
     EXPECT_EQ(got.table, want.table);
     EXPECT_EQ(got.failure, want.failure);
     ASSERT_EQ(got.rows.size(), want.rows.size());
+    if (!got.rows.empty() && got.failure.empty()) {
+        auto user = db::open_db(db::Database::user);
+        chart::read_chip_rows(got, user, "800102", got.rows.back().key);
+    }
     for (std::size_t r = 0; r < want.rows.size(); ++r) {
         const chart::StockRow &g = got.rows[r], &w = want.rows[r];
         SCOPED_TRACE(w.key);
@@ -304,11 +310,15 @@ void expect_same_rows(const chart::StockRows& got, const chart::StockRows& want)
         EXPECT_EQ(g.date, w.date);
         EXPECT_EQ(g.inout, w.inout);
         EXPECT_EQ(g.inout_empty, w.inout_empty);
+        EXPECT_EQ(g.breadth, w.breadth);
+        EXPECT_EQ(g.breadth_empty, w.breadth_empty);
+        if (g.chips_later) {
+            EXPECT_LE(g.key, "800101");
+            continue;
+        }
         EXPECT_EQ(g.chips, w.chips);
         EXPECT_EQ(g.balances, w.balances);
         EXPECT_EQ(g.chips_empty, w.chips_empty);
-        EXPECT_EQ(g.breadth, w.breadth);
-        EXPECT_EQ(g.breadth_empty, w.breadth_empty);
     }
 }
 
@@ -318,7 +328,7 @@ void expect_same_rows(const chart::StockRows& got, const chart::StockRows& want)
 // or the date index, all columns or the prices only), with empty cells kept
 // in their rows, the rows up to "800101" first, the index's breadth counts,
 // and a table whose columns for them are missing loaded with their read's
-// failure.
+// failure. A missing chip column fails only the chip cells' read.
 TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
     folder.add_stock("000", "加權指數");
     std::vector<test_support::day_bar> index = fixture_days();
@@ -390,6 +400,28 @@ TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
     EXPECT_NE(failed.failure, "");
     check("without h1_u");
     EXPECT_EQ(chart::load_stock({"000  加權指數"}).day_count, 10);
+    // Without a chip column the load and its in/out-flow rows are the same;
+    // the chip cells' read fails, and keeps its failure.
+    {
+        const chart::StockRows want = own_read("1101");
+        folder.exec(db::Database::user, "alter table \"1101\" drop column f_baln");
+        EXPECT_NE(own_read("1101").failure, "");
+        for (bool prices_only : {false, true}) {
+            SCOPED_TRACE(prices_only ? "without f_baln, prices only" : "without f_baln, all columns");
+            chart::StockLoad load = chart::load_stock({"1101  台泥", 1, false, {}, prices_only});
+            chart::StockRows& rows = load.stock_rows;
+            EXPECT_EQ(rows.failure, "");
+            ASSERT_EQ(rows.rows.size(), want.rows.size());
+            for (std::size_t r = 0; r < want.rows.size(); ++r) {
+                EXPECT_EQ(rows.rows[r].key, want.rows[r].key);
+                EXPECT_EQ(rows.rows[r].inout, want.rows[r].inout);
+            }
+            auto user = folder.open(db::Database::user);
+            EXPECT_THROW(chart::read_chip_rows(rows, user, "800102", rows.rows.back().key), std::runtime_error);
+            EXPECT_NE(rows.chips_failure, "");
+            EXPECT_EQ(rows.failure, "");
+        }
+    }
 }
 
 // A table with more rows than a load keeps: the load keeps the newest rows,

@@ -408,6 +408,10 @@ TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
         return std::tuple{w.P_main_m.backing_image().copy(), w.P_d1_m.backing_image().copy(),
                           w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals, w.frame_marks.inout_count};
     };
+    // The chip pane has the chip cells of its rows read when it first draws
+    // them; drawn again, it reads none.
+    draw();
+    EXPECT_TRUE(failures.empty()) << failures.front();
     const std::filesystem::path user = folder.data() / "user.fan", away = folder.data() / "user.fan.away";
     std::filesystem::rename(user, away);
     const auto loaded = draw();
@@ -490,9 +494,14 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         load_and_view();
         ASSERT_EQ(s.stock_rows.rows.size(), static_cast<std::size_t>(std::min(c.days, chart::kHeldStockRows)));
         EXPECT_EQ(s.stock_rows.older, c.days > chart::kHeldStockRows);
-        // A view within the kept rows draws with user.fan gone.
+        // A view within the kept rows, drawn again once the chip pane had its
+        // rows' chip cells read, draws with user.fan gone.
         const std::filesystem::path user = folder.data() / "user.fan", away = folder.data() / "user.fan.away";
-        if (!c.read_later) std::filesystem::rename(user, away);
+        if (!c.read_later) {
+            draw();
+            EXPECT_TRUE(failures.empty()) << failures.front();
+            std::filesystem::rename(user, away);
+        }
         const auto drawn = draw();
         if (!c.read_later) std::filesystem::rename(away, user);
         EXPECT_TRUE(failures.empty()) << failures.front();
@@ -765,6 +774,133 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     tec_cell(s, chart::kTecKindRow, 0) = 0;
     chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 20);
+}
+
+// A day of every chip column, each its own value, and in/out flows.
+void chip_day(int b, test_support::day_bar& r) {
+    const double x = b + 0.25;
+    r.c = 100.0 + b % 13;
+    r.o = r.c - 1;
+    r.h = r.c + 2;
+    r.l = r.c - 3;
+    r.qty = 1000.0 + 10 * b;
+    r.extra = {{"in_qty", 1.0 + b % 7},        {"out_qty", 2.0 + b % 5},         {"ts_ch_baln", 3.0 + b % 9},
+               {"f_diff", b % 4 ? x : -3 * x}, {"t_diff", 0.5 * x - 40},         {"s_diff", 7.0 - b % 15},
+               {"m_diff", b % 6 - 2.5},        {"ts_today_qty", 500.0 + b % 21}, {"ch_today_qty", 80.0 + b % 17},
+               {"f_total", 3000.0 - b % 31},   {"b_buy", 60.0 + b % 11},         {"n_buy", 40.0 + b % 19},
+               {"b_sale", 55.0 + b % 23},      {"n_sale", 45.0 + b % 29},        {"f_baln", 1000.0 + x},
+               {"t_baln", 200.0 + b % 8},      {"s_baln", 90.0 - b % 10},        {"m_baln", 30.0 + b % 12}};
+}
+
+// Rows of `code` before `key` moved to the end of the table (written out of
+// date order: a load reads them through the date index).
+void move_older_rows(test_support::DataFolder& folder, const std::string& code, const std::string& key) {
+    const std::string t = "\"" + code + "\"", before = " where stk_date < '" + key + "'";
+    folder.exec(db::Database::user, "create table moved as select * from " + t + before);
+    folder.exec(db::Database::user, "delete from " + t + before);
+    folder.exec(db::Database::user, "insert into " + t + " select * from moved");
+    folder.exec(db::Database::user, "drop table moved");
+}
+
+// The chip pane after a load, whichever way the load read the day table,
+// draws what it draws from a whole read of the table: the load keeps the
+// rows without the cells only the chip pane reads, and the pane has them
+// read for the rows it reaches, and only those.
+TEST_F(TrendChipPanes, TheChipPaneAfterALoadDrawsWhatAWholeReadDraws) {
+    chart::ChartState& s = chart::chart_state();
+    wide_panes();
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    const int days = chart::kHeldStockRows + 100;
+    for (const bool out_of_order : {false, true}) {
+        SCOPED_TRACE(out_of_order ? "out of date order" : "in date order");
+        const std::string code = out_of_order ? "1101" : "2330";
+        folder.add_stock(code, "測試");
+        pane_test::set_view_and_desk(s, kRef);
+        const std::vector<std::string> keys = set_days(code, days, chip_day);
+        if (out_of_order) move_older_rows(folder, code, keys[400]);
+        show({chart::tec::chip, chart::tec::chip, chart::tec::chip, chart::tec::chip}, {0, 4, 8, 3});
+        const auto draw = [&] {
+            failures.clear();
+            s.recalc_flag = -1;
+            chart::redraw_all(w, s);
+            for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, s, p);
+            return std::tuple{w.P_d1_m.backing_image().copy(),
+                              w.P_d2_m.backing_image().copy(),
+                              w.P_d3_m.backing_image().copy(),
+                              w.P_d4_m.backing_image().copy(),
+                              s.chip_rows,
+                              s.chip_offset_buf};
+        };
+        chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+        chart::apply_stock_load(s, load);
+        s.end_bar = days;
+        s.bar_width = 1.25f;
+        const auto drawn = draw();
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        ASSERT_GT(s.chip_row_count, 100);
+        // The rows reached are those of a whole read; the one before them is
+        // left as the load kept it.
+        chart::StockRows kept = s.stock_rows;
+        read_rows(code);
+        const chart::StockRows& whole = s.stock_rows;
+        const int first = kept.at_or_before(keys[static_cast<std::size_t>(s.first_bar - 2)]);
+        ASSERT_GT(first, 0);
+        EXPECT_TRUE(kept.rows[static_cast<std::size_t>(first - 1)].chips_later);
+        const std::size_t shift = whole.rows.size() - kept.rows.size();
+        for (std::size_t r = static_cast<std::size_t>(first); r < kept.rows.size(); ++r) {
+            const chart::StockRow &g = kept.rows[r], &want = whole.rows[r + shift];
+            ASSERT_EQ(g.key, want.key);
+            EXPECT_FALSE(g.chips_later) << g.key;
+            EXPECT_EQ(g.chips, want.chips) << g.key;
+            EXPECT_EQ(g.balances, want.balances) << g.key;
+            EXPECT_EQ(g.chips_empty, want.chips_empty) << g.key;
+        }
+        EXPECT_EQ(draw(), drawn);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+    }
+    chart::set_paint_failure_sink(nullptr);
+}
+
+// A row deleted from the day table between the load and the chip pane's
+// first drawing of it: the chip pane reports that the table changed, at
+// every drawing, and the in/out-flow pane and marks draw on.
+TEST_F(TrendChipPanes, ARowDeletedAfterTheLoadFailsTheChipPaneOnly) {
+    chart::ChartState& s = chart::chart_state();
+    wide_panes();
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    const int days = 300;
+    for (const bool out_of_order : {false, true}) {
+        SCOPED_TRACE(out_of_order ? "out of date order" : "in date order");
+        const std::string code = out_of_order ? "1101" : "2330";
+        folder.add_stock(code, "測試");
+        pane_test::set_view_and_desk(s, kRef);
+        const std::vector<std::string> keys = set_days(code, days, chip_day);
+        if (out_of_order) move_older_rows(folder, code, keys[100]);
+        s.pan3_on = -1;  // the in/out-flow marks
+        show({chart::tec::inout, chart::tec::chip}, {0, 0});
+        chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+        chart::apply_stock_load(s, load);
+        s.inout_days = 20;
+        s.end_bar = days;
+        s.bar_width = 1.25f;
+        folder.exec(db::Database::user,
+                    "delete from \"" + code + "\" where stk_date = '" + keys[static_cast<std::size_t>(days - 5)] + "'");
+        for (int n = 0; n < 2; ++n) {
+            failures.clear();
+            s.recalc_flag = -1;
+            chart::redraw_all(w, s);
+            chart::draw_tec_pane(w, s, 1);
+            chart::draw_tec_pane(w, s, 2);
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures[0].find("日資料已變更，請重新載入"), std::string::npos) << failures[0];
+            EXPECT_EQ(s.stock_rows.failure, "");
+            EXPECT_GT(w.frame_marks.inout_count, 100);
+            EXPECT_EQ(tec_cell(s, chart::kTecCountRow, 0), 20);  // the in/out-flow pane's days
+        }
+    }
+    chart::set_paint_failure_sink(nullptr);
 }
 
 }  // namespace
