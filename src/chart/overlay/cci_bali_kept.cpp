@@ -308,8 +308,8 @@ void CciBarFacts::cci_run(const ind::BarColumns& cols, const CciRunKey& key, Cci
             std::bit_cast<std::uint32_t>(head.cci[0]) == std::bit_cast<std::uint32_t>(k.cci.cci[at])) {
             cci.first = first;
             cci.cci.assign(k.cci.cci.begin() + static_cast<std::ptrdiff_t>(at), k.cci.cci.end());
-            const auto b = k.bands.begin() + (key.bands_from - k.key.bands_from);
-            bands.assign(b, b + (key.bands_to - key.bands_from + 1));
+            const auto kept_from = k.bands.begin() + (key.bands_from - k.key.bands_from);
+            bands.assign(kept_from, kept_from + (key.bands_to - key.bands_from + 1));
             // The bands whose window the later start cuts.
             for (int bar = key.bands_from; bar <= key.bands_to && bar - kCciBandValues + 1 < first; ++bar)
                 bands[static_cast<std::size_t>(bar - key.bands_from)] = cci_band(cci, bar);
@@ -317,8 +317,9 @@ void CciBarFacts::cci_run(const ind::BarColumns& cols, const CciRunKey& key, Cci
                 CciBaliSeries c;
                 std::vector<CciBand> b;
                 fresh(c, b);
-                if (c.first != cci.first || !(KeptBits<std::vector<float>>{c.cci} == KeptBits{cci.cci}) ||
-                    !(KeptBits<std::vector<CciBand>>{b} == KeptBits{bands}))
+                if (c.first != cci.first ||
+                    !(KeptBits<std::vector<float>>{c.cci} == KeptBits<std::vector<float>>{cci.cci}) ||
+                    !(KeptBits<std::vector<CciBand>>{b} == KeptBits<std::vector<CciBand>>{bands}))
                     kept_mismatch("the average-price pass's kept CCI series");
             }
             return;
