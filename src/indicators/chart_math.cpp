@@ -25,16 +25,30 @@ bool same_block(const float* a, const float* b, int n) {
     return std::memcmp(a, b, sizeof(float) * static_cast<std::size_t>(n)) == 0;
 }
 
+[[noreturn, gnu::cold]] void throw_outside(int row, int rows) {
+    const std::string what = "row " + std::to_string(row) + " outside the series (0.." + std::to_string(rows - 1) + ")";
+    if (row < 0) throw RowBeforeSeries(what);
+    throw std::out_of_range(what);
+}
+
+// SeriesColumn::at without a call: the helpers here read some rows of every
+// bar a pass works through it.
+inline float checked(const SeriesColumn& c, int row) {
+    if (!c.has(row)) [[unlikely]]
+        throw_outside(row, c.rows);
+    return c[row];
+}
+
 void require_count(int n) {
     if (n < 1) throw std::domain_error("average over " + std::to_string(n) + " bars");
 }
 
 float shadow_base(const ChartBarsView& s, int bar, float& o, float& h, float& l, float& c) {
-    o = s.open.at(bar);
-    h = s.high.at(bar);
-    l = s.low.at(bar);
-    c = s.close.at(bar);
-    return s.close.at(bar - 1);
+    o = checked(s.open, bar);
+    h = checked(s.high, bar);
+    l = checked(s.low, bar);
+    c = checked(s.close, bar);
+    return checked(s.close, bar - 1);
 }
 
 // Offset of the newest bar i in bar-4 .. bar-15 whose value no bar of
@@ -53,15 +67,7 @@ int find_swing(SeriesColumn col, int bar, Beats beats) {
 
 }  // namespace
 
-float SeriesColumn::at(int row) const {
-    if (!has(row)) {
-        const std::string what =
-            "row " + std::to_string(row) + " outside the series (0.." + std::to_string(rows - 1) + ")";
-        if (row < 0) throw RowBeforeSeries(what);
-        throw std::out_of_range(what);
-    }
-    return (*this)[row];
-}
+float SeriesColumn::at(int row) const { return checked(*this, row); }
 
 int first_differing_row(SeriesColumn now, const float* kept, int n) {
     if (n <= 0) return n;
@@ -105,12 +111,21 @@ float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     require_count(n);
     const int start = std::max(bar - n + 1, 0);
     if (start > bar) return 0.0f;
-    col.at(bar);  // the whole window lies inside the table
+    checked(col, bar);  // the whole window lies inside the table
     // A float add is the double sum of two floats rounded once: the window
     // summed in order, as the mean always was.
-    const float* p = col.data + static_cast<std::ptrdiff_t>(start) * col.stride;
+    const std::ptrdiff_t s = col.stride;
+    const float* p = col.data + static_cast<std::ptrdiff_t>(start) * s;
     float sum = 0.0f;
-    for (int r = start; r <= bar; ++r, p += col.stride) sum += *p;
+    int r = start;
+    // Four rows a step, still added one after the other.
+    for (; r + 3 <= bar; r += 4, p += 4 * s) {
+        sum += p[0];
+        sum += p[s];
+        sum += p[2 * s];
+        sum += p[3 * s];
+    }
+    for (; r <= bar; ++r, p += s) sum += *p;
     return single(double(sum) / n);
 }
 
@@ -152,7 +167,7 @@ IND_TARGET_AVX2 void means_avx2(const float* rows, int n, int b, int to, float* 
 void means_fixed_divisor(SeriesColumn col, int n, int from, int to, float* out) {
     require_count(n);
     if (to < from) return;
-    col.at(to);  // the newest window lies inside the table
+    checked(col, to);  // the newest window lies inside the table
     int b = from;
     // Windows cut at row 0, and those of a table stored row by row, the
     // plain way; the float count must be n itself.
@@ -177,9 +192,9 @@ float calc_ema_close(const ChartBarsView& s, int bar, int n, int first_seed_row)
     require_count(n);
     const int seed_end = bar - 20;
     if (seed_end - n + 1 < std::max(first_seed_row, 0)) return 0.0f;
-    s.close.at(bar);
-    s.high.at(seed_end);
-    s.low.at(seed_end);
+    checked(s.close, bar);
+    checked(s.high, seed_end);
+    checked(s.low, seed_end);
 
     float sum = 0.0f;
     for (int r = seed_end - n + 1; r <= seed_end; ++r) {
@@ -222,7 +237,7 @@ int test_top_zone(const ChartBarsView& s, int b, int end_bar) {
     if (b < 1 || b > s.last_bar) return 0;
 
     // Range of the ten bars ending at b; row 0 holds no bar.
-    float hi = s.high.at(b), lo = s.low.at(b);
+    float hi = checked(s.high, b), lo = checked(s.low, b);
     for (int i = b - 1; i >= std::max(b - 9, 1); --i) {
         if (s.high[i] > hi) hi = s.high[i];
         if (s.low[i] < lo) lo = s.low[i];
@@ -232,13 +247,13 @@ int test_top_zone(const ChartBarsView& s, int b, int end_bar) {
 
     // Without a next bar nothing can follow the bar up.
     if (b + 1 > s.last_bar) return 0;
-    const float c0 = s.close.at(b);
-    const float c1 = s.close.at(b + 1);
+    const float c0 = checked(s.close, b);
+    const float c1 = checked(s.close, b + 1);
     if (!(c0 > 0.0f)) return 0;
     // A bar near the end of the view, or with no bar two on, is judged on
     // the next bar alone.
     const bool next_only = b > end_bar - 2 || b + 2 > s.last_bar;
-    const float c2 = next_only ? c0 : s.close.at(b + 2);
+    const float c2 = next_only ? c0 : checked(s.close, b + 2);
 
     const double span = double(hi) - lo;  // > 0: the range is at least 8%
     const float down_limit = single(0.99 * c0);

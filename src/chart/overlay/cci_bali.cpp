@@ -35,7 +35,7 @@ namespace {
 constexpr const char* kFile = "cci_bali.inf";
 constexpr int kCciMaxSpan = 830;
 constexpr int kLookBack = 72;
-constexpr int kBandValues = 66;
+constexpr int kBandValues = kCciBandValues;
 constexpr int kMaxMarks = 850;
 const std::array<std::string, 5> kDefaults{"9", "16776960", "16711935", "16744448", "32896"};
 
@@ -623,7 +623,6 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
         ~PutHeldKd() { facts.put_held_kd(); }
     } put_held_kd{facts};
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
-    r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, period);
     r.show_marks = show_marks;
     r.index_shown = index_shown;
     r.index_rows = &doc.stock_rows;
@@ -643,7 +642,7 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     const bool resuming = resume != nullptr && record != nullptr;
     const int first = resuming ? resume->at.bar : from;
     r.bands_from = first;
-    r.bands = cci_bands(r.cci, first, to);
+    facts.cci_run(r.cols.cols, {period, work_start, r.end_bar, r.f.last_bar, first, to}, r.cci, r.bands);
     // The values of the bars worked (a bar's run starts nine bars before it).
     r.cci9_from = first - 9;
     r.cci9_to = to + 1;

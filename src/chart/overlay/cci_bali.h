@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/overlay/cci_series.h"
 #include "chart/overlay/overlay_frame.h"
 #include "indicators/bars.h"
 #include "ui/types.h"
@@ -45,28 +46,15 @@ struct CciBaliSettings {
 // Reads cci_bali.inf, writing or completing it as above.
 CciBaliSettings read_cci_bali_settings();
 
-// The CCI values of one run, by bar: the value of the window of `period`
-// typical prices ending at a bar, for bars work_start + period - 1 ..
-// end_bar. A window of equal typical prices repeats the value before it (0
-// for the first).
-struct CciBaliSeries {
-    int first = 0;  // bar of cci[0]
-    std::vector<float> cci;
-
-    std::optional<float> at(int bar) const {
-        const int k = bar - first;
-        if (k < 0 || k >= static_cast<int>(cci.size())) return std::nullopt;
-        return cci[static_cast<std::size_t>(k)];
-    }
-};
+// The CCI values of one run (CciBaliSeries): the value of the window of
+// `period` typical prices ending at a bar, for bars work_start + period - 1
+// .. end_bar. A window of equal typical prices repeats the value before it
+// (0 for the first).
 CciBaliSeries cci_bali_series(const ind::BarColumns& bars, int work_start, int end_bar, int period);
 
-// The band of bar i: hi - 0.15 (hi - lo) and lo + 0.15 (hi - lo) over the
-// CCI values of bars i - 65 .. i, starting at the first value there is.
-struct CciBand {
-    float top = 0;
-    float bottom = 0;
-};
+// The band of bar i (CciBand): hi - 0.15 (hi - lo) and lo + 0.15 (hi - lo)
+// over the CCI values of bars i - 65 .. i, starting at the first value there
+// is.
 CciBand cci_band(const CciBaliSeries& c, int bar);
 // cci_band of each bar from..to in one sweep ([bar - from]): the highest and
 // the lowest value of each window as cci_band's running max and min keep

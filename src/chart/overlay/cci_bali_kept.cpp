@@ -17,12 +17,14 @@
 #include "chart/ai_signals.h"
 #include "chart/chart_state.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/cci_bali.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/pattern_tests.h"
+#include "indicators/cci.h"
 
 namespace chart {
 
@@ -253,6 +255,7 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
                                   take_column(bars.low, rows, low_), take_column(bars.close, rows, close_),
                                   take_column(bars.volume, rows, volume_)});
     const auto keep = static_cast<std::size_t>(changed);
+    if (changed < rows || rows != static_cast<int>(kd_.size())) cci_run_.kept = false;
     const auto take = [&](auto& kept) {
         if (kept.size() > keep) kept.resize(keep);
         kept.resize(static_cast<std::size_t>(rows));
@@ -283,6 +286,47 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
                                              std::tuple{2, &close_, 15}, std::tuple{3, &close_, 20}})
         ind::means_fixed_divisor(ind::SeriesColumn(*column), n, changed, rows - 1,
                                  averages_[static_cast<std::size_t>(average)].data() + changed);
+}
+
+void CciBarFacts::cci_run(const ind::BarColumns& cols, const CciRunKey& key, CciBaliSeries& cci,
+                          std::vector<CciBand>& bands) {
+    const auto fresh = [&](CciBaliSeries& c, std::vector<CciBand>& b) {
+        c = cci_bali_series(cols, key.work_start, key.end_bar, key.period);
+        b = cci_bands(c, key.bands_from, key.bands_to);
+    };
+    CciRun& k = cci_run_;
+    const int first = key.work_start + key.period - 1;
+    const int k_first = k.cci.first;
+    const bool same_bars = k.kept && k.key.period == key.period && k.key.end_bar == key.end_bar &&
+                           k.key.last_bar == key.last_bar && k.size == cols.size() && k.key.bands_to == key.bands_to;
+    if (same_bars && key.period >= 1 && key.work_start >= k.key.work_start && key.bands_from >= k.key.bands_from &&
+        key.bands_from <= key.bands_to && first >= k_first && first - k_first < static_cast<int>(k.cci.cci.size()) &&
+        key.bands_to - k.key.bands_from < static_cast<int>(k.bands.size())) {
+        const ind::CciSeries head = ind::cci(cols, first, first, ind::CciParams{key.period, 0});
+        const auto at = static_cast<std::size_t>(first - k_first);
+        if (head.size() == 1 && head.first == first &&
+            std::bit_cast<std::uint32_t>(head.cci[0]) == std::bit_cast<std::uint32_t>(k.cci.cci[at])) {
+            cci.first = first;
+            cci.cci.assign(k.cci.cci.begin() + static_cast<std::ptrdiff_t>(at), k.cci.cci.end());
+            const auto kept_from = k.bands.begin() + (key.bands_from - k.key.bands_from);
+            bands.assign(kept_from, kept_from + (key.bands_to - key.bands_from + 1));
+            // The bands whose window the later start cuts.
+            for (int bar = key.bands_from; bar <= key.bands_to && bar - kCciBandValues + 1 < first; ++bar)
+                bands[static_cast<std::size_t>(bar - key.bands_from)] = cci_band(cci, bar);
+            if (checking_) {
+                CciBaliSeries c;
+                std::vector<CciBand> b;
+                fresh(c, b);
+                if (c.first != cci.first ||
+                    !(KeptBits<std::vector<float>>{c.cci} == KeptBits<std::vector<float>>{cci.cci}) ||
+                    !(KeptBits<std::vector<CciBand>>{b} == KeptBits<std::vector<CciBand>>{bands}))
+                    kept_mismatch("the average-price pass's kept CCI series");
+            }
+            return;
+        }
+    }
+    fresh(cci, bands);
+    k = {true, key, cols.size(), cci, bands};
 }
 
 const strategy_marks::SigRows& CciBarFacts::unwritten_rows() {

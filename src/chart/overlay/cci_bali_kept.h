@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/overlay/cci_series.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/work_series.h"
@@ -134,7 +135,7 @@ public:
     double scale_height() const;
     ui::Color fore_color() const { return canvas_->fore_color(); }
 
-    void set_fore_color(ui::Color c) {
+    [[gnu::always_inline]] void set_fore_color(ui::Color c) {
         // The pen colour the pane holds, taken down last already: taking it
         // again changes neither the record nor the pane (the pass asks for
         // black some five times at each bar).
@@ -428,6 +429,22 @@ public:
     }
     int flow_pivot(const ind::ChartBarsView& bars, int bar, int end_bar);
 
+    // What a pass's CCI series and bands are worked from besides the rows
+    // given to update.
+    struct CciRunKey {
+        int period = 0, work_start = 0, end_bar = 0, last_bar = 0;
+        int bands_from = 0, bands_to = 0;
+    };
+    // cci_bali_series(cols, work_start, end_bar, period) and its cci_bands of
+    // bars bands_from..bands_to (cci_bali.h): those kept of a pass over the
+    // same bars that started no later (the traffic light's pass of the
+    // drawing, before the overlay's), when the value of the series' first
+    // bar is the one a series from there starts with. A value is that of its
+    // own window, or the value before it when its window is flat, so every
+    // later value is the same too; and the band of a bar is that of its
+    // window's values alone.
+    void cci_run(const ind::BarColumns& cols, const CciRunKey& key, CciBaliSeries& cci, std::vector<CciBand>& bands);
+
 private:
     using KdRows = strategy_marks::KdRowsKept;
     KdRows* kd_slot(const ind::BarColumns& cols, int bar) {
@@ -526,7 +543,17 @@ private:
     std::vector<PullBack> pull_backs_;
     std::vector<TenBar> ten_bars_;
     std::array<std::vector<float>, 5> averages_;  // volume 20, 60, close 15, 20, money flow
-    bool checking_ = false;                       // check_kept() at the last update
+    // The series and bands of the pass before, kept while the rows stay
+    // (the bars past last_bar read as 0 up to the columns' size).
+    struct CciRun {
+        bool kept = false;
+        CciRunKey key;
+        int size = 0;  // the columns'
+        CciBaliSeries cci;
+        std::vector<CciBand> bands;
+    };
+    CciRun cci_run_;
+    bool checking_ = false;  // check_kept() at the last update
 };
 
 struct KeptCci {

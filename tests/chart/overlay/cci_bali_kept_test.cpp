@@ -646,6 +646,46 @@ TEST(CciBands, TheSweepGivesEveryBarsBand) {
     }
 }
 
+// The overlay's pass takes the CCI series and bands of the light's pass
+// over the same bars, which starts a few bars earlier: they are those it
+// would work, also when the window of its series' first bar is flat (a
+// series from there starts at 0, where the earlier one repeats the value
+// before), and for the first bands, whose window the later start cuts (a
+// spike just before it).
+TEST(CciRun, ALaterStartTakesTheSeriesOfTheEarlierOnlyWhereTheyAgree) {
+    constexpr int kBars = 300, kPeriod = 9, kEarly = 40, kLater = 47, kEnd = kBars - 1;
+    for (const bool flat_start : {false, true}) {
+        std::vector<float> open(kBars), high(kBars), low(kBars), close(kBars), change(kBars), volume(kBars, 1000);
+        for (int b = 0; b < kBars; ++b) {
+            const auto k = static_cast<std::size_t>(b);
+            close[k] = 50 + 8 * std::sin(b / 5.0f) + 3 * std::sin(b / 1.7f);
+            high[k] = close[k] + 1 + (b % 3), low[k] = close[k] - 1 - (b % 2), open[k] = close[k] - 0.5f;
+            if (flat_start && b >= kLater && b < kLater + kPeriod) high[k] = low[k] = close[k] = open[k] = 50;
+            if (!flat_start && b == kLater + kPeriod - 2) high[k] = close[k] += 300;
+        }
+        const ind::BarColumns cols{open, high, low, close, change, volume};
+        chart::CciBarFacts facts;
+        chart::CciBaliSeries early, later;
+        std::vector<chart::CciBand> early_bands, later_bands;
+        facts.cci_run(cols, {kPeriod, kEarly, kEnd, kEnd, kEarly + 72, kEnd}, early, early_bands);
+        facts.cci_run(cols, {kPeriod, kLater, kEnd, kEnd, kLater + 72, kEnd}, later, later_bands);
+        const chart::CciBaliSeries fresh = chart::cci_bali_series(cols, kLater, kEnd, kPeriod);
+        const std::vector<chart::CciBand> fresh_bands = chart::cci_bands(fresh, kLater + 72, kEnd);
+        ASSERT_EQ(later.first, fresh.first);
+        ASSERT_EQ(later.cci.size(), fresh.cci.size());
+        EXPECT_EQ(std::memcmp(later.cci.data(), fresh.cci.data(), fresh.cci.size() * sizeof(float)), 0) << flat_start;
+        ASSERT_EQ(later_bands.size(), fresh_bands.size());
+        EXPECT_EQ(std::memcmp(later_bands.data(), fresh_bands.data(), fresh_bands.size() * sizeof(chart::CciBand)), 0)
+            << flat_start;
+        // The earlier series repeats a value there.
+        if (flat_start) {
+            EXPECT_NE(*early.at(kLater + kPeriod - 1), *fresh.at(kLater + kPeriod - 1));
+        } else {
+            EXPECT_NE(early_bands[kLater - kEarly].top, fresh_bands[0].top);
+        }
+    }
+}
+
 TEST_F(KeptCciPass, TheFlowPivotOfTheKeptMoneyFlowsIsTheTests) {
     chart::ChartState& s = chart::chart_state();
     const ind::ChartBarsView bars = chart::overlay_bars(s).view;
