@@ -44,9 +44,15 @@ public:
     }
     Canvas* owner = nullptr;
     const QImage* image = nullptr;
+    // A repaint was asked for since the widget was last painted: the window
+    // paints it once for any number of drawing calls. (A widget hidden or
+    // not updated when it was asked is painted whole when it is shown or
+    // updated again.)
+    bool repaint_asked = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        repaint_asked = false;
         QPainter p(this);
         if (owner) p.drawImage(0, 0, owner->presented_image(devicePixelRatioF()));
     }
@@ -119,7 +125,7 @@ constexpr double kFarthestPixel = 1e8;
 // How far past the canvas the painter's figures keep within their boxes.
 constexpr double kNearPixels = 4096;
 
-int to_px(double v) {
+inline int to_px(double v) {
     // (A number within reach, the most common, is tested once.)
     if (!(v >= -kFarthestPixel && v <= kFarthestPixel)) {
         if (!std::isfinite(v)) return 0;
@@ -237,6 +243,10 @@ struct KeptFont {
     // painter's glyph cache), and the bytes of the prints kept.
     bool keeps_prints = false;
     std::size_t kept_bytes = 0;
+    std::optional<std::uint32_t> seen;  // its place in the drawing's fonts_seen, once asked
+    // The entry of `printed` looked up last (a chart prints a mark many
+    // times over).
+    std::pair<const std::string, std::vector<PrintedLine>>* last_printed = nullptr;
 };
 
 // The drawing calls share one painter on the backing image: it is begun by
@@ -306,13 +316,17 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         const double height = metrics.height();
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
-        fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0}));
+        fonts.push_back(std::make_unique<KeptFont>(KeptFont{
+            f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0, std::nullopt, nullptr}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
+        if (k.last_printed && k.last_printed->first == text) return k.last_printed->second;
         auto it = k.printed.find(text);
-        if (it != k.printed.end()) return it->second;
+        if (it != k.printed.end()) {
+            k.last_printed = &*it;
+            return it->second;
+        }
         if (k.printed.size() >= kPrintedTexts) {
             k.printed.clear();
             k.kept_bytes = 0;
@@ -322,7 +336,8 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
                 {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
-        return k.printed.emplace(text, std::move(lines)).first->second;
+        k.last_printed = &*k.printed.emplace(text, std::move(lines)).first;
+        return k.last_printed->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
     // budget every kept print goes.
@@ -446,6 +461,12 @@ Canvas::~Canvas() {
 
 // ---- scale ------------------------------------------------------------------
 
+// (Asked by every drawing call: the sizes are compared where it is called.)
+inline void Canvas::sync_size() const {
+    const QWidget* w = widget();
+    if (std::max(1, w->width()) != d_->width || std::max(1, w->height()) != d_->height) resize_image();
+}
+
 int Canvas::pixel_width() const {
     sync_size();
     return d_->width;
@@ -455,9 +476,8 @@ int Canvas::pixel_height() const {
     return d_->height;
 }
 
-void Canvas::sync_size() const {
+void Canvas::resize_image() const {
     int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
-    if (w == d_->width && h == d_->height) return;
     // The image is painted as drawn so far, then copied into one of the new
     // size: what it held is no drawing's any more.
     d_->flush();
@@ -472,9 +492,6 @@ void Canvas::sync_size() const {
     p.drawImage(0, 0, old);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
-
-double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
-double Canvas::scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
 
 namespace {
 
@@ -530,6 +547,17 @@ void Canvas::set_scale_height(double v) {
     sh_ = v;
 }
 
+// (Worked where they are called: every drawing call sums pixels.)
+inline int Canvas::image_x(double x) const {
+    const int pw = d_->width;
+    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
+    return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
+}
+inline int Canvas::image_y(double y) const {
+    const int ph = d_->height;
+    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
+    return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
+}
 // The image's size is brought up to date once for a pixel sum.
 int Canvas::pixel_x(double x) const {
     sync_size();
@@ -538,16 +566,6 @@ int Canvas::pixel_x(double x) const {
 int Canvas::pixel_y(double y) const {
     sync_size();
     return image_y(y);
-}
-int Canvas::image_x(double x) const {
-    const int pw = d_->width;
-    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
-    return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
-}
-int Canvas::image_y(double y) const {
-    const int ph = d_->height;
-    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
-    return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
 }
 double Canvas::user_x(int px) const { return scale_left() + px * scale_width() / pixel_width(); }
 double Canvas::user_y(int py) const { return scale_top() + py * scale_height() / pixel_height(); }
@@ -583,7 +601,12 @@ void Canvas::widget_exposed() {
     }
 }
 
-void Canvas::changed() { widget()->update(); }
+void Canvas::changed() {
+    auto* w = static_cast<CanvasWidget*>(widget());
+    if (w->repaint_asked) return;
+    w->repaint_asked = true;
+    w->update();
+}
 
 // ---- drawing ------------------------------------------------------------------
 
@@ -1699,7 +1722,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
 void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
 
 void Canvas::pset(double x, double y, Color c) {
-    record(DrawOp::pset, x, y, x, y, c);
+    if (recording_) record(DrawOp::pset, x, y, x, y, c);
     const std::optional<QRgb> rgb = draw_width_ == 1 ? plain_fill(draw_mode_, c) : std::nullopt;
     if (rgb) {
         // One opaque pixel in the plain pen: written straight into the image,
@@ -1752,32 +1775,39 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
+    // The scale and the image's size read once (units_w, units_h, pixel_x
+    // and pixel_y as they work them).
+    const int pw = d_->width, ph = d_->height;
+    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
+    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
+    const auto in_units_w = [sw, pw](int px) { return std::abs(px * sw / pw); };
     KeptFont& kept = d_->font_of(font());
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
-    const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(int(std::ceil(kept.height)));
+    if (!kept.seen) kept.seen = d_->kept.font_seen(kept.spec);
+    const std::uint32_t font_seen = *kept.seen;
+    const double line_h = std::abs(int(std::ceil(kept.height)) * sh / ph);
+    const double step = sh < 0 ? -line_h : line_h;
+    Impl::Drawing& d = d_->kept.pending;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
-        const double w = units_w(advance);
         if (recording_)
-            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
-                   fore_color(), detail::us(lines[i].text));
+            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + in_units_w(advance), cur_y_ + step, fore_color(),
+                   detail::us(lines[i].text));
         Impl::Op op;
         op.kind = Impl::OpKind::print;
-        op.a = QPoint(pixel_x(cur_x_), pixel_y(cur_y_));
+        op.a = QPoint(image_x(cur_x_), image_y(cur_y_));
         op.colour = fore_color();
         op.resolved = resolved_colour(op.colour);
-        Impl::Drawing& d = d_->kept.pending;
         op.extra = static_cast<std::uint32_t>(d.prints.size());
         d.prints.push_back({font_seen, text, static_cast<std::uint32_t>(i), &kept, &lines, d_->generation,
                             d_->bound_of(kept, lines[i]).translated(op.a)});
         d.ops.push_back(op);
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
-            cur_x_ += units_w(advance);
+            cur_x_ += in_units_w(advance);
         } else {
             cur_x_ = scale_left();
-            cur_y_ += scale_height() < 0 ? -line_h : line_h;
+            cur_y_ += step;
         }
     }
     changed();
