@@ -359,13 +359,13 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     static constexpr std::size_t kKeptPrintsPerLine = 4;
     static constexpr long long kKeptAreaPixels = 4096;
 
-    // A line (laid out) printed at `at` in `pen` written straight into the
-    // image from its kept print or its ink; false: the painter is to print
-    // it.
-    bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
+    // A line (laid out) printed at `at` in `pen` (whose pixel is pen_rgb)
+    // written straight into the image from its kept print or its ink; false:
+    // the painter is to print it.
+    bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen, QRgb pen_rgb);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
     const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
-    bool write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen);
+    bool write_ink(KeptFont& k, PrintedLine& line, const Pixels& pixels, QRect area, const QColor& pen, QRgb pen_rgb);
     detail::Ink ink_of(KeptFont& k, PrintedLine& line);
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
@@ -1103,13 +1103,13 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const 
     return &line.kept.back();
 }
 
-bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen) {
+bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen, QRgb pen_rgb) {
     if (!k.keeps_prints || !line.laid_out || image.format() != QImage::Format_RGB32) return false;
     if (!line.area) line.area = area_of(k, line);
     if (!line.area->kept) return false;
     const QRect area = line.area->rect.translated(at);
     if (area.isEmpty()) return true;
-    if (!image.rect().contains(area)) return false;
+    if (area.left() < 0 || area.top() < 0 || area.right() >= width || area.bottom() >= height) return false;
     const Pixels pixels(image);
     QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
     const QRgb background = *top;
@@ -1118,7 +1118,7 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     for (int n = h; n > 0; --n, row += pixels.per_line) {
         QRgb other = 0;
         for (int x = 0; x < w; ++x) other |= row[x] ^ background;
-        if (other != 0) return write_ink(k, line, area, pen);
+        if (other != 0) return write_ink(k, line, pixels, area, pen, pen_rgb);
     }
     const KeptPrint* kept = kept_print(k, line, pen, background);
     if (!kept) return false;
@@ -1199,9 +1199,9 @@ detail::Ink Canvas::Impl::ink_of(KeptFont& k, PrintedLine& line) {
     return {};
 }
 
-bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen) {
-    const QRgb rgb = pen.rgba();
-    if (qAlpha(rgb) != 255) return false;
+bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, const Pixels& pixels, QRect area, const QColor& pen,
+                             QRgb pen_rgb) {
+    if (qAlpha(pen_rgb) != 255) return false;
     if (!line.ink) line.ink = ink_of(k, line);
     if (line.ink->blend == detail::InkBlend::none) return false;
     std::optional<QImage> afresh;
@@ -1211,7 +1211,7 @@ bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, QRect area, const Q
         afresh->setDotsPerMeterY(image.dotsPerMeterY());
         print_on(*afresh, -line.area->rect.topLeft(), k, line, pen);
     }
-    detail::blend_ink(Pixels(image), area.topLeft(), *line.ink, rgb);
+    detail::blend_ink(pixels, area.topLeft(), *line.ink, pen_rgb);
     if (afresh)
         common::check_kept_hit("a print blended from its glyph's coverage", image.copy(area), [&] { return *afresh; });
     return true;
@@ -1490,7 +1490,10 @@ void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
         line.laid_out->prepare(QTransform(), font.font);
     }
     const QColor pen = detail::to_qcolor(pen_colour);
-    if (!write_kept(font, line, at, pen)) {
+    // (The colour of a number of its own is opaque.)
+    const QRgb pen_rgb =
+        is_system_color(pen_colour) ? pen.rgba() : qRgb(red_of(pen_colour), green_of(pen_colour), blue_of(pen_colour));
+    if (!write_kept(font, line, at, pen, pen_rgb)) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (painter_font != &font) {
             p.setFont(font.font);
