@@ -44,9 +44,15 @@ public:
     }
     Canvas* owner = nullptr;
     const QImage* image = nullptr;
+    // A repaint was asked for since the widget was last painted: the window
+    // paints it once for any number of drawing calls. (A widget hidden or
+    // not updated when it was asked is painted whole when it is shown or
+    // updated again.)
+    bool repaint_asked = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        repaint_asked = false;
         QPainter p(this);
         if (owner) p.drawImage(0, 0, owner->presented_image(devicePixelRatioF()));
     }
@@ -119,7 +125,7 @@ constexpr double kFarthestPixel = 1e8;
 // How far past the canvas the painter's figures keep within their boxes.
 constexpr double kNearPixels = 4096;
 
-int to_px(double v) {
+inline int to_px(double v) {
     // (A number within reach, the most common, is tested once.)
     if (!(v >= -kFarthestPixel && v <= kFarthestPixel)) {
         if (!std::isfinite(v)) return 0;
@@ -237,6 +243,10 @@ struct KeptFont {
     // painter's glyph cache), and the bytes of the prints kept.
     bool keeps_prints = false;
     std::size_t kept_bytes = 0;
+    std::optional<std::uint32_t> seen;  // its place in the drawing's fonts_seen, once asked
+    // The entry of `printed` looked up last (a chart prints a mark many
+    // times over).
+    std::pair<const std::string, std::vector<PrintedLine>>* last_printed = nullptr;
 };
 
 // The drawing calls share one painter on the backing image: it is begun by
@@ -306,13 +316,17 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         const double height = metrics.height();
         const bool small = glyphs_cached(font, image);
         QRawFont own = QRawFont::fromFont(font);
-        fonts.push_back(std::make_unique<KeptFont>(
-            KeptFont{f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0}));
+        fonts.push_back(std::make_unique<KeptFont>(KeptFont{
+            f, std::move(font), std::move(metrics), height, std::move(own), {}, {}, small, 0, std::nullopt, nullptr}));
         return *fonts.back();
     }
     std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
+        if (k.last_printed && k.last_printed->first == text) return k.last_printed->second;
         auto it = k.printed.find(text);
-        if (it != k.printed.end()) return it->second;
+        if (it != k.printed.end()) {
+            k.last_printed = &*it;
+            return it->second;
+        }
         if (k.printed.size() >= kPrintedTexts) {
             k.printed.clear();
             k.kept_bytes = 0;
@@ -322,7 +336,8 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
             lines.push_back(
                 {s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt, {}, {}, {}, {}, false});
-        return k.printed.emplace(text, std::move(lines)).first->second;
+        k.last_printed = &*k.printed.emplace(text, std::move(lines)).first;
+        return k.last_printed->second;
     }
     // Room for a print kept in font k of `bytes` bytes: past the canvas's
     // budget every kept print goes.
@@ -344,13 +359,13 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     static constexpr std::size_t kKeptPrintsPerLine = 4;
     static constexpr long long kKeptAreaPixels = 4096;
 
-    // A line (laid out) printed at `at` in `pen` written straight into the
-    // image from its kept print or its ink; false: the painter is to print
-    // it.
-    bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen);
+    // A line (laid out) printed at `at` in `pen` (whose pixel is pen_rgb)
+    // written straight into the image from its kept print or its ink; false:
+    // the painter is to print it.
+    bool write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen, QRgb pen_rgb);
     PrintArea area_of(const KeptFont& k, const PrintedLine& line) const;
     const KeptPrint* kept_print(KeptFont& k, PrintedLine& line, const QColor& pen, QRgb background);
-    bool write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen);
+    bool write_ink(KeptFont& k, PrintedLine& line, const Pixels& pixels, QRect area, const QColor& pen, QRgb pen_rgb);
     detail::Ink ink_of(KeptFont& k, PrintedLine& line);
     // The line printed by a painter of its own on a scratch image of colour
     // `background`, its top-left corner scratch_margin pixels in from the
@@ -446,6 +461,12 @@ Canvas::~Canvas() {
 
 // ---- scale ------------------------------------------------------------------
 
+// (Asked by every drawing call: the sizes are compared where it is called.)
+inline void Canvas::sync_size() const {
+    const QWidget* w = widget();
+    if (std::max(1, w->width()) != d_->width || std::max(1, w->height()) != d_->height) resize_image();
+}
+
 int Canvas::pixel_width() const {
     sync_size();
     return d_->width;
@@ -455,9 +476,8 @@ int Canvas::pixel_height() const {
     return d_->height;
 }
 
-void Canvas::sync_size() const {
+void Canvas::resize_image() const {
     int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
-    if (w == d_->width && h == d_->height) return;
     // The image is painted as drawn so far, then copied into one of the new
     // size: what it held is no drawing's any more.
     d_->flush();
@@ -472,9 +492,6 @@ void Canvas::sync_size() const {
     p.drawImage(0, 0, old);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
-
-double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
-double Canvas::scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
 
 namespace {
 
@@ -530,6 +547,17 @@ void Canvas::set_scale_height(double v) {
     sh_ = v;
 }
 
+// (Worked where they are called: every drawing call sums pixels.)
+inline int Canvas::image_x(double x) const {
+    const int pw = d_->width;
+    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
+    return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
+}
+inline int Canvas::image_y(double y) const {
+    const int ph = d_->height;
+    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
+    return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
+}
 // The image's size is brought up to date once for a pixel sum.
 int Canvas::pixel_x(double x) const {
     sync_size();
@@ -538,16 +566,6 @@ int Canvas::pixel_x(double x) const {
 int Canvas::pixel_y(double y) const {
     sync_size();
     return image_y(y);
-}
-int Canvas::image_x(double x) const {
-    const int pw = d_->width;
-    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
-    return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
-}
-int Canvas::image_y(double y) const {
-    const int ph = d_->height;
-    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
-    return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
 }
 double Canvas::user_x(int px) const { return scale_left() + px * scale_width() / pixel_width(); }
 double Canvas::user_y(int py) const { return scale_top() + py * scale_height() / pixel_height(); }
@@ -583,7 +601,12 @@ void Canvas::widget_exposed() {
     }
 }
 
-void Canvas::changed() { widget()->update(); }
+void Canvas::changed() {
+    auto* w = static_cast<CanvasWidget*>(widget());
+    if (w->repaint_asked) return;
+    w->repaint_asked = true;
+    w->update();
+}
 
 // ---- drawing ------------------------------------------------------------------
 
@@ -1080,13 +1103,13 @@ const KeptPrint* Canvas::Impl::kept_print(KeptFont& k, PrintedLine& line, const 
     return &line.kept.back();
 }
 
-bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen) {
+bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const QColor& pen, QRgb pen_rgb) {
     if (!k.keeps_prints || !line.laid_out || image.format() != QImage::Format_RGB32) return false;
     if (!line.area) line.area = area_of(k, line);
     if (!line.area->kept) return false;
     const QRect area = line.area->rect.translated(at);
     if (area.isEmpty()) return true;
-    if (!image.rect().contains(area)) return false;
+    if (area.left() < 0 || area.top() < 0 || area.right() >= width || area.bottom() >= height) return false;
     const Pixels pixels(image);
     QRgb* const top = pixels.bits + area.top() * pixels.per_line + area.left();
     const QRgb background = *top;
@@ -1095,7 +1118,7 @@ bool Canvas::Impl::write_kept(KeptFont& k, PrintedLine& line, QPoint at, const Q
     for (int n = h; n > 0; --n, row += pixels.per_line) {
         QRgb other = 0;
         for (int x = 0; x < w; ++x) other |= row[x] ^ background;
-        if (other != 0) return write_ink(k, line, area, pen);
+        if (other != 0) return write_ink(k, line, pixels, area, pen, pen_rgb);
     }
     const KeptPrint* kept = kept_print(k, line, pen, background);
     if (!kept) return false;
@@ -1176,9 +1199,9 @@ detail::Ink Canvas::Impl::ink_of(KeptFont& k, PrintedLine& line) {
     return {};
 }
 
-bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, QRect area, const QColor& pen) {
-    const QRgb rgb = pen.rgba();
-    if (qAlpha(rgb) != 255) return false;
+bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, const Pixels& pixels, QRect area, const QColor& pen,
+                             QRgb pen_rgb) {
+    if (qAlpha(pen_rgb) != 255) return false;
     if (!line.ink) line.ink = ink_of(k, line);
     if (line.ink->blend == detail::InkBlend::none) return false;
     std::optional<QImage> afresh;
@@ -1188,7 +1211,7 @@ bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, QRect area, const Q
         afresh->setDotsPerMeterY(image.dotsPerMeterY());
         print_on(*afresh, -line.area->rect.topLeft(), k, line, pen);
     }
-    detail::blend_ink(Pixels(image), area.topLeft(), *line.ink, rgb);
+    detail::blend_ink(pixels, area.topLeft(), *line.ink, pen_rgb);
     if (afresh)
         common::check_kept_hit("a print blended from its glyph's coverage", image.copy(area), [&] { return *afresh; });
     return true;
@@ -1467,7 +1490,10 @@ void Canvas::Impl::paint_print(PrintOp& po, QPoint at, Color pen_colour) {
         line.laid_out->prepare(QTransform(), font.font);
     }
     const QColor pen = detail::to_qcolor(pen_colour);
-    if (!write_kept(font, line, at, pen)) {
+    // (The colour of a number of its own is opaque.)
+    const QRgb pen_rgb =
+        is_system_color(pen_colour) ? pen.rgba() : qRgb(red_of(pen_colour), green_of(pen_colour), blue_of(pen_colour));
+    if (!write_kept(font, line, at, pen, pen_rgb)) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (painter_font != &font) {
             p.setFont(font.font);
@@ -1699,7 +1725,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
 void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
 
 void Canvas::pset(double x, double y, Color c) {
-    record(DrawOp::pset, x, y, x, y, c);
+    if (recording_) record(DrawOp::pset, x, y, x, y, c);
     const std::optional<QRgb> rgb = draw_width_ == 1 ? plain_fill(draw_mode_, c) : std::nullopt;
     if (rgb) {
         // One opaque pixel in the plain pen: written straight into the image,
@@ -1752,32 +1778,39 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
+    // The scale and the image's size read once (units_w, units_h, pixel_x
+    // and pixel_y as they work them).
+    const int pw = d_->width, ph = d_->height;
+    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
+    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
+    const auto in_units_w = [sw, pw](int px) { return std::abs(px * sw / pw); };
     KeptFont& kept = d_->font_of(font());
     std::vector<PrintedLine>& lines = d_->printed_lines(kept, text);
-    const std::uint32_t font_seen = d_->kept.font_seen(font());
-    double line_h = units_h(int(std::ceil(kept.height)));
+    if (!kept.seen) kept.seen = d_->kept.font_seen(kept.spec);
+    const std::uint32_t font_seen = *kept.seen;
+    const double line_h = std::abs(int(std::ceil(kept.height)) * sh / ph);
+    const double step = sh < 0 ? -line_h : line_h;
+    Impl::Drawing& d = d_->kept.pending;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int advance = lines[i].advance;
-        const double w = units_w(advance);
         if (recording_)
-            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
-                   fore_color(), detail::us(lines[i].text));
+            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + in_units_w(advance), cur_y_ + step, fore_color(),
+                   detail::us(lines[i].text));
         Impl::Op op;
         op.kind = Impl::OpKind::print;
-        op.a = QPoint(pixel_x(cur_x_), pixel_y(cur_y_));
+        op.a = QPoint(image_x(cur_x_), image_y(cur_y_));
         op.colour = fore_color();
         op.resolved = resolved_colour(op.colour);
-        Impl::Drawing& d = d_->kept.pending;
         op.extra = static_cast<std::uint32_t>(d.prints.size());
         d.prints.push_back({font_seen, text, static_cast<std::uint32_t>(i), &kept, &lines, d_->generation,
                             d_->bound_of(kept, lines[i]).translated(op.a)});
         d.ops.push_back(op);
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
-            cur_x_ += units_w(advance);
+            cur_x_ += in_units_w(advance);
         } else {
             cur_x_ = scale_left();
-            cur_y_ += scale_height() < 0 ? -line_h : line_h;
+            cur_y_ += step;
         }
     }
     changed();

@@ -72,8 +72,8 @@ public:
     void scale();  // back to twips
     ScaleMode scale_mode() const { return mode_; }
     void set_scale_mode(ScaleMode m);
-    double scale_left() const;
-    double scale_top() const;
+    double scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
+    double scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
     double scale_width() const;
     double scale_height() const;
     void set_scale_left(double v);
@@ -237,6 +237,7 @@ private:
 
     // The backing image follows the widget's size (also while it is hidden).
     void sync_size() const;
+    void resize_image() const;  // to the widget's size
     // pixel_x and pixel_y on the image as it is (a drawing call that brought
     // its size up to date reads its pixels through these).
     int image_x(double x) const;

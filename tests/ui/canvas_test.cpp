@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -113,6 +114,31 @@ TEST_F(Canvases, UserScaleMapsTheCornersToTheCornerPixels) {
     ui::test::mouse_down(p, 25, 75);
     EXPECT_NEAR(got_x, 25, 1);
     EXPECT_NEAR(got_y, 75, 1);
+}
+
+// The window paints a canvas once for a run of drawing calls, and again for
+// every drawing after it painted it.
+TEST_F(Canvases, EveryDrawingAfterThePaintIsPaintedAgain) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Canvas& p = f->P1;
+    p.widget()->installEventFilter(&paints);
+    f->show();
+    ui::do_events();
+    for (int round = 0; round < 3; ++round) {
+        const int before = paints.count;
+        p.line(0, 0, 500, 500, colors::red);
+        p.pset(20, 20, colors::blue);
+        p.print_at(100, 100, "1", colors::black);
+        ui::do_events();
+        EXPECT_GT(paints.count, before) << round;
+    }
+    p.widget()->removeEventFilter(&paints);
 }
 
 TEST_F(Canvases, FilledBoxCoversBothCornersAndBoxOutlinesOnly) {
