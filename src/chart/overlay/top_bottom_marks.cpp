@@ -79,6 +79,17 @@ public:
         return values_[at];
     }
 
+    // The values of bars lo..to at once: `fill(lo, to, out)` writes them.
+    template <class Fill>
+    void fill(int to, Fill&& fill) {
+        const int n = std::min(to - lo_ + 1, static_cast<int>(n_));
+        if (n <= 0) return;
+        values_.assign(n_, T{});
+        have_.assign(n_, 0);
+        std::fill_n(have_.begin(), n, 1);
+        fill(lo_, lo_ + n - 1, values_.data());
+    }
+
 private:
     int lo_ = 0;
     std::size_t n_ = 0;
@@ -117,6 +128,12 @@ public:
         // bar to two after the last, the KDs of the bars after them.
         const int lo = f.start - 21, hi = f.last_worked() + 2;
         ma20_.cover(lo, hi);
+        // Nearly every bar reads its 20-bar mean and the one before: worked
+        // side by side up front for the bars of the columns' rows.
+        if (once_)
+            ma20_.fill(b_.view.close.rows - 1, [&](int from, int to, float* out) {
+                ind::means_fixed_divisor(b_.view.close, 20, from, to, out);
+            });
         v20_.cover(lo, hi);
         ten_.cover(f.start, f.last_worked());
         tails_lo_ = f.start + 1;
