@@ -324,6 +324,43 @@ int first_changed_bar(const KeptSetupMarks& kept, const SetupKey& key, int start
     return std::max(from, start);
 }
 
+// The work rows a run keeps to start again from (rows_after_bar): those
+// after each bar that worked them from kRowsEveryBarBack bars before end_bar
+// on (as far back as a changed level or a quote reaches), and before that
+// those after the last bar of each kRowsBlock bars from the first worked
+// bar.
+constexpr int kRowsEveryBarBack = 110;
+constexpr int kRowsBlock = 32;
+
+bool kept_rows_after(int bar, bool worked, const OverlayFrame& f) {
+    if (bar >= f.end_bar - kRowsEveryBarBack) return worked;
+    return (bar - f.start) % kRowsBlock == kRowsBlock - 1;
+}
+
+// The newest rows kept after a bar before `from` (null: none).
+const std::pair<int, strategy_marks::SigRows>* newest_rows_before(const KeptSetupMarks& kept, int from) {
+    const auto after = std::find_if(kept.rows_after_bar.rbegin(), kept.rows_after_bar.rend(),
+                                    [&](const auto& r) { return r.first < from; });
+    return after == kept.rows_after_bar.rend() ? nullptr : &*after;
+}
+
+// The bar a run with kept steps starts again at instead of `from`: `from`
+// when the rows before it are kept (the newest kept before it, no bar
+// between them having worked its rows unkept), else the bar after the
+// newest kept rows before it (the first bar: none).
+int resume_bar(const KeptSetupMarks& kept, int from, const OverlayFrame& f) {
+    const auto* newest = newest_rows_before(kept, from);
+    const int next = newest ? newest->first + 1 : f.start;
+    return next >= f.end_bar - kRowsEveryBarBack ? from : next;
+}
+
+// The work rows a run that starts again at `from` starts from: those kept
+// after the newest bar before it, or those the run started from.
+const strategy_marks::SigRows& rows_before_bar(const KeptSetupMarks& kept, int from) {
+    const auto* newest = newest_rows_before(kept, from);
+    return newest ? newest->second : kept.key.run.rows_before.value;
+}
+
 // Whether `afresh` did the steps of `kept` before bar `until`, each signal
 // from the same work rows, and left the same rows after those bars (and
 // after the run when no bar up to `last` was to be worked again).
@@ -397,6 +434,7 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     const int last = f.last_worked();
     SetupKey key = setup_key(view, f, cfg, work, marks, run.columns());
     int from = first_changed_bar(kept, key, f.start, last, f.end_bar);
+    if (from > f.start && from <= last) from = resume_bar(kept, from, f);
     // Checked: worked afresh, then held to what would have been done again.
     std::optional<KeptSetupMarks> check;
     if (from > f.start && check_kept()) {
@@ -426,16 +464,18 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
         const auto kept_rows = std::find_if(kept.rows_after_bar.begin(), kept.rows_after_bar.end(),
                                             [&](const auto& r) { return r.first >= from; });
         kept.rows_after_bar.erase(kept_rows, kept.rows_after_bar.end());
-        marks.sig_rows =
-            kept.rows_after_bar.empty() ? kept.key.run.rows_before.value : kept.rows_after_bar.back().second;
+        marks.sig_rows = rows_before_bar(kept, from);
     }
     kept.worked_from = from;
     run.record_into(&kept);
     // A bar with a code may leave its rows.
-    std::size_t coded = 0;
-    for (int i = from; i <= last; ++i) coded += marks.bar_div_code[static_cast<std::size_t>(i)] > 0;
-    kept.rows_after_bar.reserve(kept.rows_after_bar.size() + coded);
+    const int every_from = std::max(from, f.end_bar - kRowsEveryBarBack);
+    std::size_t kept_rows = static_cast<std::size_t>(std::max(every_from - from, 0) / kRowsBlock + 1);
+    for (int i = every_from; i <= last; ++i) kept_rows += marks.bar_div_code[static_cast<std::size_t>(i)] > 0;
+    kept.rows_after_bar.reserve(kept.rows_after_bar.size() + kept_rows);
+    std::optional<strategy_marks::SigRows> rows_at_check;  // afresh, before the bar the kept steps end at
     for (int i = from; i <= last; ++i) {
+        if (check && i == check->worked_from) rows_at_check = marks.sig_rows;
         try {
             run.work(i);
         } catch (const std::domain_error&) {
@@ -444,14 +484,17 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
             // A window reaching before the first bar: the bar lacks the bars
             // its setup reads, and is skipped.
         }
-        if (run.take_rows_worked()) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
+        const bool worked = run.take_rows_worked();
+        if (kept_rows_after(i, worked, f)) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
     }
     kept.key = std::move(key);
     kept.rows_after = marks.sig_rows;
     kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);
     if (check) {
-        if (!same_steps_before(*check, kept, check->worked_from, last)) kept_mismatch("strategy 3's kept steps");
+        if (!same_steps_before(*check, kept, check->worked_from, last) ||
+            (rows_at_check && !same_bits(*rows_at_check, rows_before_bar(*check, check->worked_from))))
+            kept_mismatch("strategy 3's kept steps");
         kept.worked_from = check->worked_from;  // where the kept steps would have been left
     }
 }

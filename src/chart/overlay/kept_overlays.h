@@ -144,8 +144,9 @@ struct SetupRunKey {
 // A bar's steps read its own code, its level (by its place from end_bar)
 // and the columns' rows up to three past it. A drawing of the same run part
 // whose codes, levels or columns changed (the newest bar's close, say) does
-// again the steps of the bars before the first bar that read a change, with
-// the work rows as they stood after them, and works the bars from there.
+// again the steps of the bars before the first bar that read a change (or
+// before an earlier bar whose work rows before it are kept), with the work
+// rows as they stood after them, and works the bars from there.
 struct SetupKey {
     SetupRunKey run;
     std::vector<int> codes;
@@ -160,7 +161,9 @@ struct KeptSetupMarks {
     strategy_marks::SigRows rows_after{};
     std::vector<SetupStep> steps;  // in the order of their bars
     std::vector<strategy_marks::SigRows> rows_at;
-    // The work rows after each bar that worked them.
+    // The work rows after some of the bars, in their order: after each bar
+    // that worked them near end_bar, after the last bar of each block of
+    // bars before (overlay/divergence_setups.cpp).
     std::vector<std::pair<int, strategy_marks::SigRows>> rows_after_bar;
     int worked_from = 0;  // the first bar the last drawing worked (past the last: none)
 };

@@ -54,25 +54,44 @@ void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const 
 }
 
 #if IND_HAS_WIDE_LANES
-// calc_ema_close of bars j .. j + 3 side by side, one bar a lane, each lane
-// taking the rule's steps in its order on doubles and rounding through float
-// where the rule stores a single: the seed's sum of the typical prices
-// (`typical`, row by row as the rule adds them), its mean, then the twenty
-// closes. Bar j's seed starts at row j - 20 - p + 1, which must be 2 or
-// later, and bar j + 3 must be a row of the closes.
-IND_TARGET_AVX2 void ema_close_4(const double* typical, const float* close, int j, int p, float* out) {
+// Four doubles rounded through float, as a single stores them.
+IND_TARGET_AVX2 inline __attribute__((always_inline)) __m256d through_float(__m256d v) {
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
+}
+
+// calc_ema_close of bars j .. j + 4 * kGroups - 1 side by side, one bar a
+// lane, each lane taking the rule's steps in its order on doubles and
+// rounding through float where the rule stores a single: the seed's sum of
+// the typical prices (`typical`, row by row as the rule adds them), its
+// mean, then the twenty closes. The groups of four bars run interleaved, so
+// that one group's step need not wait for the one before it. Bar j's seed
+// starts at row j - 20 - p + 1, which must be 2 or later, and the last bar
+// must be a row of the closes.
+template <int kGroups>
+IND_TARGET_AVX2 inline __attribute__((always_inline)) void ema_close_lanes(const double* typical, const float* close,
+                                                                           int j, int p, float* out) {
     const int r0 = j - 20 - p + 1;
-    __m256d sum = _mm256_setzero_pd();
+    __m256d e[kGroups];
+    for (int g = 0; g < kGroups; ++g) e[g] = _mm256_setzero_pd();
     for (int q = 0; q < p; ++q)
-        sum = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(typical + r0 + q), sum)));
-    __m256d e = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_div_pd(sum, _mm256_set1_pd(p))));
+        for (int g = 0; g < kGroups; ++g)
+            e[g] = through_float(_mm256_add_pd(_mm256_loadu_pd(typical + r0 + 4 * g + q), e[g]));
+    for (int g = 0; g < kGroups; ++g) e[g] = through_float(_mm256_div_pd(e[g], _mm256_set1_pd(p)));
     const float alpha = ind::single(2.0 / (p + 1.0));
     const __m256d a = _mm256_set1_pd(alpha), keep = _mm256_set1_pd(1.0 - alpha);
-    for (int t = j - 19; t <= j; ++t) {
-        const __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(close + t));
-        e = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(c, a), _mm256_mul_pd(e, keep))));
-    }
-    _mm_storeu_ps(out, _mm256_cvtpd_ps(e));
+    for (int t = j - 19; t <= j; ++t)
+        for (int g = 0; g < kGroups; ++g) {
+            const __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(close + t + 4 * g));
+            e[g] = through_float(_mm256_add_pd(_mm256_mul_pd(c, a), _mm256_mul_pd(e[g], keep)));
+        }
+    for (int g = 0; g < kGroups; ++g) _mm_storeu_ps(out + 4 * g, _mm256_cvtpd_ps(e[g]));
+}
+
+IND_TARGET_AVX2 void ema_close_32(const double* typical, const float* close, int j, int p, float* out) {
+    ema_close_lanes<8>(typical, close, j, p, out);
+}
+IND_TARGET_AVX2 void ema_close_4(const double* typical, const float* close, int j, int p, float* out) {
+    ema_close_lanes<1>(typical, close, j, p, out);
 }
 #endif
 
@@ -203,7 +222,7 @@ MaSettings read_ma_settings(std::optional<int>& shown) {
 void ema_close_values(const OverlayBars& b, int first, int last, int p, float* out) {
     int j = first;
 #if IND_HAS_WIDE_LANES
-    // Bars whose seed starts at row 2 or later, four at a time, within the
+    // Bars whose seed starts at row 2 or later, side by side, within the
     // rows of the columns (each one float after the other).
     const ind::ChartBarsView& v = b.view;
     const int rows = std::min({v.close.rows, v.high.rows, v.low.rows});
@@ -215,7 +234,19 @@ void ema_close_values(const OverlayBars& b, int first, int last, int p, float* o
         std::vector<double> typical(static_cast<std::size_t>(wide_last - 20 + 1));
         for (int r = r0; r <= wide_last - 20; ++r)
             typical[static_cast<std::size_t>(r)] = (double(v.low[r]) + v.high[r] + 2.0 * v.close[r]) / 4.0;
-        for (; j + 3 <= wide_last; j += 4) ema_close_4(typical.data(), v.close.data, j, p, out + (j - first));
+        // Thirty-two bars at a time, then four. A bar's value reads its own
+        // rows only: the last group of a width starts far enough back to
+        // end at wide_last, working some bars again into the same floats.
+        const auto run = [&](auto lanes, int width) {
+            if (j > wide_last || wide_last - wide_first + 1 < width) return;
+            for (; j + width - 1 <= wide_last; j += width) lanes(typical.data(), v.close.data, j, p, out + (j - first));
+            if (j > wide_last) return;
+            j = wide_last - width + 1;
+            lanes(typical.data(), v.close.data, j, p, out + (j - first));
+            j = wide_last + 1;
+        };
+        run(ema_close_32, 32);
+        run(ema_close_4, 4);
     }
 #endif
     for (; j <= last; ++j) out[j - first] = ind::calc_ema_close(b.view, j, p);

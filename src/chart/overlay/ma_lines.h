@@ -111,7 +111,8 @@ std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, cons
 
 // calc_ema_close(b.view, j, p) of bars first..last into out[j - first],
 // the same floats bit for bit: on wide lanes four bars side by side, each
-// taking the rule's steps (the seed's typical prices worked once a row).
+// taking the rule's steps (the seed's typical prices worked once a row),
+// eight such groups at a time where the bars allow.
 void ema_close_values(const OverlayBars& b, int first, int last, int p, float* out);
 
 // compute_ma_lines, paint_ma_lines and hand_back_ma_lines are declared with

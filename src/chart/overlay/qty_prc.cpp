@@ -159,22 +159,30 @@ private:
         float close(int r) const { return v.close[r]; }
     };
 
+    // A record's volume restarts at `from`; it then takes the first bar of
+    // lo..j - 1 with more (up) or less volume than any before it, with that
+    // bar's high (low), and keeps its price and bar when none has.
+    template <bool up, class Bars>
+    static void most(const Bars& b, Record& r, float from, int lo, int j) {
+        float best = from;
+        int at = -1;
+        for (int k = lo; k <= j - 1; ++k) {
+            const float v = b.volume(k);
+            const bool beats = up ? v > best : v < best;
+            best = beats ? v : best;
+            at = beats ? k : at;
+        }
+        r.volume = best;
+        if (at >= 0) r = {best, up ? b.high(at) : b.low(at), at};
+    }
+
     template <class Bars>
     QtyPrcBar bar_of(const Bars& b, int j, int window) {
-        peak.volume = 0;
-        trough.volume = kNoTrough;
-        peak2.volume = 0;
-        trough2.volume = kNoTrough;
-        for (int k = std::max(j - window + 1, 1); k <= j - 1; ++k) {
-            const float v = b.volume(k);
-            if (v > peak.volume) peak = {v, b.high(k), k};
-            if (v < trough.volume) trough = {v, b.low(k), k};
-        }
-        for (int k = std::max(peak.bar + 2, 0); k <= j - 1; ++k)
-            if (b.volume(k) > peak2.volume) peak2 = {b.volume(k), b.high(k), k};
+        most<true>(b, peak, 0, std::max(j - window + 1, 1), j);
+        most<false>(b, trough, kNoTrough, std::max(j - window + 1, 1), j);
+        most<true>(b, peak2, 0, std::max(peak.bar + 2, 0), j);
         if (!(peak2.price > peak.price)) peak2.volume = 0;
-        for (int k = std::max(trough.bar + 2, 0); k <= j - 1; ++k)
-            if (b.volume(k) < trough2.volume) trough2 = {b.volume(k), b.low(k), k};
+        most<false>(b, trough2, kNoTrough, std::max(trough.bar + 2, 0), j);
         if (!(trough2.price < trough.price)) trough2.volume = kNoTrough;
 
         const float v = b.volume(j), h = b.high(j), l = b.low(j), c = b.close(j);

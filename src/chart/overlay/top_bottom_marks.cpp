@@ -79,6 +79,17 @@ public:
         return values_[at];
     }
 
+    // The values of bars lo..to at once: `fill(lo, to, out)` writes them.
+    template <class Fill>
+    void fill(int to, Fill&& fill) {
+        const int n = std::min(to - lo_ + 1, static_cast<int>(n_));
+        if (n <= 0) return;
+        values_.assign(n_, T{});
+        have_.assign(n_, 0);
+        std::fill_n(have_.begin(), n, 1);
+        fill(lo_, lo_ + n - 1, values_.data());
+    }
+
 private:
     int lo_ = 0;
     std::size_t n_ = 0;
@@ -121,6 +132,15 @@ public:
         ten_.cover(f.start, f.last_worked());
         tails_lo_ = f.start + 1;
         tails_n_ = static_cast<std::size_t>(std::max(f.last_worked() - f.start + 1, 0));
+    }
+
+    // For a run over most bars: nearly every bar reads its 20-bar mean and
+    // the one before, worked side by side up front for the bars of the
+    // columns' rows.
+    void means_up_front() {
+        if (!once_) return;
+        ma20_.fill(b_.view.close.rows - 1,
+                   [&](int from, int to, float* out) { ind::means_fixed_divisor(b_.view.close, 20, from, to, out); });
     }
 
     // Bar i of one pass.
@@ -623,6 +643,7 @@ constexpr std::array<TopBottomRun::Work, 3> kPassWork{&TopBottomRun::top_bar, &T
 void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f, const OverlayColumns& cols,
                 Passes& passes, TopBottomCci& cci, RunWork how) {
     TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint, how);
+    run.means_up_front();
     try {
         run.pass(kPassWork[0], passes[0]);
         run.pass(kPassWork[1], passes[1]);
@@ -699,6 +720,8 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
 
     strategy_marks::SigRows scratch = marks.sig_rows;
     TopBottomRun run(view, scratch, f, cols, nullptr);
+    // Most bars worked again (another stock): their means up front.
+    if (static_cast<std::size_t>(std::count(redo.begin(), redo.end(), 1)) * 2 > redo.size()) run.means_up_front();
     // The kept bars' work at their places from the new first bar on (what a
     // failure leaves is worked afresh).
     Passes& passes = kept.passes;

@@ -275,7 +275,9 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
     const double c1 = b.c(i - 1);
     const double c2 = i >= 2 ? b.c(i - 2) : 0.0;
     const double vol = b.vol(i);
-    const double a10 = ind::mean_fixed_divisor(s.bars.volume, 10, i);
+    // The ten-bar mean volume, worked for the two rules that read it (row i
+    // of the volumes is read above).
+    const auto a10 = [&] { return double(ind::mean_fixed_divisor(s.bars.volume, 10, i)); };
     const float v = flow(j);
     r.low = static_cast<float>(l);
     r.on_ana_date = opt_.ana_date != 0 && b.date(i) == opt_.ana_date;
@@ -333,7 +335,7 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
                     if (b.vol(m) > vol) ++bigger;
                 if (bigger >= 10) higher = true;
             }
-            if (!higher && c > o && vol >= 0.85 * a10) {
+            if (!higher && c > o && vol >= 0.85 * a10()) {
                 // Second test: the high in the lower 80% of the ten-bar range.
                 const Range r10 = range_of(b, i - 9, i);
                 const double pos = r10.hi == r10.lo ? 0.0 : (h - r10.lo) / (r10.hi - r10.lo);
@@ -374,8 +376,8 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
             }
             // G: a sharp drop that held, on fair volume, well under the recent high.
             const Range r5 = range_of(b, i - 5, i - 1);
-            if (c2 > 0 && c1 > 0 && ((o <= 0.992 * c1 && c > o) || l <= 0.985 * c2) && v > t_[7] && vol >= 0.9 * a10 &&
-                !any_low_below(b, i - 5, i - 1, l - l / 200) && h + h / 50 < r5.hi)
+            if (c2 > 0 && c1 > 0 && ((o <= 0.992 * c1 && c > o) || l <= 0.985 * c2) && v > t_[7] &&
+                vol >= 0.9 * a10() && !any_low_below(b, i - 5, i - 1, l - l / 200) && h + h / 50 < r5.hi)
                 fire(FlowRule::G, kStrongBuy, 2, low_close_fall ? 0 : 1, 3);
         }
     }
@@ -453,10 +455,14 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
 }
 
 CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar) {
+    if (i < 1 || i > b.last_bar) return {};
+    return candle_signals(b, i, end_bar, ind::mean_fixed_divisor(b.volume, 20, i));
+}
+
+CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar, float avg) {
     CandleSignals r;
     if (i < 1 || i > b.last_bar) return r;
     const float o = b.open[i], c = b.close[i], vol = b.volume[i];
-    const float avg = ind::mean_fixed_divisor(b.volume, 20, i);
     const float up = ind::calc_upper_shadow(b, i);
     const float dn = ind::calc_lower_shadow(b, i);
     r.highlight = vol >= 2 * avg || up >= 1.5f || dn >= 1.5f;
@@ -574,9 +580,27 @@ CandleSignals BarSignalsRun::candle(int i) {
             return k.judged;
         }
     }
-    const CandleSignals r = candle_signals(s_.bars, i, end_bar_);
+    const std::optional<float> mean = volume_mean(i);
+    const CandleSignals r = mean ? candle_signals(s_.bars, i, end_bar_, *mean) : candle_signals(s_.bars, i, end_bar_);
     if (in_rows) kept_.candles[static_cast<std::size_t>(i)] = {true, near, r};
     return r;
+}
+
+std::optional<float> BarSignalsRun::volume_mean(int i) {
+    const ind::ChartBarsView& b = s_.bars;
+    const int last = std::min(b.last_bar, b.volume.rows - 1);
+    if (i < 1 || i > last) return std::nullopt;
+    const auto block = static_cast<std::size_t>(i / kMeanBlock);
+    if (means_.empty()) {
+        means_.resize(static_cast<std::size_t>(last + 1));
+        means_worked_.assign(static_cast<std::size_t>(last / kMeanBlock + 1), 0);
+    }
+    if (!means_worked_[block]) {
+        const int from = static_cast<int>(block) * kMeanBlock, to = std::min(from + kMeanBlock - 1, last);
+        ind::means_fixed_divisor(b.volume, 20, from, to, means_.data() + from);
+        means_worked_[block] = 1;
+    }
+    return means_[static_cast<std::size_t>(i)];
 }
 
 FlowBarResult BarSignalsRun::flow(int i, MonMarks& mon_marks) {

@@ -257,6 +257,9 @@ struct CandleSignals {
 };
 
 CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar);
+// The same with the 20-bar mean volume of bar i given
+// (ind::mean_fixed_divisor(b.volume, 20, i)).
+CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar, float avg);
 
 // ---------------------------------------------------------------- kept judgements
 
@@ -315,11 +318,19 @@ public:
     FlowBarResult flow(int i, MonMarks& mon_marks);
 
 private:
+    // The 20-bar mean volume of bar i, none past the rows of the volumes or
+    // the shown bars: the means of a block of neighbouring bars are worked
+    // side by side when one of them is first asked for.
+    std::optional<float> volume_mean(int i);
+    static constexpr int kMeanBlock = 32;
+
     KeptBarSignals& kept_;
     const SignalBars& s_;
     FlowSignalRun run_;
     int inout_count_ = 0;
     int end_bar_ = 0;
+    std::vector<float> means_;
+    std::vector<char> means_worked_;  // by block
 };
 
 }  // namespace chart

@@ -429,6 +429,19 @@ TEST_F(KeptSetups, RandomChangesWorkFromTheFirstChangedBar) {
     s.disp_series(240, chart::col::close) += 1;
     same_as_afresh("a bar without setups");
     EXPECT_EQ(worked_from(), 237);
+    // Far from the right edge not every bar's rows are kept: the run starts
+    // again after the newest rows kept before the change, still past the
+    // first bar.
+    for (int i = 100; i < 200; ++i)
+        codes[static_cast<std::size_t>(i)] = next(2) == 0 ? kCodes[static_cast<std::size_t>(next(7))] : 0;
+    same_as_afresh("codes far from the edge");
+    for (const int bar : {120, 135, 150}) {
+        SCOPED_TRACE(bar);
+        s.disp_series(bar, chart::col::close) += 1;
+        same_as_afresh("a close far from the edge");
+        EXPECT_GT(worked_from(), 77);
+        EXPECT_LE(worked_from(), bar - 3);
+    }
 }
 
 }  // namespace

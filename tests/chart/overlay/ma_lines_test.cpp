@@ -128,14 +128,17 @@ TEST_F(MaLines, ExponentialValuesWorkedTogetherAreThoseOfEachBar) {
                              std::to_string(start) + ".." + std::to_string(end));
                 const chart::MaLine line{1, p, 0, true};
                 const std::vector<float> each = chart::ma_line_values(b, start, end, line);
-                chart::EmaCloseSeries ema;
-                ema.update(b);
-                // A few values kept before: the others are worked in runs.
-                for (int j = start + 7; j <= std::min(end, 400); j += 31) ema.at(b, j, p);
-                const std::vector<float> together = chart::ma_line_values(b, start, end, line, &ema);
-                ASSERT_EQ(each.size(), together.size());
-                EXPECT_EQ(std::memcmp(each.data(), together.data(), each.size() * sizeof(float)), 0);
-                EXPECT_EQ(chart::ma_line_values(b, start, end, line, &ema), together) << "kept";
+                // None kept before (one run), or a few: the others are
+                // worked in runs between them.
+                for (const bool few_kept : {false, true}) {
+                    chart::EmaCloseSeries ema;
+                    ema.update(b);
+                    for (int j = start + 7; few_kept && j <= std::min(end, 400); j += 31) ema.at(b, j, p);
+                    const std::vector<float> together = chart::ma_line_values(b, start, end, line, &ema);
+                    ASSERT_EQ(each.size(), together.size());
+                    EXPECT_EQ(std::memcmp(each.data(), together.data(), each.size() * sizeof(float)), 0) << few_kept;
+                    EXPECT_EQ(chart::ma_line_values(b, start, end, line, &ema), together) << "kept";
+                }
             }
         }
     }

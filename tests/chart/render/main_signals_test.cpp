@@ -827,6 +827,21 @@ TEST(KeptBarSignals, KeptJudgementsAreTheJudgementsWorkedAfresh) {
 // judgements of the three newest bars and the flow judgements of the two
 // newest; the older ones are taken as kept once the ranking work list the
 // newest bars leave is the one kept.
+// A run works the 20-bar mean volumes of neighbouring bars together: each
+// is the mean of its own bar, bit for bit. Lone bars of volume just above and
+// just below twice the mean of their window show it.
+TEST(KeptBarSignals, TheMeanVolumesOfARunAreThoseOfEachBar) {
+    LoopFix f;
+    for (int k = 60; k <= 300; ++k) {
+        const float c = 100 + (k % 7) * 0.1f;
+        f.b.set(k, c, c * 1.001f, c * 0.999f, c, k % 25 == 0 ? (k % 50 == 0 ? 2112 : 2110) : 1000);
+    }
+    const chart::SignalBars s = f.b.view(f.last_bar);
+    EXPECT_TRUE(chart::candle_signals(s.bars, 100, f.end_bar).highlight);
+    EXPECT_FALSE(chart::candle_signals(s.bars, 125, f.end_bar).highlight);
+    EXPECT_TRUE(f.same_as_afresh("first"));
+}
+
 TEST(KeptBarSignals, ANewQuoteWorksOnlyTheBarsThatReadIt) {
     LoopFix f;
     f.same_as_afresh("first");
