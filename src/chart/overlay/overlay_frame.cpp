@@ -40,20 +40,6 @@ OverlayColumns::OverlayColumns(const ChartView& v, int end_bar) {
     cols = {open, high, low, close, change, volume};
 }
 
-namespace {
-
-// common::round_even without its library calls: below 2^52 adding and
-// taking away 2^52 rounds to a whole number, halves to even (the default
-// rounding); larger values, zeros (with their sign), infinities and NaNs
-// stay as they are.
-double whole_even(double x) {
-    constexpr double kWhole = 0x1p52;
-    if (!(std::abs(x) < kWhole) || x == 0) return x;
-    return x > 0 ? (x + kWhole) - kWhole : (x - kWhole) + kWhole;
-}
-
-}  // namespace
-
 TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     std::array<float, 10> v;
     const ind::SeriesColumn& volume = b.view.volume;
@@ -74,7 +60,7 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     // Partial sums rounded by `round` (whole volumes sum to whole numbers).
     const auto walk = [&](auto round) {
         for (const float x : v) sum = round(sum + x);
-        out.mean = whole_even(sum / 10);
+        out.mean = common::round_even(sum / 10);
         const float spike = ind::single(2.5 * out.mean);
         for (const float x : v) {
             if (x >= spike) continue;
@@ -83,8 +69,8 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
         }
     };
     if (whole) walk([](double s) { return s; });
-    else walk(whole_even);
-    if (count > 0) out.calm = whole_even(rest / count);
+    else walk(common::round_even);
+    if (count > 0) out.calm = common::round_even(rest / count);
     return out;
 }
 
