@@ -18,6 +18,7 @@
 #include "common/numbers.h"
 #include "indicators/chart_math.h"
 #include "indicators/simd_lanes.h"
+#include "indicators/through_float.h"
 #include "indicators/single.h"
 #include "indicators/sma.h"
 #include "ui/canvas.h"
@@ -54,11 +55,6 @@ void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const 
 }
 
 #if IND_HAS_WIDE_LANES
-// Four doubles rounded through float, as a single stores them.
-IND_TARGET_AVX2 inline __attribute__((always_inline)) __m256d through_float(__m256d v) {
-    return _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
-}
-
 // calc_ema_close of bars j .. j + 4 * kGroups - 1 side by side, one bar a
 // lane, each lane taking the rule's steps in its order on doubles and
 // rounding through float where the rule stores a single: the seed's sum of
@@ -75,14 +71,14 @@ IND_TARGET_AVX2 inline __attribute__((always_inline)) void ema_close_lanes(const
     for (int g = 0; g < kGroups; ++g) e[g] = _mm256_setzero_pd();
     for (int q = 0; q < p; ++q)
         for (int g = 0; g < kGroups; ++g)
-            e[g] = through_float(_mm256_add_pd(_mm256_loadu_pd(typical + r0 + 4 * g + q), e[g]));
-    for (int g = 0; g < kGroups; ++g) e[g] = through_float(_mm256_div_pd(e[g], _mm256_set1_pd(p)));
+            e[g] = ind::through_float(_mm256_add_pd(_mm256_loadu_pd(typical + r0 + 4 * g + q), e[g]));
+    for (int g = 0; g < kGroups; ++g) e[g] = ind::through_float(_mm256_div_pd(e[g], _mm256_set1_pd(p)));
     const float alpha = ind::single(2.0 / (p + 1.0));
     const __m256d a = _mm256_set1_pd(alpha), keep = _mm256_set1_pd(1.0 - alpha);
     for (int t = j - 19; t <= j; ++t)
         for (int g = 0; g < kGroups; ++g) {
             const __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(close + t + 4 * g));
-            e[g] = through_float(_mm256_add_pd(_mm256_mul_pd(c, a), _mm256_mul_pd(e[g], keep)));
+            e[g] = ind::through_float(_mm256_add_pd(_mm256_mul_pd(c, a), _mm256_mul_pd(e[g], keep)));
         }
     for (int g = 0; g < kGroups; ++g) _mm_storeu_ps(out + 4 * g, _mm256_cvtpd_ps(e[g]));
 }

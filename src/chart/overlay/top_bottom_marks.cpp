@@ -22,6 +22,7 @@
 #include "common/numbers.h"
 #include "indicators/chart_math.h"
 #include "indicators/simd_lanes.h"
+#include "indicators/through_float.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 #include "ui/canvas.h"
@@ -570,11 +571,6 @@ float TopBottomCci::at(int bar) const {
 namespace {
 
 #if IND_HAS_WIDE_LANES
-// Four doubles rounded through float, as a single stores them.
-IND_TARGET_AVX2 inline __attribute__((always_inline)) __m256d through_float(__m256d v) {
-    return _mm256_cvtps_pd(_mm256_cvtpd_ps(v));
-}
-
 // The windows of nine typical prices starting at t[j] .. t[j + 3], one a
 // lane, each taking the plain loop's steps on doubles and rounding through
 // float where it stores a single: the sum, the mean, the deviation (into
@@ -582,14 +578,14 @@ IND_TARGET_AVX2 inline __attribute__((always_inline)) __m256d through_float(__m2
 IND_TARGET_AVX2 void cci_windows_4(const float* t, int j, float* value, float* dev) {
     const __m256d sign = _mm256_set1_pd(-0.0);
     __m256d sum = _mm256_setzero_pd();
-    for (int q = 0; q < 9; ++q) sum = through_float(_mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(t + j + q))));
-    const __m256d mean = through_float(_mm256_div_pd(sum, _mm256_set1_pd(9.0)));
+    for (int q = 0; q < 9; ++q) sum = ind::through_float(_mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(t + j + q))));
+    const __m256d mean = ind::through_float(_mm256_div_pd(sum, _mm256_set1_pd(9.0)));
     __m256d d = _mm256_setzero_pd();
     for (int q = 0; q < 9; ++q) {
         const __m256d x = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(t + j + q)), mean);
-        d = through_float(_mm256_add_pd(d, _mm256_andnot_pd(sign, x)));
+        d = ind::through_float(_mm256_add_pd(d, _mm256_andnot_pd(sign, x)));
     }
-    d = through_float(_mm256_div_pd(d, _mm256_set1_pd(9.0)));
+    d = ind::through_float(_mm256_div_pd(d, _mm256_set1_pd(9.0)));
     const __m256d last = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(t + j + 8)), mean);
     _mm_storeu_ps(value + j, _mm256_cvtpd_ps(_mm256_div_pd(last, _mm256_mul_pd(d, _mm256_set1_pd(0.015)))));
     _mm_storeu_ps(dev + j, _mm256_cvtpd_ps(d));
