@@ -222,9 +222,9 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 // ---- settings files
 
 // The first `count` fields of the settings file `name` in data_dir, as
-// texts. Throws common::FileError when the file is missing and
-// common::RecordError when it holds fewer fields, unless `allow_short`: then
-// the fields it holds.
+// texts; the file is found in whatever case it is spelt on disk. Throws
+// common::FileError when the file is missing and common::RecordError when it
+// holds fewer fields, unless `allow_short`: then the fields it holds.
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short = false);
 
 // A field as a 16-bit period, a single-precision value or a colour

@@ -7,7 +7,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
-#include "data/db/folders.h"
+#include "chart/render/chart_helpers.h"
 #include "indicators/ao.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
@@ -17,7 +17,7 @@ namespace chart {
 void draw_ao_pane(f_pan& w, ChartState& s, int p) {
     const char* file = "ao.inf";
     ind::AoParams ap;  // 5 and 34 while the data folder has no ao.inf
-    if (std::filesystem::exists(db::folders().native_data_file(file))) {
+    if (std::filesystem::exists(data_file(file))) {
         const auto f = read_settings_fields(file, 2);
         ap.p1 = settings_int16(f[0], file);
         ap.p2 = settings_int16(f[1], file);

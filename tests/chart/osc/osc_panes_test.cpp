@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -638,6 +639,14 @@ TEST_F(OscPanes, DmiRowsLevelAndSettingsFiles) {
     EXPECT_EQ(tec_cell(s, 50, 2), 0);
     EXPECT_GT(s.pane_scale[1], 0);
     EXPECT_FALSE(w.P_d1_m.records().empty());
+}
+
+TEST_F(OscPanes, ASettingsFileSpeltInAnotherCaseIsRead) {
+    std::filesystem::remove(folder.file("wr.inf"));
+    folder.write_file("WR.INF", "\"0\",\"7\",255,1\r\n\"1\",\"11\",65280,2\r\n\"1\",\"21\",16711680,3\r\n");
+    const std::vector<std::string> f = chart::read_settings_fields("wr.inf", 12);
+    EXPECT_EQ(f[1], "7");
+    EXPECT_EQ(f[9], "21");
 }
 
 TEST_F(OscPanes, FourPanesPaintedHeadless) {
