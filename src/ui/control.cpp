@@ -193,32 +193,56 @@ void Control::set_tool_tip_text(const std::string& t) {
 }
 
 void Control::set_fore_color(Color c) {
+    if (c == fore_ && applied_palette_ && colors_applied()) return;
     fore_ = c;
     apply_colors();
 }
 void Control::set_back_color(Color c) {
+    if (c == back_ && applied_palette_ && colors_applied()) return;
     back_ = c;
     apply_colors();
 }
 
-void Control::apply_colors() {
-    QPalette pal = widget_->palette();
-    QColor f = detail::to_qcolor(fore_);
-    QColor b = detail::to_qcolor(back_);
+namespace {
+
+// The widget's palette with a control's colours in it.
+QPalette colored_palette(const QWidget* widget, Color fore, Color back) {
+    QPalette pal = widget->palette();
+    QColor f = detail::to_qcolor(fore);
+    QColor b = detail::to_qcolor(back);
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) pal.setColor(role, f);
     for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) pal.setColor(role, b);
     // The indicator of a check box or option button is drawn with the base
     // and text colours: keep it a light box with a dark mark, so that it
     // shows on a dark back colour as on a light one.
-    if (qobject_cast<QCheckBox*>(widget_) || qobject_cast<QRadioButton*>(widget_)) {
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, Qt::black);
     }
+    return pal;
+}
+
+}  // namespace
+
+bool Control::colors_applied() const {
+    if (!applied_palette_ || !widget_->testAttribute(Qt::WA_SetPalette) ||
+        *applied_palette_ != widget_->palette().cacheKey())
+        return false;
+    common::check_kept_hit("a control's palette", widget_->palette(),
+                           [this] { return colored_palette(widget_, fore_, back_); });
+    return true;
+}
+
+void Control::apply_colors() {
+    const QPalette pal = colored_palette(widget_, fore_, back_);
     // A drawing sets the same colours again at every repaint (the chart's
     // mode buttons, its legend labels): setting an equal palette again only
     // makes the widget and its children resolve it anew.
-    if (widget_->testAttribute(Qt::WA_SetPalette) && pal == widget_->palette()) return;
-    widget_->setPalette(pal);
+    if (!widget_->testAttribute(Qt::WA_SetPalette) || pal != widget_->palette()) widget_->setPalette(pal);
+    // The widget's palette is now the one its colours make, until the widget
+    // takes another (its own or its parent's changed): the same colour set
+    // again while it holds that palette changes nothing.
+    applied_palette_ = widget_->palette().cacheKey();
 }
 
 void Control::set_font(const FontSpec& f) {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/types.h"
@@ -196,6 +197,10 @@ private:
     bool generic_click_ = true;
     bool pressed_inside_ = false;
     std::unique_ptr<KeptFits> kept_fits_;  // a label's, from its first fit
+    // The widget's palette as apply_colors left it (QPalette::cacheKey), and
+    // whether the colours stand in it still.
+    std::optional<long long> applied_palette_;
+    bool colors_applied() const;
 };
 
 // Default font of every control and canvas.

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -325,6 +326,47 @@ TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
         EXPECT_LT(shown_bottom, q->height());
         EXPECT_EQ(shown_bottom - shown_top, bottom - top) << "rows of ink cut off";
     }
+}
+
+// A colour set again as it stands changes nothing; one set again after the
+// widget took another palette (its own changed from outside, or its
+// parent's) stands again.
+TEST_F(Controls, AColourSetAgainStandsWhateverTheWidgetsPaletteDidMeanwhile) {
+    ui::Label l{*f, "L_colour", "成交量", {120, 5000, 2000, 255}};
+    QWidget* q = l.widget();
+    const QColor fore(255, 0, 0), back(0, 0, 255);
+    const auto shows_colours = [&] {
+        return q->palette().color(QPalette::WindowText) == fore && q->palette().color(QPalette::Window) == back;
+    };
+    l.set_fore_color(ui::RGB(255, 0, 0));
+    l.set_back_color(ui::RGB(0, 0, 255));
+    ASSERT_TRUE(shows_colours());
+    const qint64 key = q->palette().cacheKey();
+    l.set_fore_color(ui::RGB(255, 0, 0));
+    l.set_back_color(ui::RGB(0, 0, 255));
+    EXPECT_EQ(q->palette().cacheKey(), key);
+
+    QPalette other = q->palette();
+    other.setColor(QPalette::WindowText, Qt::green);
+    other.setColor(QPalette::Window, Qt::yellow);
+    q->setPalette(other);
+    l.set_fore_color(ui::RGB(255, 0, 0));
+    EXPECT_EQ(q->palette().color(QPalette::WindowText), fore);
+    q->setPalette(other);
+    l.set_back_color(ui::RGB(0, 0, 255));
+    EXPECT_TRUE(shows_colours());
+
+    f->set_back_color(ui::RGB(0, 128, 0));
+    l.set_back_color(ui::RGB(0, 0, 255));
+    EXPECT_TRUE(shows_colours());
+    l.set_fore_color(ui::RGB(0, 255, 0));
+    EXPECT_EQ(q->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+
+    // A check box keeps its light indicator whatever its colours.
+    f->Chk_anno.set_back_color(ui::RGB(0, 0, 0));
+    f->Chk_anno.set_back_color(ui::RGB(0, 0, 0));
+    EXPECT_EQ(f->Chk_anno.widget()->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(f->Chk_anno.widget()->palette().color(QPalette::Window), QColor(0, 0, 0));
 }
 
 TEST_F(Controls, TimerTicksDoNotReenterTheirHandler) {
