@@ -1,6 +1,9 @@
 #include "chart/chart_state.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +25,24 @@ SpareCells& spare_cells() {
     return *s;
 }
 
+// Zeroes the cells of a large table with stores that go past the caches:
+// most of a table's rows stay empty and unread (a stock has far fewer bars
+// than the table holds), and the caches keep what the drawings read.
+void zero_large(std::vector<float>& v) {
+    float* p = v.data();
+    float* const end = p + v.size();
+    while (p < end && (reinterpret_cast<std::uintptr_t>(p) & 15U) != 0) *p++ = 0.0f;
+    const __m128 zero = _mm_setzero_ps();
+    for (; end - p >= 16; p += 16) {
+        _mm_stream_ps(p, zero);
+        _mm_stream_ps(p + 4, zero);
+        _mm_stream_ps(p + 8, zero);
+        _mm_stream_ps(p + 12, zero);
+    }
+    _mm_sfence();
+    while (p < end) *p++ = 0.0f;
+}
+
 std::vector<float> zeroed_cells(std::size_t n) {
     if (n >= kSpareFrom) {
         SpareCells& s = spare_cells();
@@ -31,7 +52,7 @@ std::vector<float> zeroed_cells(std::size_t n) {
             std::vector<float> v = std::move(*it);
             s.cells.erase(std::next(it).base());
             lock.unlock();
-            std::fill(v.begin(), v.end(), 0.0f);
+            zero_large(v);
             return v;
         }
     }

@@ -33,6 +33,11 @@ void PeriodBarsByKeyChange::finish() {
     if (in_bar_) close_bar();
 }
 
+void PeriodBarsByKeyChange::reserve(std::size_t bars) {
+    bars_.reserve(bars);
+    for (std::vector<float>& c : extra_cols_) c.reserve(bars);
+}
+
 void PeriodBarsByKeyChange::close_bar() {
     Bar b;
     b.date = date_;

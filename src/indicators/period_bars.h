@@ -104,6 +104,8 @@ public:
     }
     // Closes the bar being built (nothing when no day was added since).
     void finish();
+    // Room for `bars` bars in every column, grown no more on the way there.
+    void reserve(std::size_t bars);
 
     // The closed bars, oldest first (hhmm 0); extra(k) is the column of
     // extra rule k, index for index beside them.

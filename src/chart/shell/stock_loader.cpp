@@ -185,7 +185,13 @@ struct SeriesBuilder::Impl {
           weeks(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)),
           months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {
         if (c != DayColumns::chips && !days) days = std::make_unique<DayColumnsHeld>();
+        // Ten years of bars before a column grows.
+        weeks.reserve(kWeeksReserved);
+        months.reserve(kMonthsReserved);
+        if (c != DayColumns::chips) trend_weeks.reserve(kWeeksReserved);
     }
+    static constexpr std::size_t kWeeksReserved = 530;
+    static constexpr std::size_t kMonthsReserved = 121;
     DayColumns columns;
     std::unique_ptr<DayColumnsHeld> days;  // none for the chips
     float last_close = 0;                  // of the last day bar
@@ -411,6 +417,7 @@ std::string caption_number(const db::Rows& rows, int index) {
 
 void read_comb(const std::string& code, StockLoad& out) {
     auto comb = db::open_db(db::Database::comb);
+    db::ReadTransaction reads(comb);
 
     out.pres_count = 0;
     {
@@ -856,6 +863,14 @@ StockLoad load_stock(const StockLoadRequest& request) {
     StockLoad out;
     read_for_user(shown, [&] {
         auto user = db::open_db(db::Database::user);
+        // Online: today's bar from the feed goes into the day table first;
+        // the reads after it are one read transaction (all of them when
+        // nothing is written).
+        const bool write_bar =
+            request.online && request.period_mode < 5 && request.today_bar[0] > 0 &&
+            request.today_bar[6] == static_cast<float>(common::val(common::left_chars(request.cur_stk, 4)));
+        std::optional<db::ReadTransaction> reads;
+        if (!write_bar) reads.emplace(user);
         {
             // The key first (the stored code is usually the code itself),
             // then the codes stored with blanks (a scan of the table).
@@ -869,16 +884,17 @@ StockLoad load_stock(const StockLoadRequest& request) {
         }
         if (!user.table_exists(code)) throw StockLoadError("沒有日資料表");
 
-        // Online: today's bar from the feed goes into the day table first.
-        if (request.online && request.period_mode < 5 && request.today_bar[0] > 0 &&
-            request.today_bar[6] == static_cast<float>(common::val(common::left_chars(request.cur_stk, 4))))
+        if (write_bar) {
             write_today_bar(user, code, request.today_bar);
+            reads.emplace(user);
+        }
 
         // A week or month chart shows its chip pane at once: its chips are
         // read in the same pass.
         const bool chips_now = !request.chips_later || request.period_mode == 2 || request.period_mode == 3;
         SeriesBuilder builder(chips_now ? DayColumns::all : DayColumns::prices);
         read_load_rows(user, code, day_table_code(request.cur_stk), builder, out.stock_rows);
+        reads->end();
         builder.finish(out);
         out.chips_read = chips_now;
         out.code = code;

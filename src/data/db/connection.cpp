@@ -407,6 +407,7 @@ struct Handle {
     std::unordered_set<std::string> table_names;
     std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
+    int synchronous = -1;                  // what set_synchronous() set last: 1 normal, 0 off; -1 nothing yet
     // The statements of Connection::query_kept() not in use, by their text
     // (a handful: the reads of one stock's load), newest last.
     std::mutex kept_mutex;
@@ -1333,6 +1334,15 @@ std::optional<Value> Connection::scalar(std::string_view sql, const Params& p) {
     return r.get(0);
 }
 
+void Connection::set_synchronous(bool normal) {
+    auto& h = live();
+    const int level = normal ? 1 : 0;
+    if (h.synchronous == level) return;
+    h.synchronous = -1;
+    exec(normal ? "pragma synchronous = normal" : "pragma synchronous = off");
+    h.synchronous = level;
+}
+
 Statement Connection::prepare(std::string_view sql) {
     auto& h = live();
     return Statement(h_, detail::prepare(h, sql));
@@ -1436,6 +1446,27 @@ std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_
 const std::filesystem::path& Connection::file() const { return live().file; }
 
 // ---------------------------------------------------------------- transaction
+
+ReadTransaction::ReadTransaction(Connection& c) : c_(&c) {
+    if (sqlite3_get_autocommit(c.live().db) == 0) return;
+    c.query_kept("begin").next();
+    open_ = true;
+}
+
+ReadTransaction::~ReadTransaction() {
+    try {
+        end();
+    } catch (...) {
+        // the connection is gone, or a failed read ended the transaction
+    }
+}
+
+void ReadTransaction::end() {
+    if (!open_) return;
+    open_ = false;
+    // A failed read may have rolled the transaction back already.
+    if (c_->is_open() && sqlite3_get_autocommit(c_->live().db) == 0) c_->query_kept("commit").next();
+}
 
 Transaction::Transaction(Connection& c) : c_(&c) { c_->exec("begin immediate"); }
 

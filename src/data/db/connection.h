@@ -324,6 +324,9 @@ public:
     // The first column of the first row; nothing when the query yields no row.
     std::optional<Value> scalar(std::string_view sql, const Params& p = {});
     Statement prepare(std::string_view sql);
+    // Runs "pragma synchronous = normal" (or "= off"), which holds for the
+    // connection's life, unless this connection's last call set the same.
+    void set_synchronous(bool normal);
 
     // Takes the database for this connection alone until it is closed: no
     // other connection, of this process or another, can read or write it
@@ -352,11 +355,30 @@ public:
 
 private:
     friend class NumberRows;
+    friend class ReadTransaction;
     friend bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& file);
     explicit Connection(std::shared_ptr<detail::Handle> h) : h_(std::move(h)) {}
     Rows query_with_run(std::string_view sql, const Params& p, detail::NumberRun* run);
     detail::Handle& live() const;
     std::shared_ptr<detail::Handle> h_;
+};
+
+// The reads of several statements on one connection in one read transaction
+// (it starts with the first of them): they see one state of the database,
+// and the connection takes its read lock once for all of them. Nothing
+// when the connection is in a transaction already. Ends with end() or when
+// destroyed; its begin and commit are kept prepared.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Connection& c);
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction();
+    void end();
+
+private:
+    Connection* c_;
+    bool open_ = false;
 };
 
 // A transaction on one connection: the statements that write several rows run

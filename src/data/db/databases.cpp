@@ -58,7 +58,7 @@ Connection open_db(Database d) {
     auto c = Connection::open_kept(path);
     // The databases are in WAL mode (readers and writers do not block each
     // other); NORMAL is safe there and spares a disk flush per commit.
-    c.exec(g_synchronous ? "pragma synchronous = normal" : "pragma synchronous = off");
+    c.set_synchronous(g_synchronous);
     return c;
 }
 

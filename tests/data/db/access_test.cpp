@@ -101,6 +101,56 @@ TEST(Access, AKeptStatementReadsAsAFreshOneAndHoldsNoReadBetweenItsRowSets) {
     EXPECT_EQ(prices(c.query_kept(sql, {"2330"})), (std::vector<double>{1, 12, 22, 32}));
 }
 
+TEST(Access, AReadTransactionSeesOneStateUntilItEndsAndNothingInsideATransaction) {
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    auto other = db::Connection::open_file(f.file("comb.fan"));
+    const auto count = [&] {
+        auto r = c.query_kept("select count(*) from stkname");
+        r.next();
+        return r.integer(0);
+    };
+    {
+        db::ReadTransaction reads(c);
+        EXPECT_EQ(count(), 0);
+        other.exec("insert into stkname (stk_no, stk_name) values ('2330', 'a')");
+        EXPECT_EQ(count(), 0);  // the state its first read saw
+        reads.end();
+        EXPECT_EQ(count(), 1);
+        other.exec("insert into stkname (stk_no, stk_name) values ('1101', 'b')");
+        EXPECT_EQ(count(), 2);
+    }
+    {
+        db::ReadTransaction reads(c);
+        EXPECT_EQ(count(), 2);
+    }  // ended: the log empties past it
+    other.exec("insert into stkname (stk_no, stk_name) values ('2002', 'c')");
+    auto emptied = other.query("pragma wal_checkpoint(truncate)");
+    ASSERT_TRUE(emptied.next());
+    EXPECT_EQ(emptied.integer(0), 0);
+    emptied.close();
+    {
+        db::Transaction tx(c);
+        c.exec("insert into stkname (stk_no, stk_name) values ('2303', 'd')");
+        {
+            db::ReadTransaction reads(c);
+            EXPECT_EQ(count(), 4);
+        }
+        tx.commit();  // still the writer's transaction
+    }
+    EXPECT_EQ(other.scalar("select count(*) from stkname")->as_integer(), 4);
+}
+
+TEST(Access, TheSynchronousSettingIsTheOneSetLast) {
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    const auto level = [&] { return c.scalar("pragma synchronous")->as_integer(); };
+    for (const bool normal : {false, false, true, true, false, true}) {
+        c.set_synchronous(normal);
+        EXPECT_EQ(level(), normal ? 1 : 0) << normal;
+    }
+}
+
 TEST(Access, WholeNumbersReadFromFractionsRoundHalfToEven) {
     test_support::DataFolder f;
     auto c = db::open_db(Database::comb);
