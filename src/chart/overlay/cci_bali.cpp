@@ -320,13 +320,14 @@ void index_marks(Run& r) {
     }
 }
 
-// J of sig_rows row `row` (row 149 is bar i) is a peak (>= 90) or a trough
-// (<= 10) above or below its two neighbours on each side.
-bool j_extreme(const strategy_marks::SigRows& rows, int row, bool peak) {
-    const float j = rows[static_cast<std::size_t>(row)].val2;
+// J of work row `row` (row 149 is bar i) is a peak (>= 90) or a trough
+// (<= 10) above or below its two neighbours on each side; kd holds the KD's
+// rows from row 100 on.
+bool j_extreme(const strategy_marks::sig_row* kd, int row, bool peak) {
+    const float j = kd[row - 100].val2;
     if (peak ? j < 90 : j > 10) return false;
     for (int d : {-2, -1, 1, 2}) {
-        const float o = rows[static_cast<std::size_t>(row + d)].val2;
+        const float o = kd[row + d - 100].val2;
         if (peak ? !(j > o) : !(j < o)) return false;
     }
     return true;
@@ -339,6 +340,7 @@ void pull_back_marks(Run& r) {
     const OverlayBars& b = r.b;
     const int i = r.i;
     const float ma = r.ma20;
+    const strategy_marks::sig_row* kd = r.facts.kd_tail(r.m.sig_rows);
     // Whether the side's mark is due: it reads the bars up to i and the J
     // values of rows 128..149.
     const auto side_test = [&](bool support) {
@@ -350,14 +352,14 @@ void pull_back_marks(Run& r) {
             const int bar = i - (149 - row);
             const float avg = r.avg(20, bar);
             if (support ? b.close(bar) < avg : b.close(bar) > avg) return false;
-            if (j_extreme(r.m.sig_rows, row, support)) p = row;
+            if (j_extreme(kd, row, support)) p = row;
         }
         if (p == 0) return false;
         const int b3 = i - (149 - p) - 3;
         const float avg3 = r.avg(20, b3);
         if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return false;
         int n = p - 2;
-        while (n >= 130 && !j_extreme(r.m.sig_rows, n, !support)) --n;
+        while (n >= 130 && !j_extreme(kd, n, !support)) --n;
         return p - n >= 6;
     };
     const auto [support, resistance] =
@@ -532,7 +534,8 @@ void work_bar(Run& r, CciStageBar& stages) {
 
     r.m.long_cand = r.m.short_cand = 0;
     stages.work_kd(r.m.sig_rows, r.cols.cols, i + 1, 9);
-    const float j0 = r.m.sig_rows[149].val2, j1 = r.m.sig_rows[150].val2;
+    const strategy_marks::sig_row* kd = r.facts.kd_tail(r.m.sig_rows);  // rows 100..
+    const float j0 = kd[49].val2, j1 = kd[50].val2;
     r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
     if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
     else if (j0 > 80) r.j_streak = (r.j_streak < 0 ? 0 : r.j_streak) + 1;
@@ -615,14 +618,16 @@ void run_cci_bali(const CciWindow& win, const ChartDocument& doc, FrameMarks& m,
     ChartShared& shared = win.shared;
     CciBarFacts& facts = win.work.kept_cci.facts;
     Run r(cfg, view, shared, m, CciPane(win, record), frame, facts);
-    facts.update(r.b.view);
+    const int work_start = std::max(r.f.first_bar - kLookBack, 1);
+    // The averages the bars read, from the trend state's five bars before
+    // the first.
+    facts.update(r.b.view, work_start + kLookBack - 5);
     // The KD rows the bars held back are written when the pass ends, however
     // it ends.
     struct PutHeldKd {
         CciBarFacts& facts;
         ~PutHeldKd() { facts.put_held_kd(); }
     } put_held_kd{facts};
-    const int work_start = std::max(r.f.first_bar - kLookBack, 1);
     r.show_marks = show_marks;
     r.index_shown = index_shown;
     r.index_rows = &doc.stock_rows;

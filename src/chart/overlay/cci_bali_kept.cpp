@@ -246,7 +246,7 @@ int take_column(const ind::SeriesColumn& now, int rows, std::vector<float>& kept
 
 }  // namespace
 
-void CciBarFacts::update(const ind::ChartBarsView& bars) {
+void CciBarFacts::update(const ind::ChartBarsView& bars, int from) {
     put_held_kd();
     const int rows =
         std::clamp(bars.last_bar + 1, 0,
@@ -280,12 +280,44 @@ void CciBarFacts::update(const ind::ChartBarsView& bars) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
     }
-    // The volume and close averages of the changed bars in one sweep (each
-    // reads its own rows only, which the kept columns hold as the bars do).
+    // The volume and close averages of the changed bars from `from` on in
+    // one sweep (each reads its own rows only, which the kept columns hold
+    // as the bars do).
+    const int swept = std::max(changed, from);
     for (const auto& [average, column, n] : {std::tuple{0, &volume_, 20}, std::tuple{1, &volume_, 60},
                                              std::tuple{2, &close_, 15}, std::tuple{3, &close_, 20}})
-        ind::means_fixed_divisor(ind::SeriesColumn(*column), n, changed, rows - 1,
-                                 averages_[static_cast<std::size_t>(average)].data() + changed);
+        ind::means_fixed_divisor(ind::SeriesColumn(*column), n, swept, rows - 1,
+                                 averages_[static_cast<std::size_t>(average)].data() + swept);
+}
+
+int CciBarFacts::kd_rows_agree(const ind::BarColumns& cols) const {
+    const int rows = std::min(static_cast<int>(kd_.size()), cols.size());
+    int agree = rows;
+    for (const auto& [now, kept] :
+         {std::pair{&cols.high, &high_}, std::pair{&cols.low, &low_}, std::pair{&cols.close, &close_}})
+        agree =
+            ind::first_differing_row(ind::SeriesColumn(*now), kept->data(),
+                                     std::min({agree, static_cast<int>(kept->size()), static_cast<int>(now->size())}));
+    return agree;
+}
+
+std::vector<std::optional<KeptKdTails::JTail>> KeptKdTails::operator()(const strategy_marks::WorkKdSeries& series,
+                                                                       int first, int last) const {
+    std::vector<std::optional<JTail>> out(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    for (int bar = first; bar <= last;) {
+        if (const strategy_marks::KdRowsKept* k = kept(bar)) {
+            out[static_cast<std::size_t>(bar - first)] = series.j_tail(*k, bar);
+            ++bar;
+            continue;
+        }
+        // The bars up to the next kept one, worked side by side.
+        int end = bar;
+        while (end < last && kept(end + 1) == nullptr) ++end;
+        std::vector<std::optional<JTail>> worked = series.j_tails(bar, end);
+        std::move(worked.begin(), worked.end(), out.begin() + (bar - first));
+        bar = end + 1;
+    }
+    return out;
 }
 
 void CciBarFacts::cci_run(const ind::BarColumns& cols, const CciRunKey& key, CciBaliSeries& cci,
@@ -395,8 +427,19 @@ void CciBarFacts::hold_kd(const KdRows& k, strategy_marks::SigRows& rows) {
     // The rows held back before are written now unless these write over
     // every one of them.
     if (held_.kd != nullptr && (held_.rows != &rows || held_.kd->first < k.first)) put_held_kd();
-    put_kd_tail(k, rows);
-    held_ = {&k, &rows};
+    held_ = {&k, &rows, false};
+}
+
+void CciBarFacts::put_held_tail() {
+    strategy_marks::SigRows& rows = *held_.rows;
+    const auto& tail = held_.kd->tail;
+    if (!held_.cci_over) {
+        put_kd_tail(*held_.kd, rows);
+        return;
+    }
+    rows[100].val1 = tail[0].val1;
+    rows[100].val2 = tail[0].val2;
+    std::copy(tail.begin() + 1, tail.end(), rows.begin() + 101);
 }
 
 bool CciBarFacts::take_cci_rows(const strategy_marks::SigRows& rows, const strategy_marks::SigRows& other,

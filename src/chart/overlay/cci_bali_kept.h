@@ -36,6 +36,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <string>
@@ -268,7 +269,9 @@ public:
     // Takes the shown bars' rows 0..last_bar of the highs, lows, closes and
     // volumes, dropping every fact of a bar at or after the first row that
     // differs from the rows kept (or that the shown bars no longer hold).
-    void update(const ind::ChartBarsView& bars);
+    // The averages of the changed bars from `from` on are worked at once,
+    // those of the bars before it when asked.
+    void update(const ind::ChartBarsView& bars, int from = 0);
     // calc_work_kd(rows, cols, bar, 9) as `work` does it on the rows it is
     // given. The rows of a bar the columns hold from bar 18 on depend on
     // nothing but the bars (rows 0..bar): those of a bar the shown bars hold
@@ -292,10 +295,11 @@ public:
         put_kd(*k, rows);
     }
     // kd for a pass over many bars into the same rows, none of which reads
-    // the rows before row 100 the KD writes (K and D of the older bars):
-    // those of a kept bar are written only when a later call would not
-    // write them all over, or at put_held_kd(), which the pass calls before
-    // anything reads them and at its end.
+    // the rows before row 100 the KD writes (K and D of the older bars), and
+    // which reads its rows from row 100 on through kd_tail: the rows of a
+    // kept bar are written only when a later call would not write them all
+    // over, or at put_held_kd(), which the pass calls before anything else
+    // reads them and at its end.
     template <class Work>
     void kd_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Work&& work) {
         KdRows* k = kd_slot(cols, bar);
@@ -330,9 +334,29 @@ public:
         }
         hold_kd(*k, rows);
     }
+    // The first row where the highs, lows or closes of `cols` differ from
+    // the rows given to update, at most both's count: the kept KD rows of a
+    // bar before it are those calc_work_kd(rows, cols, bar, 9) writes (they
+    // read the rows up to their bar alone).
+    int kd_rows_agree(const ind::BarColumns& cols) const;
+    // The kept KD rows of `bar`, or none.
+    const strategy_marks::KdRowsKept* kept_kd(int bar) const {
+        if (bar < 0 || bar >= static_cast<int>(kd_.size())) return nullptr;
+        const KdRows& k = kd_[static_cast<std::size_t>(bar)];
+        return k.first < 0 ? nullptr : &k;
+    }
+    // The KD's rows 100..kKdRow ([row - 100]) as the last KD call into
+    // `rows` left them, held back or not (the CCI's val3 of row 100 that a
+    // later call wrote is read from `rows`).
+    const strategy_marks::sig_row* kd_tail(const strategy_marks::SigRows& rows) const {
+        return held_.kd != nullptr && held_.rows == &rows ? held_.kd->tail.data() : rows.data() + 100;
+    }
     // Writes the rows kd_for_pass held back.
     void put_held_kd() {
-        if (held_.kd != nullptr) put_kd_head(*held_.kd, *held_.rows);
+        if (held_.kd != nullptr) {
+            put_kd_head(*held_.kd, *held_.rows);
+            put_held_tail();
+        }
         held_ = {};
     }
     // calc_work_cci(rows, cols, bar, n) as `work` writes it (val3 of rows
@@ -341,6 +365,7 @@ public:
     // the same.
     template <class Work>
     void cci_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, int n, Work&& work) {
+        before_cci_rows(rows);
         CciRows* k = cci_slot(cols, bar);
         if (k == nullptr) return work(rows);
         const CciRowsKey key{n};
@@ -364,14 +389,16 @@ public:
         put_cci_rows(*k, rows);
     }
     // cci_rows(rows, cols, bar, 9, work) with `work` the 9-bar series
-    // series() gives (made only for a bar whose rows are not kept): rows
-    // that read no seed are kept straight from it.
+    // series() gives (made only for a bar whose rows are kept here but not
+    // yet): rows that read no seed are kept straight from it. A bar past
+    // the kept ones (the one after the newest) is worked on its own.
     template <class Series>
     void cci9_rows(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Series&& series) {
         const auto work = [&](strategy_marks::SigRows& out) { series()(out, bar); };
+        before_cci_rows(rows);
         CciRows* k = cci_slot(cols, bar);
         const CciRowsKey key{9};
-        if (k == nullptr) return work(rows);
+        if (k == nullptr) return strategy_marks::calc_work_cci(rows, cols, bar, 9);
         if (k->key == key) {
             if (check_kept()) return cci_rows(rows, cols, bar, 9, work);
             return put_cci_rows(*k, rows);
@@ -392,7 +419,8 @@ public:
     std::pair<bool, bool> pull_back(const strategy_marks::SigRows& rows, int bar, Work&& work) {
         if (bar < 0 || bar >= static_cast<int>(pull_backs_.size())) return work();
         PullBackKey key{.kept = true};
-        for (std::size_t r = 0; r < key.j.value.size(); ++r) key.j.value[r] = rows[128 + r].val2;
+        const strategy_marks::sig_row* j = kd_tail(rows);
+        for (std::size_t r = 0; r < key.j.value.size(); ++r) key.j.value[r] = j[28 + r].val2;
         PullBack& k = pull_backs_[static_cast<std::size_t>(bar)];
         if (!(k.key == key)) {
             k = PullBack{key, work()};
@@ -469,13 +497,23 @@ private:
     static void put_kd_head(const KdRows& k, strategy_marks::SigRows& rows);
     static void put_kd_tail(const KdRows& k, strategy_marks::SigRows& rows);
     void hold_kd(const KdRows& k, strategy_marks::SigRows& rows);
-    // The kept KD rows whose rows before row 100 kd_for_pass has not written
-    // into `rows` yet.
+    // The kept KD rows kd_for_pass has not written into `rows` yet; the
+    // CCI's val3 of row 100 may have been written since (cci_over).
     struct HeldKd {
         const KdRows* kd = nullptr;
         strategy_marks::SigRows* rows = nullptr;
+        bool cci_over = false;
     };
     HeldKd held_;
+    // The held rows from row 100 on, but val3 of row 100 once the CCI's.
+    void put_held_tail();
+    // A CCI call writes val3 of rows 90..100 (the newest over the KD's D):
+    // the held KD's D goes there first.
+    void before_cci_rows(strategy_marks::SigRows& rows) {
+        if (held_.kd == nullptr || held_.rows != &rows) return;
+        rows[100].val3 = held_.kd->tail[0].val3;
+        held_.cci_over = true;
+    }
 
     // What a bar's kept CCI rows were worked for: n 0 none kept.
     struct CciRowsKey {
@@ -554,6 +592,25 @@ private:
     };
     CciRun cci_run_;
     bool checking_ = false;  // check_kept() at the last update
+};
+
+// WorkKdSeries::j_tails of a 9-bar series of `cols` for a pass of another
+// overlay in the same drawing: the tails of the bars whose KD rows the
+// facts keep for these columns (those the average-price passes worked)
+// read from them, the others worked by the series.
+class KeptKdTails {
+public:
+    using JTail = strategy_marks::WorkKdSeries::JTail;
+    KeptKdTails() = default;
+    // No facts: every tail worked.
+    KeptKdTails(const CciBarFacts* facts, const ind::BarColumns& cols)
+        : facts_(facts), agree_(facts != nullptr ? facts->kd_rows_agree(cols) : 0) {}
+    std::vector<std::optional<JTail>> operator()(const strategy_marks::WorkKdSeries& series, int first, int last) const;
+
+private:
+    const strategy_marks::KdRowsKept* kept(int bar) const { return bar < agree_ ? facts_->kept_kd(bar) : nullptr; }
+    const CciBarFacts* facts_ = nullptr;
+    int agree_ = 0;  // the bars before it read their kept rows
 };
 
 struct KeptCci {

@@ -57,7 +57,7 @@ bool oscillator_circle(CciStageBar& c, int dir) {
 void first_stage(CciStageBar& c) {
     FrameMarks& m = c.marks;
     if (m.long_cand != -1 && m.short_cand != -1) return;
-    const JLine j = j_line(c.marks.sig_rows);
+    const JLine j = cci_j_line(c);
     if (m.long_cand == -1 && !long_candidate_kept(c.b, j, c.i, CciStage::first)) m.long_cand = 0;
     if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
     if (m.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {
@@ -91,10 +91,16 @@ bool undone_by_prior_body(const OverlayBars& b, int i, bool up) {
     return held && stalled && n.V(1) < single(0.8 * n.V(-1)) && n.V(0) < single(0.9 * n.V(-1));
 }
 
-JLine j_line(const strategy_marks::SigRows& rows) {
+JLine j_line(const strategy_marks::SigRows& rows) { return j_line(rows.data() + 100); }
+
+JLine j_line(const strategy_marks::sig_row* kd_tail) {
     JLine j;
-    for (int k = -8; k <= 1; ++k) j.v[static_cast<std::size_t>(k + 8)] = rows[static_cast<std::size_t>(149 + k)].val2;
+    for (int k = -8; k <= 1; ++k) j.v[static_cast<std::size_t>(k + 8)] = kd_tail[49 + k].val2;
     return j;
+}
+
+JLine cci_j_line(const CciStageBar& c) {
+    return j_line(c.facts != nullptr ? c.facts->kd_tail(c.marks.sig_rows) : c.marks.sig_rows.data() + 100);
 }
 
 bool j_collapse_kept(const OverlayBars& b, const JLine& j, int i, bool up, bool j_ok) {
@@ -195,6 +201,7 @@ void CciKd::operator()(strategy_marks::SigRows& rows, const ind::BarColumns& col
         }
     };
     if (facts_ == nullptr || n != 9) {
+        if (facts_ != nullptr) facts_->put_held_kd();
         make_series();
         work_(rows, cols, bar, n);
         return;

@@ -58,6 +58,8 @@ struct JLine {
     float operator()(int k) const { return v.at(static_cast<std::size_t>(k + 8)); }
 };
 JLine j_line(const strategy_marks::SigRows& rows);
+// The same of rows 100.. of the work rows (kd_tail[row - 100]).
+JLine j_line(const strategy_marks::sig_row* kd_tail);
 
 enum class CciStage { first, second };
 
@@ -169,6 +171,10 @@ struct CciStageBar {
     // The window's kept bar facts the exit walks are taken from, or none.
     CciBarFacts* facts = nullptr;
 };
+
+// The J line of the KD the bar's rows hold (those the facts hold back
+// read where they are kept).
+JLine cci_j_line(const CciStageBar& bar);
 
 // The pane the stages of `bar` draw on: P_main_m, writing down each step in
 // the bar's record.

@@ -195,7 +195,7 @@ void cci_turn_stage(CciStageBar& c) {
     t.bottom_family(prev && cci > *prev && b.low(i) < b.low(i - 1));
 
     c.work_kd(c.marks.sig_rows, c.cols, i + 1, 9);
-    const JLine j = j_line(c.marks.sig_rows);
+    const JLine j = cci_j_line(c);
     if (t.long_cand2 == -1 && !long_candidate_kept(b, j, i, CciStage::second)) t.long_cand2 = t.mark2 = 0;
     if (t.short_cand2 == -1 && !short_candidate_kept(b, j, i, CciStage::second)) t.short_cand2 = t.mark2 = 0;
 

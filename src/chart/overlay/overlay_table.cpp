@@ -137,7 +137,7 @@ const std::array kTable{
                  .paint = paint_top_bottom_marks,
                  .kept_compute =
                      [](ChartWork& work, S, V v, FrameMarks& m) {
-                         compute_kept_top_bottom_marks(work.kept_overlays.get().top_bottom, v, m);
+                         compute_kept_top_bottom_marks(work.kept_overlays.get().top_bottom, v, m, &work.kept_cci.facts);
                      }},
 };
 

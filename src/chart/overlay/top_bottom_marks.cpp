@@ -16,6 +16,7 @@
 #endif
 
 #include "chart/frame_marks.h"
+#include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/work_series.h"
@@ -116,7 +117,8 @@ public:
     using Work = int (TopBottomRun::*)(int);
 
     TopBottomRun(const ChartView& view, strategy_marks::SigRows& rows, const OverlayFrame& f,
-                 const OverlayColumns& cols, TopBottomPaint* live, RunWork how = RunWork::once)
+                 const OverlayColumns& cols, TopBottomPaint* live, RunWork how = RunWork::once,
+                 const CciBarFacts* kd_facts = nullptr)
         : view_(view),
           rows_(rows),
           live_(live),
@@ -124,7 +126,8 @@ public:
           cols_(cols),
           b_(bars_of(cols, f.last_bar)),
           end_(f.end_bar),
-          once_(how == RunWork::once) {
+          once_(how == RunWork::once),
+          kd_tails_(kd_facts, cols.cols) {
         // The passes read the means of bars from 21 before the first worked
         // bar to two after the last, the KDs of the bars after them.
         const int lo = f.start - 21, hi = f.last_worked() + 2;
@@ -242,7 +245,7 @@ private:
         }
         if (!tails_have_[at]) {
             const int last = std::min(bar + 7, tails_lo_ + static_cast<int>(tails_n_) - 1);
-            const auto got = kd_->j_tails(bar, last);
+            const auto got = kd_tails_(*kd_, bar, last);
             for (std::size_t i = 0; i < got.size(); ++i) {
                 tails_[at + i] = got[i];
                 tails_have_[at + i] = 1;
@@ -546,6 +549,7 @@ private:
     bool once_;
     int kd_bar_ = 0;
     std::optional<strategy_marks::WorkKdSeries> kd_;
+    KeptKdTails kd_tails_;
     TopBottomCci cci_;
     // RunWork::once: the values worked for the run.
     mutable BarMemo<float> ma20_, v20_;
@@ -637,8 +641,8 @@ constexpr std::array<TopBottomRun::Work, 3> kPassWork{&TopBottomRun::top_bar, &T
 // decisions into `passes`, the marks laid out in marks.top_bottom_paint as
 // they are decided; works marks.sig_rows. Leaves the run's CCI in `cci`.
 void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f, const OverlayColumns& cols,
-                Passes& passes, TopBottomCci& cci, RunWork how) {
-    TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint, how);
+                Passes& passes, TopBottomCci& cci, RunWork how, const CciBarFacts* kd_facts = nullptr) {
+    TopBottomRun run(view, marks.sig_rows, f, cols, &marks.top_bottom_paint, how, kd_facts);
     run.means_up_front();
     try {
         run.pass(kPassWork[0], passes[0]);
@@ -698,7 +702,7 @@ struct TopBottomWork {
 // something else worked again; false when a bar's work fails (the drawing
 // then works afresh).
 bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, const OverlayFrame& f,
-             const OverlayColumns& cols, TopBottomKey& key) {
+             const OverlayColumns& cols, TopBottomKey& key, const CciBarFacts* kd_facts) {
     const int rows = key.rows;
     const int start = f.start, last = f.last_worked();
     const TopBottomKey& k = kept.key;
@@ -715,7 +719,7 @@ bool take_up(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks, cons
     const bool cci = !same || std::find(redo.begin(), redo.end(), 1) != redo.end();
 
     strategy_marks::SigRows scratch = marks.sig_rows;
-    TopBottomRun run(view, scratch, f, cols, nullptr);
+    TopBottomRun run(view, scratch, f, cols, nullptr, RunWork::once, kd_facts);
     // Most bars worked again (another stock): their means up front.
     if (static_cast<std::size_t>(std::count(redo.begin(), redo.end(), 1)) * 2 > redo.size()) run.means_up_front();
     // The kept bars' work at their places from the new first bar on (what a
@@ -791,7 +795,8 @@ TopBottomKey top_bottom_key(const ChartView& view, const OverlayFrame& f, const 
     return key;
 }
 
-void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks) {
+void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks,
+                                   const CciBarFacts* kd_facts) {
     marks.top_bottom_paint = {};
     const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
@@ -804,7 +809,7 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     const bool keeps = f.start >= kCciBack && (view.period_mode != 2 || f.last_worked() + 1 < cols.cols.size());
     if (kept.kept && keeps && kept.key.whole == key.whole) {
         const strategy_marks::SigRows rows_before = marks.sig_rows;
-        if (take_up(kept, view, marks, f, cols, key)) {
+        if (take_up(kept, view, marks, f, cols, key, kd_facts)) {
             check_kept_hit("strategy 7's kept decisions", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}},
                            [&] { return plain_work(view, marks, rows_before, f, cols); });
             return;
@@ -814,7 +819,7 @@ void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, F
     Passes passes;
     TopBottomCci cci;
     const strategy_marks::SigRows rows_before = marks.sig_rows;
-    run_passes(view, marks, f, cols, passes, cci, RunWork::once);
+    run_passes(view, marks, f, cols, passes, cci, RunWork::once, kd_facts);
     // A run that fails has thrown above, as the plain one would.
     check_kept_hit("strategy 7's values worked once", TopBottomWork{marks.top_bottom_paint, {marks.sig_rows}},
                    [&] { return plain_work(view, marks, rows_before, f, cols); });

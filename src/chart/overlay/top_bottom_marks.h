@@ -36,6 +36,7 @@
 
 namespace chart {
 
+class CciBarFacts;
 struct ChartDocument;
 struct ChartSettings;
 struct ChartView;
@@ -127,8 +128,11 @@ struct KeptTopBottom {
     std::array<std::vector<TopBottomBarWork>, 3> passes;  // [bar - key.start], bars start..last_worked
 };
 
-// compute_top_bottom_marks with the decisions kept from the drawing before.
-void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks);
+// compute_top_bottom_marks with the decisions kept from the drawing before;
+// the KD tails the average-price passes' facts keep for the view's bars
+// read from them.
+void compute_kept_top_bottom_marks(KeptTopBottom& kept, const ChartView& view, FrameMarks& marks,
+                                   const CciBarFacts* kd_facts = nullptr);
 void paint_top_bottom_marks(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 }  // namespace chart

@@ -407,19 +407,33 @@ void WorkKdSeries::run_lanes(int bar, int first_row, JTail* out) const {
     }
 }
 
+namespace {
+
+// Whether the rows of j_tails of `bar` are all computed from the seed.
+bool tail_computed(const ind::BarColumns& bars, int bar, int n) {
+    return kd_computes(bars, bar, n) && kd_first_row(bar, n) <= kKdRow - WorkKdSeries::kJTail + 1;
+}
+
+}  // namespace
+
+std::optional<WorkKdSeries::JTail> WorkKdSeries::j_tail(const KdRowsKept& kept, int bar) const {
+    if (!tail_computed(bars_, bar, n_)) return std::nullopt;
+    JTail out;
+    for (int t = 0; t < kJTail; ++t)
+        out[static_cast<std::size_t>(t)] = kept.tail[static_cast<std::size_t>(kKdRow - 100 - t)].val2;
+    return out;
+}
+
 std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first, int last) const {
     std::vector<std::optional<JTail>> out(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-    const auto tail_computed = [&](int bar) {
-        return kd_computes(bars_, bar, n_) && kd_first_row(bar, n_) <= kKdRow - kJTail + 1;
-    };
     constexpr int kLanes = 8;
     int bar = first;
-    while (bar <= last && !tail_computed(bar)) ++bar;
+    while (bar <= last && !tail_computed(bars_, bar, n_)) ++bar;
     if (bar > last) return out;
     // The runs of later bars start no earlier than the first one's.
     reach(bar - kKdRow + kd_first_row(bar, n_), last);
     while (bar <= last) {
-        if (!tail_computed(bar)) {
+        if (!tail_computed(bars_, bar, n_)) {
             ++bar;
             continue;
         }
@@ -427,7 +441,7 @@ std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first,
         const int f = kd_first_row(bar, n_);
         int group[kLanes];
         int lanes = 0;
-        while (lanes < kLanes && bar + lanes <= last && tail_computed(bar + lanes) &&
+        while (lanes < kLanes && bar + lanes <= last && tail_computed(bars_, bar + lanes, n_) &&
                kd_first_row(bar + lanes, n_) == f) {
             group[lanes] = bar + lanes;
             ++lanes;

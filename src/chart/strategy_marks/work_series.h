@@ -89,6 +89,8 @@ public:
     static constexpr int kJTail = 13;
     using JTail = std::array<float, kJTail>;
     std::vector<std::optional<JTail>> j_tails(int first, int last) const;
+    // What j_tails gives for `bar` from the rows kd_rows(bar, kept) wrote.
+    std::optional<JTail> j_tail(const KdRowsKept& kept, int bar) const;
 
 private:
     // The K and D of bars bar..bar + kLanes - 1, all first computed at

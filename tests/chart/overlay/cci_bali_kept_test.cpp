@@ -582,10 +582,11 @@ TEST_F(KeptCciPass, EachInputWalkedUnderTheCheckWorksWhatReadsIt) {
     EXPECT_TRUE(failures.empty());
 }
 
-// A pass's bars take their kept KD rows with those before row 100 held back:
-// written, on either of two row sets, they are the rows each bar's KD left
-// in turn, also where a bar's KD starts at a later row than the bar's
-// before or is not kept (a bar too near the first).
+// A pass's bars take their kept KD rows held back: read through kd_tail,
+// and written, on either of two row sets, they are the rows each bar's KD
+// left in turn, also where a bar's KD starts at a later row than the bar's
+// before or is not kept (a bar too near the first), and with the CCI's rows
+// written over the KD's row 100 after some bars (the last one's or not).
 TEST_F(KeptCciPass, TheKdRowsHeldBackAreThoseOfEachBarInTurn) {
     chart::ChartState& s = chart::chart_state();
     const chart::OverlayColumns cols(s, s.end_bar);
@@ -596,8 +597,11 @@ TEST_F(KeptCciPass, TheKdRowsHeldBackAreThoseOfEachBarInTurn) {
     // (bar 60); bar 20's is not kept.
     const std::pair<int, std::size_t> bars[] = {{200, 0}, {100, 0}, {60, 1},  {150, 0}, {150, 0}, {150, 1},
                                                 {80, 1},  {20, 0},  {210, 0}, {120, 0}, {60, 0}};
-    const auto same = [](const chart::strategy_marks::SigRows& a, const chart::strategy_marks::SigRows& b, int from) {
-        return std::memcmp(a.data() + from, b.data() + from, (a.size() - from) * sizeof(a[0])) == 0;
+    const auto same = [](const chart::strategy_marks::SigRows& a, const chart::strategy_marks::SigRows& b) {
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    const auto cci = [&](chart::strategy_marks::SigRows& out, int bar) {
+        chart::strategy_marks::calc_work_cci(out, cols.cols, bar, 9);
     };
     // The bars' rows kept at the first round, taken at the second.
     for (int round = 0; round < 2; ++round) {
@@ -608,16 +612,23 @@ TEST_F(KeptCciPass, TheKdRowsHeldBackAreThoseOfEachBarInTurn) {
             rows[1][static_cast<std::size_t>(r)] = {float(-r), float(r % 7), float(r % 3)};
         }
         worked = rows;
-        for (const auto& [bar, set] : bars) {
+        for (std::size_t k = 0; k < std::size(bars); ++k) {
+            const auto& [bar, set] = bars[k];
             facts.kd_for_pass(rows[set], cols.cols, bar, [&](chart::strategy_marks::SigRows& out) {
                 chart::strategy_marks::calc_work_kd(out, cols.cols, bar, 9);
             });
             chart::strategy_marks::calc_work_kd(worked[set], cols.cols, bar, 9);
-            EXPECT_TRUE(same(rows[set], worked[set], 100)) << bar;
+            const chart::strategy_marks::sig_row* tail = facts.kd_tail(rows[set]);
+            EXPECT_EQ(std::memcmp(tail, &worked[set][100], 51 * sizeof(*tail)), 0) << bar;
+            if (k % 2 == 1 || (k + 1 == std::size(bars) && round == 1)) continue;
+            facts.cci_rows(rows[set], cols.cols, bar, 9, [&](chart::strategy_marks::SigRows& out) { cci(out, bar); });
+            cci(worked[set], bar);
+            for (std::size_t r = 90; r <= 100; ++r)
+                EXPECT_EQ(rows[set][r].val3, worked[set][r].val3) << bar << " " << r;
         }
         facts.put_held_kd();
-        EXPECT_TRUE(same(rows[0], worked[0], 0));
-        EXPECT_TRUE(same(rows[1], worked[1], 0));
+        EXPECT_TRUE(same(rows[0], worked[0]));
+        EXPECT_TRUE(same(rows[1], worked[1]));
     }
 }
 
@@ -682,6 +693,55 @@ TEST(CciRun, ALaterStartTakesTheSeriesOfTheEarlierOnlyWhereTheyAgree) {
             EXPECT_NE(*early.at(kLater + kPeriod - 1), *fresh.at(kLater + kPeriod - 1));
         } else {
             EXPECT_NE(early_bands[kLater - kEarly].top, fresh_bands[0].top);
+        }
+    }
+}
+
+// Another overlay's pass reads the J tails of the bars whose KD rows the
+// facts keep: they are those its own series works, for the bars kept and
+// the others around them, and for columns that differ from the rows the
+// facts were given from one row on (only the bars before it are read).
+TEST(KeptKdTails, TheTailsReadFromTheFactsAreThoseTheSeriesWorks) {
+    constexpr int kBars = 260, kChanged = 150;
+    std::vector<float> open(kBars), high(kBars), low(kBars), close(kBars), change(kBars), volume(kBars, 1000);
+    for (int b = 0; b < kBars; ++b) {
+        const auto k = static_cast<std::size_t>(b);
+        close[k] = 50 + 8 * std::sin(b / 5.0f) + 3 * std::sin(b / 1.7f);
+        high[k] = close[k] + 1 + (b % 3), low[k] = close[k] - 1 - (b % 2), open[k] = close[k] - 0.5f;
+        // A flat stretch: windows whose highest is their lowest.
+        if (b >= 170 && b < 182) high[k] = low[k] = close[k] = open[k] = 50;
+    }
+    const ind::BarColumns cols{open, high, low, close, change, volume};
+    std::vector<float> close2 = close;
+    close2[kChanged] += 5;
+    const ind::BarColumns changed{open, high, low, close2, change, volume};
+    chart::CciBarFacts facts;
+    facts.update(ind::bars_view(cols, kBars - 1));
+    const chart::strategy_marks::WorkKdSeries series(cols, 9), changed_series(changed, 9);
+    chart::strategy_marks::SigRows rows{};
+    for (int bar = 120; bar <= 200; ++bar) facts.kd_series_for_pass(rows, cols, bar, series);
+    facts.put_held_kd();
+    struct Case {
+        const char* name;
+        const chart::CciBarFacts* facts;
+        const chart::strategy_marks::WorkKdSeries& series;
+        const ind::BarColumns& cols;
+    };
+    const Case cases[] = {{"the facts' columns", &facts, series, cols},
+                          {"changed columns", &facts, changed_series, changed},
+                          {"no facts", nullptr, series, cols}};
+    for (const Case& c : cases) {
+        const chart::KeptKdTails tails(c.facts, c.cols);
+        for (const auto& [first, last] : {std::pair{5, 30}, {100, 130}, {118, 210}, {145, 155}, {195, 259}}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(first) + ".." + std::to_string(last));
+            const auto read = tails(c.series, first, last), worked = c.series.j_tails(first, last);
+            ASSERT_EQ(read.size(), worked.size());
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                ASSERT_EQ(read[i].has_value(), worked[i].has_value()) << first + int(i);
+                if (read[i]) {
+                    EXPECT_EQ(std::memcmp(read[i]->data(), worked[i]->data(), sizeof(*read[i])), 0) << first + int(i);
+                }
+            }
         }
     }
 }
