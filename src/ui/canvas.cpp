@@ -466,7 +466,7 @@ Canvas::~Canvas() {
 // ---- scale ------------------------------------------------------------------
 
 // (Asked by every drawing call: the sizes are compared where it is called.)
-inline void Canvas::sync_size() const {
+[[gnu::always_inline]] inline void Canvas::sync_size() const {
     const QWidget* w = widget();
     if (std::max(1, w->width()) != d_->width || std::max(1, w->height()) != d_->height) resize_image();
 }
