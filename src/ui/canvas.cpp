@@ -416,6 +416,10 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // (Boxes, ellipses and pictures by a painter in the canvas's pixels, on
     // the image or on the presentation.)
     static void paint_box(QPainter& p, const Op& op);
+    // A box's edges of a plain pen of an opaque colour with no inside
+    // written straight into the image, as paint_box paints them; false: the
+    // painter is to paint it.
+    bool write_box(const Op& op);
     static void paint_ellipse(QPainter& p, const Op& op, const EllipseOp& e);
     void paint_picture(QPainter& p, const PictureOp& pic) const;
     void paint_print(PrintOp& po, QPoint at, Color pen);
@@ -462,7 +466,7 @@ Canvas::~Canvas() {
 // ---- scale ------------------------------------------------------------------
 
 // (Asked by every drawing call: the sizes are compared where it is called.)
-inline void Canvas::sync_size() const {
+[[gnu::always_inline]] inline void Canvas::sync_size() const {
     const QWidget* w = widget();
     if (std::max(1, w->width()) != d_->width || std::max(1, w->height()) != d_->height) resize_image();
 }
@@ -783,19 +787,30 @@ public:
     struct Run {
         int dy, dx, length;  // a row's pixels from (dx, dy)
     };
+    // A shape as it is written: its runs (held by the shape) and whether it
+    // is a level or upright line of every pixel from end to end and no
+    // other, written as one row or column.
+    struct Written {
+        const Run* runs = nullptr;
+        std::size_t count = 0;
+        bool straight = false;
+    };
     struct Shape {
         std::vector<Run> runs;
-        // A level or upright line of every pixel from end to end and no
-        // other: written as one row or column.
-        bool straight = false;
+        Written written;
     };
     // The shape of the line from (0, 0) to (dx, dy) in a pen of style
     // `style` (which starts its pattern afresh at each line); nothing for a
     // line too long to keep (the painter draws it).
-    const Shape* of(int dx, int dy, Qt::PenStyle style) {
-        // Short solid lines, the most drawn, are found by their size at once.
-        if (near(dx, dy, style) && !near_.empty())
-            if (const std::optional<Shape>* kept = near_[near_at(dx, dy)]) return *kept ? &**kept : nullptr;
+    const Written* of(int dx, int dy, Qt::PenStyle style) {
+        // Short solid lines, the most drawn, are found by their size at once
+        // (from a table of the shapes as they are written, the lines of one
+        // width side by side).
+        if (near(dx, dy, style) && !near_.empty()) {
+            const Near& kept = near_[near_at(dx, dy)];
+            if (kept.state == Near::shape) return &kept.written;
+            if (kept.state == Near::none) return nullptr;
+        }
         return looked_up(dx, dy, style);
     }
 
@@ -805,16 +820,21 @@ private:
     static constexpr std::size_t kShapes = 8192;
     static constexpr int kNearX = 16, kNearY = 256;
     std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
-    std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
+    // The near shapes of shapes_ by size.
+    struct Near {
+        Written written;
+        enum : std::uint8_t { unknown, none, shape } state = unknown;
+    };
+    std::vector<Near> near_;
 
     static bool near(int dx, int dy, Qt::PenStyle style) {
         return style == Qt::SolidLine && static_cast<unsigned>(dx + kNearX) <= unsigned{2 * kNearX} &&
                static_cast<unsigned>(dy + kNearY) <= unsigned{2 * kNearY};
     }
     static std::size_t near_at(int dx, int dy) {
-        return static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX);
+        return static_cast<std::size_t>((dx + kNearX) * (2 * kNearY + 1) + dy + kNearY);
     }
-    [[gnu::noinline]] const Shape* looked_up(int dx, int dy, Qt::PenStyle style) {
+    [[gnu::noinline]] const Written* looked_up(int dx, int dy, Qt::PenStyle style) {
         const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
         if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
         // |dx| and |dy| are below 2^16 here.
@@ -828,12 +848,19 @@ private:
                 near_.clear();
             }
             it = shapes_.emplace(key, made(dx, dy, w, h, style)).first;
+            if (std::optional<Shape>& shape = it->second) {
+                shape->written.runs = shape->runs.data();
+                shape->written.count = shape->runs.size();
+            }
         }
+        const Written* written = it->second ? &it->second->written : nullptr;
         if (near(dx, dy, style)) {
-            if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), nullptr);
-            near_[near_at(dx, dy)] = &it->second;
+            if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), Near{});
+            Near& kept = near_[near_at(dx, dy)];
+            kept.state = written ? Near::shape : Near::none;
+            if (written) kept.written = *written;
         }
-        return it->second ? &*it->second : nullptr;
+        return written;
     }
 
     static std::optional<Shape> made(int dx, int dy, int w, int h, Qt::PenStyle style) {
@@ -876,13 +903,14 @@ private:
             }
         }
         const std::vector<Run>& runs = shape.runs;
+        bool& straight = shape.written.straight;
         if (dy == 0) {
-            shape.straight = runs.size() == 1 && runs[0].dy == 0 && runs[0].dx == std::min(0, dx) &&
-                             runs[0].length == std::abs(dx) + 1;
+            straight = runs.size() == 1 && runs[0].dy == 0 && runs[0].dx == std::min(0, dx) &&
+                       runs[0].length == std::abs(dx) + 1;
         } else if (dx == 0) {
-            shape.straight = runs.size() == static_cast<std::size_t>(std::abs(dy)) + 1;
-            for (std::size_t i = 0; i < runs.size() && shape.straight; ++i)
-                shape.straight =
+            straight = runs.size() == static_cast<std::size_t>(std::abs(dy)) + 1;
+            for (std::size_t i = 0; i < runs.size() && straight; ++i)
+                straight =
                     runs[i].dy == std::min(0, dy) + static_cast<int>(i) && runs[i].dx == 0 && runs[i].length == 1;
         }
         return shape;
@@ -916,7 +944,7 @@ struct LineTarget {
           shapes(line_shapes()) {}
 };
 
-inline const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
+inline const LineShapes::Written* kept_shape(const LineTarget& t, QPoint a, QPoint b) {
     // p lies `margin` pixels or more in from the edges of a w by h image
     // less 2 * margin (a pixel before the first wraps round past the last).
     const auto inside = [](QPoint p, int margin, unsigned w, unsigned h) {
@@ -931,8 +959,8 @@ inline const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint
 
 // Writes the line of shape `shape` from a to b in the plain pen's colour
 // rgb straight into the image.
-[[gnu::always_inline]] inline void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape,
-                                              QRgb rgb) {
+[[gnu::always_inline]] inline void write_line(const Pixels& pixels, QPoint a, QPoint b,
+                                              const LineShapes::Written& shape, QRgb rgb) {
     const QRect& image = pixels.rect;  // at (0, 0)
     if (shape.straight) {
         // A row or a column from a, which lies on the image, cut by its
@@ -952,14 +980,14 @@ inline const LineShapes::Shape* kept_shape(const LineTarget& t, QPoint a, QPoint
     if (b.x() >= 0 && b.y() >= 0 && b.x() <= image.right() && b.y() <= image.bottom()) {
         // The line lies on the image (its pixels lie between its ends).
         QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
-        for (const LineShapes::Run& r : shape.runs) {
+        for (const LineShapes::Run& r : std::span(shape.runs, shape.count)) {
             QRgb* at = origin + r.dy * pixels.per_line + r.dx;
             if (r.length == 1) *at = rgb;
             else std::fill_n(at, r.length, rgb);
         }
         return;
     }
-    for (const LineShapes::Run& r : shape.runs) {
+    for (const LineShapes::Run& r : std::span(shape.runs, shape.count)) {
         const int y = a.y() + r.dy;
         const int left = std::max(a.x() + r.dx, image.left());
         const int right = std::min(a.x() + r.dx + r.length - 1, image.right());
@@ -1260,7 +1288,9 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
                 points->bits[op.a.y() * points->per_line + op.a.x()] = op.resolved;
             }
             break;
-        case OpKind::box: paint_box(paint(), op); break;
+        case OpKind::box:
+            if (!write_box(op)) paint_box(paint(), op);
+            break;
         case OpKind::ellipse: paint_ellipse(paint(), op, d.ellipses[op.extra]); break;
         case OpKind::print: paint_print(d.prints[op.extra], op.a, op.colour); break;
         case OpKind::picture: paint_picture(paint(), d.pictures[op.extra]); break;
@@ -1375,7 +1405,7 @@ void Canvas::Impl::paint_items(std::span<const Items> list, DrawMode mode, int d
                 painted.flush();
                 if (a.x() >= 0 && a.y() >= 0 && a.x() < w && a.y() < h)
                     pixels.bits[a.y() * pixels.per_line + a.x()] = *plain_rgb;
-            } else if (const LineShapes::Shape* shape = kept_shape(target, a, b)) {
+            } else if (const LineShapes::Written* shape = kept_shape(target, a, b)) {
                 painted.flush();
                 write_line(pixels, a, b, *shape, *plain_rgb);
             } else {
@@ -1449,6 +1479,35 @@ void Canvas::Impl::paint_box(QPainter& p, const Op& op) {
         pp.p.setPen(pen);
         pp.p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
     }
+}
+
+bool Canvas::Impl::write_box(const Op& op) {
+    if (op.fill_style != FillStyle::transparent || image.format() != QImage::Format_RGB32) return false;
+    if (op.style == DrawStyle::transparent ||
+        (op.width <= 1 && op.style != DrawStyle::solid && op.style != DrawStyle::inside_solid))
+        return false;
+    const std::optional<QRgb> rgb = plain_fill(op.mode, op.colour);
+    if (!rgb) return false;
+    // (A box reaching far past the canvas is left to the painter.)
+    const QRect r(op.a, op.b);
+    constexpr int m = static_cast<int>(kNearPixels);
+    const QRect near = QRect(0, 0, width, height).adjusted(-m, -m, m, m);
+    if (!near.contains(r)) return false;
+    // The four bands of paint_box, each clipped to the image.
+    const Pixels pixels(image);
+    const int w = op.width;
+    const int bw = std::min(w, r.width()), bh = std::min(w, r.height());
+    const auto band = [&](const QRect& b) {
+        if (b.isValid()) pixels.fill(b, *rgb);
+    };
+    band(QRect(r.left(), r.top(), r.width(), bh));
+    if (r.height() > bh) band(QRect(r.left(), r.bottom() - bh + 1, r.width(), bh));
+    const int mid_top = r.top() + bh, mid_h = r.height() - 2 * bh;
+    if (mid_h > 0) {
+        band(QRect(r.left(), mid_top, bw, mid_h));
+        if (r.width() > bw) band(QRect(r.right() - bw + 1, mid_top, bw, mid_h));
+    }
+    return true;
 }
 
 void Canvas::Impl::paint_ellipse(QPainter& p, const Op& op, const EllipseOp& e) {

@@ -652,6 +652,42 @@ TEST_F(Canvases, PlainPenBoxesAreThePixelsAPainterFills) {
     EXPECT_EQ(c.backing_image(), expected);
 }
 
+// A box's edges in the plain pen of an opaque colour are written straight;
+// the merge pen over black leaves the same pixels through the painter. Each
+// box alike both ways: across and off the edges, narrower and lower than its
+// pen, wide pens, solid and inside-solid lines, and a dashed line of a wide
+// pen (drawn solid).
+TEST_F(Canvases, PlainPenBoxEdgesAreThePixelsThePainterPaints) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    c.set_back_color(colors::black);
+    Draws next(77);
+    const DrawStyle styles[] = {DrawStyle::solid, DrawStyle::inside_solid, DrawStyle::dash};
+    const auto drawn = [&](DrawMode mode, int x1, int y1, int x2, int y2, Color colour) {
+        c.cls();
+        c.set_draw_mode(mode);
+        c.box(x1, y1, x2, y2, colour);
+        return c.backing_image().copy();
+    };
+    for (int i = 0; i < 240; ++i) {
+        const int x1 = next(240) - 20, y1 = next(140) - 20;
+        const int reach = i % 3 == 0 ? 3 : 60;
+        const int x2 = x1 + next(2 * reach + 1) - reach, y2 = y1 + next(2 * reach + 1) - reach;
+        const int width = 1 + next(i % 4 == 0 ? 9 : 3);
+        const DrawStyle style = styles[next(width > 1 ? 3 : 2)];
+        c.set_draw_width(width);
+        c.set_draw_style(style);
+        const Color colour = RGB(next(255) + 1, next(256), next(256));
+        const QImage written = drawn(DrawMode::copy_pen, x1, y1, x2, y2, colour);
+        EXPECT_EQ(written, drawn(DrawMode::merge_pen, x1, y1, x2, y2, colour))
+            << x1 << "," << y1 << " " << x2 << "," << y2 << " width " << width;
+    }
+    c.set_draw_mode(DrawMode::copy_pen);
+    c.set_draw_width(1);
+    c.set_draw_style(DrawStyle::solid);
+    c.set_back_color(colors::white);
+}
+
 // Printed texts are laid out once and kept: each print, the first and a
 // repeated one, leaves the pixels that drawing the text on its own leaves
 // (the text's top at the point, in the canvas's font and fore colour).
