@@ -129,8 +129,9 @@ namespace {
 // records restart at each bar; their prices and bars keep their last values.
 class QtyPrcWalk {
 public:
-    // Bar j's divergences (top and bottom 0: none).
-    QtyPrcBar bar(const OverlayBars& b, int j, int window) {
+    // Bar j's divergences (top and bottom 0: none). Out of line, so that a
+    // kept run's loop over the bars it takes stays small.
+    [[gnu::noinline]] QtyPrcBar bar(const OverlayBars& b, int j, int window) {
         const ind::ChartBarsView& v = b.view;
         const int rows = std::min({v.volume.rows, v.high.rows, v.low.rows, v.close.rows});
         // Rows 0..j all in the columns: read without their checks.
