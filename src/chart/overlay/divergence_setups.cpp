@@ -87,6 +87,9 @@ public:
 
     // Whether the bar worked last worked the rows (and clears the flag).
     bool take_rows_worked() { return std::exchange(rows_worked_, false); }
+    // The work rows as the bars worked leave them (the KD rows a bar held
+    // back written).
+    void bring_rows() { facts_.put_held_kd(); }
 
     void work(int i) {
         const int code = m_.bar_div_code[static_cast<std::size_t>(i)];
@@ -173,7 +176,9 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        facts_.kd(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
+        // The rows before row 100 are written when something reads them
+        // (bring_rows): most bars read only the J line.
+        facts_.kd_for_pass(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
             // The run's stochastic values, made at the second bar the kept
             // facts do not serve.
             if (!kd_ && ++kd_worked_ > 1) kd_.emplace(cols_.cols, 9);
@@ -185,6 +190,7 @@ private:
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
         if (!c.long_cand && !c.short_cand) return;
+        bring_rows();
         const float c0 = bb.close(i);
         const bool thin_next = bb.volume(i + 1) <= single(0.66 * next_av20());
         if (i <= end_bar() - 1 && c.long_cand &&
@@ -474,8 +480,17 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     for (int i = every_from; i <= last; ++i) kept_rows += marks.bar_div_code[static_cast<std::size_t>(i)] > 0;
     kept.rows_after_bar.reserve(kept.rows_after_bar.size() + kept_rows);
     std::optional<strategy_marks::SigRows> rows_at_check;  // afresh, before the bar the kept steps end at
+    // The rows a bar held back are written on the way out, also when a bar
+    // fails.
+    struct BringRows {
+        SetupRun& run;
+        ~BringRows() { run.bring_rows(); }
+    } bring{run};
     for (int i = from; i <= last; ++i) {
-        if (check && i == check->worked_from) rows_at_check = marks.sig_rows;
+        if (check && i == check->worked_from) {
+            run.bring_rows();
+            rows_at_check = marks.sig_rows;
+        }
         try {
             run.work(i);
         } catch (const std::domain_error&) {
@@ -485,8 +500,12 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
             // its setup reads, and is skipped.
         }
         const bool worked = run.take_rows_worked();
-        if (kept_rows_after(i, worked, f)) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
+        if (kept_rows_after(i, worked, f)) {
+            run.bring_rows();
+            kept.rows_after_bar.emplace_back(i, marks.sig_rows);
+        }
     }
+    run.bring_rows();
     kept.key = std::move(key);
     kept.rows_after = marks.sig_rows;
     kept.kept = true;

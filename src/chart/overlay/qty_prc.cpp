@@ -3,6 +3,7 @@
 #include "chart/overlay/qty_prc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,13 +129,25 @@ namespace {
 // records restart at each bar; their prices and bars keep their last values.
 class QtyPrcWalk {
 public:
-    // Bar j's divergences (top and bottom 0: none).
-    QtyPrcBar bar(const OverlayBars& b, int j, int window) {
+    // Bar j's divergences (top and bottom 0: none). Out of line, so that a
+    // kept run's loop over the bars it takes stays small.
+    [[gnu::noinline]] QtyPrcBar bar(const OverlayBars& b, int j, int window) {
         const ind::ChartBarsView& v = b.view;
         const int rows = std::min({v.volume.rows, v.high.rows, v.low.rows, v.close.rows});
         // Rows 0..j all in the columns: read without their checks.
-        if (j >= 1 && j < rows) return bar_of(HeldRows{v}, j, window);
-        return bar_of(b, j, window);
+        if (j >= 1 && j < rows) {
+            const HeldRows h{v};
+            if (window >= 2) {
+                records_from_windows(h, j, window);
+            } else {
+                next_ = -1;
+                records_by_scan(h, j, window);
+            }
+            return finding(h, j);
+        }
+        next_ = -1;
+        records_by_scan(b, j, window);
+        return finding(b, j);
     }
 
     QtyPrcCarry carry() const {
@@ -177,14 +190,92 @@ private:
     }
 
     template <class Bars>
-    QtyPrcBar bar_of(const Bars& b, int j, int window) {
+    void records_by_scan(const Bars& b, int j, int window) {
         most<true>(b, peak, 0, std::max(j - window + 1, 1), j);
         most<false>(b, trough, kNoTrough, std::max(j - window + 1, 1), j);
         most<true>(b, peak2, 0, std::max(peak.bar + 2, 0), j);
         if (!(peak2.price > peak.price)) peak2.volume = 0;
         most<false>(b, trough2, kNoTrough, std::max(trough.bar + 2, 0), j);
         if (!(trough2.price < trough.price)) trough2.volume = kNoTrough;
+    }
 
+    // The bars of the window lo..j - 1 that no later bar of it beats: in
+    // bar order, each with at least (up) or at most the volume of every
+    // later one. The first of them at or after a bar s of the window is the
+    // bar the scan from s takes (the first with the most, or least, volume
+    // from s on); a volume that is not a number beats nothing and is left
+    // out.
+    struct Held {
+        int bar;
+        float volume;
+    };
+    struct Window {
+        std::vector<Held> bars;
+        std::size_t head = 0;
+        template <bool up>
+        void push(int k, float v) {
+            if (std::isnan(v)) return;
+            while (bars.size() > head && (up ? bars.back().volume < v : bars.back().volume > v)) bars.pop_back();
+            bars.push_back({k, v});
+        }
+        void drop_before(int lo) {
+            while (head < bars.size() && bars[head].bar < lo) ++head;
+        }
+        const Held* first_from(int s) const {
+            for (std::size_t k = head; k < bars.size(); ++k)
+                if (bars[k].bar >= s) return &bars[k];
+            return nullptr;
+        }
+    };
+
+    // A record from the window's bars from s on, as most() takes it from
+    // `from`.
+    template <bool up>
+    static void take_held(const HeldRows& h, const Window& w, Record& r, float from, int s) {
+        const Held* at = w.first_from(s);
+        if (at && (up ? at->volume > from : at->volume < from)) {
+            r = {at->volume, up ? h.high(at->bar) : h.low(at->bar), at->bar};
+        } else {
+            r.volume = from;
+        }
+    }
+
+    // records_by_scan from the windows' bars, the windows moved on from the
+    // bar before (or built again when the walk comes from elsewhere).
+    void records_from_windows(const HeldRows& h, int j, int window) {
+        const int lo = std::max(j - window + 1, 1);
+        if (j != next_ || window != window_) {
+            most_ = {};
+            least_ = {};
+            for (int k = lo; k <= j - 1; ++k) {
+                const float v = h.volume(k);
+                most_.push<true>(k, v);
+                least_.push<false>(k, v);
+            }
+        } else if (j - 1 >= lo) {
+            const float v = h.volume(j - 1);
+            most_.push<true>(j - 1, v);
+            least_.push<false>(j - 1, v);
+        }
+        most_.drop_before(lo);
+        least_.drop_before(lo);
+        next_ = j + 1;
+        window_ = window;
+
+        take_held<true>(h, most_, peak, 0, lo);
+        take_held<false>(h, least_, trough, kNoTrough, lo);
+        // A record that kept an older bar starts the second scan before the
+        // window.
+        if (const int s = std::max(peak.bar + 2, 0); s >= lo) take_held<true>(h, most_, peak2, 0, s);
+        else most<true>(h, peak2, 0, s, j);
+        if (!(peak2.price > peak.price)) peak2.volume = 0;
+        if (const int s = std::max(trough.bar + 2, 0); s >= lo) take_held<false>(h, least_, trough2, kNoTrough, s);
+        else most<false>(h, trough2, kNoTrough, s, j);
+        if (!(trough2.price < trough.price)) trough2.volume = kNoTrough;
+    }
+
+    template <class Bars>
+    QtyPrcBar finding(const Bars& b, int j) const {
         const float v = b.volume(j), h = b.high(j), l = b.low(j), c = b.close(j);
         int top = 0, bottom = 0;
         if (peak2.volume > 0 && v < peak2.volume && h > peak2.price && j - peak2.bar > 1) top = 2;
@@ -199,6 +290,9 @@ private:
     }
 
     Record peak, trough, peak2, trough2;
+    // The windows of the bar after the last one worked from them (next_).
+    Window most_, least_;
+    int next_ = -1, window_ = 0;
 };
 
 bool found(const QtyPrcBar& d) { return d.top != 0 || d.bottom != 0; }

@@ -14,6 +14,7 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/overlay/top_bottom_marks.h"
+#include "common/kept_check.h"
 #include "input_walk.h"
 #include "overlay_fixture.h"
 
@@ -231,6 +232,54 @@ TEST_F(KeptWalks, Strategy3ReadsWhatItsKeyHolds) {
                  });
     overlay_test::walk_inputs(steps, draw);
     EXPECT_TRUE(failures.empty());
+}
+
+// Strategy 3 writes the KD rows before row 100 only when something reads
+// them (a signal, the rows it keeps, the rows it leaves): it draws and
+// leaves what a run writing every bar's rows at once (the check's) does.
+// The dip comes after 150 bars, so that each KD writes rows before row 100.
+TEST_F(KeptWalks, Strategy3LeavesTheKdRowsItHeldBack) {
+    constexpr int kBefore = 150;
+    std::vector<Bar> bars;
+    for (int k = 0; k < kBefore; ++k) bars.push_back({100, 101.5f, 98.5f, k % 3 ? 99.5f : 100.5f});
+    for (const Bar& b : overlay_test::setup_dip()) bars.push_back(b);
+    chart::ChartState& s = set_bars(bars);
+    s.first_bar = kBefore - 40;
+    s.end_bar = kBefore + 41;
+    s.pan3_mode = -1;
+    s.cur_stk = "2330  台積電";
+    s.today_range = {100, 105};
+    std::vector<int> codes(w.frame_marks.bar_div_code.size(), 0);
+    for (const int bar : {20, 21, 22, 25, 26, 30, 33, 34, 39, 41}) codes[static_cast<std::size_t>(kBefore + bar)] = 3;
+    for (const int bar : {-30, -12, 23, 24, 29, 35, 40}) codes[static_cast<std::size_t>(kBefore + bar)] = 30;
+    // What it draws, the rows it leaves and those it keeps to start again
+    // from (at each signal, after bars).
+    struct Setups {
+        Records records;
+        chart::KeptBits<SigRows> rows;
+        chart::KeptBits<std::vector<SigRows>> signal_rows;
+        chart::KeptBits<std::vector<std::pair<int, SigRows>>> bar_rows;
+        int long_count, short_count;
+        bool operator==(const Setups&) const = default;
+    };
+    const auto draw = [&](bool at_once) {
+        const common::KeptCheckScope scope(at_once);
+        s.kept_overlays = {};
+        s.kept_cci = {};
+        chart::FrameMarks& marks = w.frame_marks;
+        marks.bar_div_code = codes;
+        marks.sig_rows = own_rows();
+        s.long_exit_count = s.short_exit_count = s.ai_trd = 0;
+        w.P_main_m.clear_records();
+        float scale = s.main_scale, base = s.main_base;
+        chart::draw_divergence_setups(w, s, s, s, s, s, marks, scale, base);
+        const chart::KeptSetupMarks& kept = s.kept_overlays.get().setups;
+        return Setups{{w.P_main_m.records()}, {marks.sig_rows},  {kept.rows_at},
+                      {kept.rows_after_bar},  s.long_exit_count, s.short_exit_count};
+    };
+    const Setups held = draw(false);
+    EXPECT_GT(held.long_count + held.short_count, 0);
+    EXPECT_TRUE(held == draw(true));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // on a bar and the circle at the newest bar.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "chart/overlay/kept_overlays.h"
 #include "chart/overlay/qty_prc.h"
 #include "chart/render/overlay_hooks.h"
+#include "indicators/single.h"
 #include "input_walk.h"
 #include "overlay_fixture.h"
 
@@ -203,6 +205,91 @@ TEST_F(QtyPrc, KeptFindingsOfMovedViewsAreTheFindingsWorkedAfresh) {
         carried += from_first != fresh;
     }
     EXPECT_GT(carried, 3);
+}
+
+// The records as the rule keeps them, each window scanned bar by bar; the
+// records' prices and bars after each bar into `after` ([j - start]).
+std::vector<chart::QtyPrcBar> scanned_qty_prc(const chart::OverlayBars& b, int start, int last, int window,
+                                              std::vector<chart::QtyPrcCarry>& after) {
+    struct Record {
+        float volume = 0, price = 0;
+        int bar = 0;
+    } peak, trough, peak2, trough2;
+    const auto most = [&](bool up, Record& r, float from, int lo, int j) {
+        float best = from;
+        int at = -1;
+        for (int k = lo; k <= j - 1; ++k)
+            if (up ? b.volume(k) > best : b.volume(k) < best) best = b.volume(k), at = k;
+        r.volume = best;
+        if (at >= 0) r = {best, up ? b.high(at) : b.low(at), at};
+    };
+    constexpr float kNone = 9999999;
+    std::vector<chart::QtyPrcBar> out;
+    for (int j = start; j <= last; ++j) {
+        most(true, peak, 0, std::max(j - window + 1, 1), j);
+        most(false, trough, kNone, std::max(j - window + 1, 1), j);
+        most(true, peak2, 0, std::max(peak.bar + 2, 0), j);
+        if (!(peak2.price > peak.price)) peak2.volume = 0;
+        most(false, trough2, kNone, std::max(trough.bar + 2, 0), j);
+        if (!(trough2.price < trough.price)) trough2.volume = kNone;
+        after.push_back({{peak.price, trough.price, peak2.price, trough2.price, float(peak.bar), float(trough.bar),
+                          float(peak2.bar), float(trough2.bar)}});
+        const float v = b.volume(j), h = b.high(j), l = b.low(j), c = b.close(j), prev = b.close(j - 1);
+        int top = 0, bottom = 0;
+        if (peak2.volume > 0 && v < peak2.volume && h > peak2.price && j - peak2.bar > 1) top = 2;
+        else if (peak2.volume == 0 && v < peak.volume && h > peak.price && j - peak.bar > 1) top = 1;
+        if (trough2.volume < kNone && v > trough2.volume && l < trough2.price && j - trough2.bar > 1) bottom = -2;
+        else if (trough2.volume == kNone && v > trough.volume && l < trough.price && j - trough.bar > 1) bottom = -1;
+        if (c == h && c >= ind::single(1.06 * prev)) top = 0;
+        if (c == l && c <= ind::single(0.94 * prev)) bottom = 0;
+        if (top != 0 || bottom != 0) out.push_back({j, top, bottom});
+    }
+    return out;
+}
+
+// The walk takes its records from the windows' bars it moves on bar by bar:
+// they are those the scans find, on volumes with ties, zeros, a negative
+// one, ones at or above the trough's start, not-a-number ones and runs of
+// none, for
+// windows of every width, runs that start anywhere and kept runs that take
+// some bars' records from before.
+TEST_F(QtyPrc, TheWindowsRecordsAreThoseTheScansFind) {
+    unsigned seed = 11;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    const std::vector<float> odd{0, -0.0f, -5, 9999999, 2e7f, std::nanf("")};
+    std::vector<Bar> bars;
+    float c = 50;
+    for (int k = 0; k < 200; ++k) {
+        c = std::max(10.0f, c * (1 + (next(100) - 50) / 1000.0f));
+        float v = float(100 * (1 + next(12)));
+        if (next(10) == 0) v = odd[static_cast<std::size_t>(next(static_cast<int>(odd.size())))];
+        if (k % 70 >= 50) v = 0;  // windows without volume: records that keep an older bar
+        bars.push_back({c, c * (1 + next(20) / 1000.0f), c * (1 - next(20) / 1000.0f), c, v});
+    }
+    const chart::OverlayBars b = chart::overlay_bars(set_bars(bars));
+    int found = 0;
+    for (const int window : {1, 2, 3, 7, 15, 40}) {
+        chart::KeptQtyPrc kept;
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " round " << round);
+            const int start = 1 + next(150), last = std::min(start + next(80), 202);
+            std::vector<chart::QtyPrcCarry> after;
+            const std::vector<chart::QtyPrcBar> want = scanned_qty_prc(b, start, last, window, after);
+            EXPECT_EQ(chart::find_qty_prc(b, start, last, window), want);
+            EXPECT_EQ(chart::kept_find_qty_prc(kept, b, start, last, window), want);
+            found += static_cast<int>(want.size());
+            // Every bar worked: the records it leaves.
+            chart::KeptQtyPrc fresh;
+            chart::kept_find_qty_prc(fresh, b, start, last, window);
+            for (int j = start; j <= last && j < static_cast<int>(fresh.bars.size()); ++j)
+                EXPECT_TRUE(fresh.bars[static_cast<std::size_t>(j)].after == after[static_cast<std::size_t>(j - start)])
+                    << "bar " << j;
+        }
+    }
+    EXPECT_GT(found, 100);
 }
 
 }  // namespace
