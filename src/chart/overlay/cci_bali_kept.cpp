@@ -427,7 +427,7 @@ void CciBarFacts::hold_kd(const KdRows& k, strategy_marks::SigRows& rows) {
     // The rows held back before are written now unless these write over
     // every one of them.
     if (held_.kd != nullptr && (held_.rows != &rows || held_.kd->first < k.first)) put_held_kd();
-    held_ = {&k, &rows, false};
+    held_ = {&k, &rows, false, false};
 }
 
 void CciBarFacts::put_held_tail() {

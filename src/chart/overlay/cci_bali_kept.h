@@ -319,6 +319,17 @@ public:
         }
         hold_kd(*k, rows);
     }
+    // kd_for_pass for a pass that reads the KD's rows from row 100 on where
+    // they lie in `rows`: those are written at once, and only the rows
+    // before row 100 are held back.
+    template <class Work>
+    void kd_head_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar, Work&& work) {
+        kd_for_pass(rows, cols, bar, std::forward<Work>(work));
+        if (held_.kd != nullptr && held_.rows == &rows && !held_.tail_put) {
+            put_kd_tail(*held_.kd, rows);
+            held_.tail_put = true;
+        }
+    }
     // kd_for_pass of the rows `series` (of cols, period 9) writes: a bar's
     // rows kept straight from the series.
     void kd_series_for_pass(strategy_marks::SigRows& rows, const ind::BarColumns& cols, int bar,
@@ -349,13 +360,14 @@ public:
     // `rows` left them, held back or not (the CCI's val3 of row 100 that a
     // later call wrote is read from `rows`).
     const strategy_marks::sig_row* kd_tail(const strategy_marks::SigRows& rows) const {
-        return held_.kd != nullptr && held_.rows == &rows ? held_.kd->tail.data() : rows.data() + 100;
+        return held_.kd != nullptr && held_.rows == &rows && !held_.tail_put ? held_.kd->tail.data()
+                                                                             : rows.data() + 100;
     }
     // Writes the rows kd_for_pass held back.
     void put_held_kd() {
         if (held_.kd != nullptr) {
             put_kd_head(*held_.kd, *held_.rows);
-            put_held_tail();
+            if (!held_.tail_put) put_held_tail();
         }
         held_ = {};
     }
@@ -498,11 +510,13 @@ private:
     static void put_kd_tail(const KdRows& k, strategy_marks::SigRows& rows);
     void hold_kd(const KdRows& k, strategy_marks::SigRows& rows);
     // The kept KD rows kd_for_pass has not written into `rows` yet; the
-    // CCI's val3 of row 100 may have been written since (cci_over).
+    // CCI's val3 of row 100 may have been written since (cci_over). With
+    // tail_put, the rows from row 100 on were written at once.
     struct HeldKd {
         const KdRows* kd = nullptr;
         strategy_marks::SigRows* rows = nullptr;
         bool cci_over = false;
+        bool tail_put = false;
     };
     HeldKd held_;
     // The held rows from row 100 on, but val3 of row 100 once the CCI's.
@@ -510,7 +524,7 @@ private:
     // A CCI call writes val3 of rows 90..100 (the newest over the KD's D):
     // the held KD's D goes there first.
     void before_cci_rows(strategy_marks::SigRows& rows) {
-        if (held_.kd == nullptr || held_.rows != &rows) return;
+        if (held_.kd == nullptr || held_.rows != &rows || held_.tail_put) return;
         rows[100].val3 = held_.kd->tail[0].val3;
         held_.cci_over = true;
     }

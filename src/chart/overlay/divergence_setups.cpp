@@ -178,7 +178,7 @@ private:
         const OverlayBars& bb = b();
         // The rows before row 100 are written when something reads them
         // (bring_rows): most bars read only the J line.
-        facts_.kd_for_pass(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
+        facts_.kd_head_for_pass(m_.sig_rows, cols_.cols, i + 1, [&](strategy_marks::SigRows& rows) {
             // The run's stochastic values, made at the second bar the kept
             // facts do not serve.
             if (!kd_ && ++kd_worked_ > 1) kd_.emplace(cols_.cols, 9);
