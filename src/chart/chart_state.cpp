@@ -1,6 +1,8 @@
 #include "chart/chart_state.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +31,7 @@ SpareCells& spare_cells() {
 // most of a table's rows stay empty and unread (a stock has far fewer bars
 // than the table holds), and the caches keep what the drawings read.
 void zero_large(std::vector<float>& v) {
+#if defined(__SSE2__)
     float* p = v.data();
     float* const end = p + v.size();
     while (p < end && (reinterpret_cast<std::uintptr_t>(p) & 15U) != 0) *p++ = 0.0f;
@@ -41,6 +44,9 @@ void zero_large(std::vector<float>& v) {
     }
     _mm_sfence();
     while (p < end) *p++ = 0.0f;
+#else
+    std::fill(v.begin(), v.end(), 0.0f);
+#endif
 }
 
 std::vector<float> zeroed_cells(std::size_t n) {
