@@ -20,6 +20,21 @@
 // shows is load_after_first_chart_ms, to be set against the later two:
 // goal at most 1.3 times next_load_ms (medians of alternating runs). The
 // page faults of the first two loads are counted beside them.
+// load_switches counts the loading thread's context switches over the three
+// loads (0: no load waited or was put aside for another thread).
+//
+// BM_BareReadsAfterPause is the machine's own share of that ratio: a fresh
+// process of nothing but SQLite on the same user.fan (read only, without a
+// memory map, its schema read first) reads every cell of day table 1101 a
+// second later, 1102 right after it and 1103 after another second's sleep
+// (first_ms, next_ms, a_second_later_ms). On a shared machine a read after a
+// pause is slower than one right after another, even when the pause is a
+// busy loop of the reading thread alone: what else runs on or beside its
+// core wears out its caches, TLBs and branch predictors meanwhile, the more
+// the longer the pause. The chart's load, with more code and data than a bare
+// read, loses more; its three loads run the same instructions and system
+// calls.
+//
 // chart_load_stk's "started" row loads the same stock again and again, its
 // pages read from the file each time, where its "warm" row finds them in the
 // connection's cache: a reload, not a user's second load. --home=DIR runs on
@@ -27,6 +42,7 @@
 // --shares 1800 --years 1).
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +52,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "chart/shell/stock_loader.h"
 #include "program_windows.h"
@@ -82,8 +102,8 @@ const std::filesystem::path& home() {
 
 // The child: the program's start-up, then three chart loads. Writes "<ms to
 // the first chart> <ms to the main window> <ms of the first load> <ms of the
-// second> <ms of the third> <page faults of the first> <of the second>" to
-// `out`.
+// second> <ms of the third> <page faults of the first> <of the second>
+// <context switches of the three>" to `out`.
 int child(double started_ms, int out) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -107,78 +127,138 @@ int child(double started_ms, int out) {
     // Two loads one after the other, then one more after another second
     // without input, as the first was made.
     double load_ms[3] = {};
-    long faults[3] = {};
+    long faults[3] = {}, switches = 0;
     const char* const stocks[3] = {"1101  台泥", "1102  亞泥", "1103  嘉泥"};
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
             const double idle_from = now_ms();
             while (now_ms() - idle_from < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         }
-        rusage before{}, after{};
+        rusage before{}, after{}, thread_before{}, thread_after{};
         getrusage(RUSAGE_SELF, &before);
+        getrusage(RUSAGE_THREAD, &thread_before);
         const double t = now_ms();
         const chart::StockLoad load = chart::load_stock({stocks[i], 1, false, {}, true});
         load_ms[i] = now_ms() - t;
+        getrusage(RUSAGE_THREAD, &thread_after);
         getrusage(RUSAGE_SELF, &after);
         faults[i] = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+        switches += thread_after.ru_nvcsw - thread_before.ru_nvcsw + thread_after.ru_nivcsw - thread_before.ru_nivcsw;
         if (load.day_count == 0) return 1;
     }
     const std::string line = std::to_string(chart_ms) + " " + std::to_string(frame_ms) + " " +
                              std::to_string(load_ms[0]) + " " + std::to_string(load_ms[1]) + " " +
                              std::to_string(load_ms[2]) + " " + std::to_string(faults[0]) + " " +
-                             std::to_string(faults[1]) + "\n";
+                             std::to_string(faults[1]) + " " + std::to_string(switches) + "\n";
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
 
-void BM_StartupToFirstChart(benchmark::State& state) {
-    const std::filesystem::path& h = home();
-    double frame_sum = 0, load_sum = 0, next_sum = 0, later_sum = 0, faults_sum = 0, next_faults_sum = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
+// Every cell of day table `code` of `db`, in one read transaction, as a
+// statement of its own. False when the table cannot be read.
+bool read_whole_table(sqlite3* db, const char* code) {
+    const std::string sql = std::string("select * from \"") + code + "\"";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+    volatile double sum = 0;
+    int rc = SQLITE_ROW;
+    while (ok && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) sum = sum + sqlite3_column_double(st, c);
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+// The child of BM_BareReadsAfterPause: writes "<ms of the first read> <ms of
+// the second> <ms of the third>" to `out`.
+int bare_reads_child(const char* user_fan, int out) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(user_fan, &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+    sqlite3_exec(db, "pragma mmap_size = 0", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) return 1;
+    double read_ms[3] = {};
+    const char* const codes[3] = {"1101", "1102", "1103"};
+    for (int i = 0; i < 3; ++i) {
+        if (i != 1) {
+            const timespec second{1, 0};
+            nanosleep(&second, nullptr);
         }
-        const double started = now_ms();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            setenv("HOME", h.c_str(), 1);
-            unsetenv("XDG_CONFIG_HOME");
-            const std::string when = std::to_string(started), fd = std::to_string(fds[1]);
-            execl("/proc/self/exe", "startup", "--startup-child", when.c_str(), fd.c_str(), nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[128] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        double chart_ms = 0, frame_ms = 0, load_ms = 0, next_ms = 0, later_ms = 0, faults = 0, next_faults = 0;
-        if (n <= 0 || std::sscanf(buf, "%lf %lf %lf %lf %lf %lf %lf", &chart_ms, &frame_ms, &load_ms, &next_ms,
-                                  &later_ms, &faults, &next_faults) != 7) {
-            state.SkipWithError("the start-up did not draw its chart");
-            return;
-        }
-        state.SetIterationTime(chart_ms / 1000.0);
-        frame_sum += frame_ms;
-        load_sum += load_ms;
-        next_sum += next_ms;
-        later_sum += later_ms;
-        faults_sum += faults;
-        next_faults_sum += next_faults;
+        const double t = now_ms();
+        if (!read_whole_table(db, codes[i])) return 1;
+        read_ms[i] = now_ms() - t;
     }
-    state.counters["frame_ms"] = benchmark::Counter(frame_sum, benchmark::Counter::kAvgIterations);
-    state.counters["load_after_first_chart_ms"] = benchmark::Counter(load_sum, benchmark::Counter::kAvgIterations);
-    state.counters["next_load_ms"] = benchmark::Counter(next_sum, benchmark::Counter::kAvgIterations);
-    state.counters["load_a_second_later_ms"] = benchmark::Counter(later_sum, benchmark::Counter::kAvgIterations);
-    state.counters["load_after_first_chart_faults"] =
-        benchmark::Counter(faults_sum, benchmark::Counter::kAvgIterations);
-    state.counters["next_load_faults"] = benchmark::Counter(next_faults_sum, benchmark::Counter::kAvgIterations);
+    sqlite3_close(db);
+    const std::string line =
+        std::to_string(read_ms[0]) + " " + std::to_string(read_ms[1]) + " " + std::to_string(read_ms[2]) + "\n";
+    if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+    return 0;
+}
+
+// Starts this program again as `mode` (with `arg` and the write end of a
+// pipe) in the sample data's home folder and returns what it wrote; empty
+// when it wrote nothing.
+std::string run_child(const char* mode, const std::string& arg) {
+    const std::filesystem::path& h = home();
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv("HOME", h.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        const std::string fd = std::to_string(fds[1]);
+        execl("/proc/self/exe", "startup", mode, arg.c_str(), fd.c_str(), nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[160] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+// One child of `mode` an iteration, given `arg()`: the figures it writes,
+// named by `names` in their order (an empty name: no counter), become
+// counters averaged over the iterations, and figure 0 is the iteration's time.
+void time_children(benchmark::State& state, const char* mode, const std::function<std::string()>& arg,
+                   const std::vector<std::string>& names, const char* failure) {
+    std::vector<double> sums(names.size());
+    for (auto _ : state) {
+        std::istringstream line(run_child(mode, arg()));
+        std::vector<double> figures(names.size());
+        for (double& f : figures) line >> f;
+        if (!line) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.SetIterationTime(figures[0] / 1000.0);
+        for (std::size_t i = 0; i < figures.size(); ++i) sums[i] += figures[i];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty())
+            state.counters[names[i]] = benchmark::Counter(sums[i], benchmark::Counter::kAvgIterations);
+}
+
+void BM_StartupToFirstChart(benchmark::State& state) {
+    home();  // built before the first child's clock starts
+    time_children(
+        state, "--startup-child", [] { return std::to_string(now_ms()); },
+        {"", "frame_ms", "load_after_first_chart_ms", "next_load_ms", "load_a_second_later_ms",
+         "load_after_first_chart_faults", "next_load_faults", "load_switches"},
+        "the start-up did not draw its chart");
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BareReadsAfterPause(benchmark::State& state) {
+    const std::string user_fan = (home() / "tovek" / "user.fan").string();
+    time_children(
+        state, "--reads-child", [&] { return user_fan; }, {"first_ms", "next_ms", "a_second_later_ms"},
+        "the day tables were not read");
+}
+BENCHMARK(BM_BareReadsAfterPause)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -188,6 +268,7 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         _exit(rc);
     }
+    if (argc == 4 && std::string(argv[1]) == "--reads-child") _exit(bare_reads_child(argv[2], std::atoi(argv[3])));
     // --home=DIR: the sample data folder of an earlier build in DIR/tovek
     // (runs of two builds of the program side by side on the same market).
     for (int i = 1; i < argc; ++i) {
