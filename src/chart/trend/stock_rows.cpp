@@ -56,38 +56,40 @@ float chip_value(int c, double v) { return ind::single_lanes(c >= 11 ? -v : v); 
 // Adds the row of `key` from the values of the row's columns (row_columns()):
 // value(c) is the value of column c, read once each (the breadth columns
 // only for the index, the chip columns the chip pane alone reads only with
-// `with_chips`); bit c of `nulls` says column c is empty. The row is made in
-// place from its members, so that it is not cleared first.
+// `with_chips`); bit c of `nulls` says column c is empty. The row is written
+// where the vector keeps it, not built beside it and moved in.
 template <class Value>
 void emplace_row(std::vector<StockRow>& rows, std::string_view key, int date, const Value& value, std::uint32_t nulls,
                  bool index, bool with_chips) {
+    StockRow& row = rows.emplace_back();
+    try {
+        row.key.assign(key);
+    } catch (...) {
+        rows.pop_back();
+        throw;
+    }
+    row.date = date;
     // single_lanes() gives single()'s floats, and runs the values several at a time.
-    std::array<float, 5> inout;
-    for (int c = 0; c < 5; ++c) inout[static_cast<std::size_t>(c)] = ind::single_lanes(value(kInout + c));
-    std::array<float, 14> chips{};
-    std::array<float, 4> balances{};
+    for (int c = 0; c < 5; ++c) row.inout[static_cast<std::size_t>(c)] = ind::single_lanes(value(kInout + c));
     if (with_chips) {
-        for (int c = 0; c < 14; ++c) chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
-        for (int c = 0; c < 4; ++c) balances[static_cast<std::size_t>(c)] = ind::single_lanes(value(kBalances + c));
+        for (int c = 0; c < 14; ++c) row.chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
+        for (int c = 0; c < 4; ++c) row.balances[static_cast<std::size_t>(c)] = ind::single_lanes(value(kBalances + c));
     } else {
         for (int c = 0; c < 14; ++c)
-            if (chip_read_now(c)) chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
+            if (chip_read_now(c)) row.chips[static_cast<std::size_t>(c)] = chip_value(c, value(kChips + c));
     }
     const auto empty = [&](int c) { return ((nulls >> c) & 1U) != 0; };
-    bool inout_empty = false, chips_empty = false;
     if (nulls != 0) {
-        for (int c = 0; c < 5; ++c) inout_empty = inout_empty || empty(kInout + c);
-        for (int c = 0; c < 14; ++c) chips_empty = chips_empty || empty(kChips + c);
-        for (int c = 0; c < 4; ++c) chips_empty = chips_empty || empty(kBalances + c);
+        for (int c = 0; c < 5; ++c) row.inout_empty = row.inout_empty || empty(kInout + c);
+        for (int c = 0; c < 14; ++c) row.chips_empty = row.chips_empty || empty(kChips + c);
+        for (int c = 0; c < 4; ++c) row.chips_empty = row.chips_empty || empty(kBalances + c);
     }
+    row.chips_later = !with_chips;
     // Whole counts, halves to even as a read of an integer cell gives them.
-    const bool breadth_empty = index && (empty(kBreadth) || empty(kBreadth + 1));
-    std::optional<std::array<std::int64_t, 2>> breadth;
-    if (index && !breadth_empty)
-        breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(value(kBreadth))),
-                                              static_cast<std::int64_t>(std::nearbyint(value(kBreadth + 1)))};
-    rows.push_back(StockRow{std::string(key), date, inout, inout_empty, chips, balances, chips_empty, !with_chips,
-                            breadth, breadth_empty});
+    row.breadth_empty = index && (empty(kBreadth) || empty(kBreadth + 1));
+    if (index && !row.breadth_empty)
+        row.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(value(kBreadth))),
+                                                  static_cast<std::int64_t>(std::nearbyint(value(kBreadth + 1)))};
 }
 
 // The rows of `code`'s table by stk_date, those after `where` (empty: all);
