@@ -276,18 +276,23 @@ void CciBarFacts::update(const ind::ChartBarsView& bars, int from) {
     walks_.resize(static_cast<std::size_t>(rows));
     for (KeptWalk& k : walks_)
         if (k.key.kept && std::min(k.walk.end, k.end_bar) >= changed) k = KeptWalk{};
+    // A pivot reads the flows of the two bars after its own.
+    const auto pivots_kept = static_cast<std::size_t>(std::max(changed - 2, 0));
+    if (pivots_.size() > pivots_kept) pivots_.resize(pivots_kept);
+    pivots_.resize(static_cast<std::size_t>(rows));
     for (std::vector<float>& a : averages_) {
         if (a.size() > keep) a.resize(keep);
         a.resize(static_cast<std::size_t>(rows), std::numeric_limits<float>::quiet_NaN());
     }
-    // The volume and close averages of the changed bars from `from` on in
-    // one sweep (each reads its own rows only, which the kept columns hold
-    // as the bars do).
+    // The volume and close averages and the money flows of the changed bars
+    // from `from` on in one sweep (each reads its own rows only, which the
+    // kept columns hold as the bars do).
     const int swept = std::max(changed, from);
     for (const auto& [average, column, n] : {std::tuple{0, &volume_, 20}, std::tuple{1, &volume_, 60},
                                              std::tuple{2, &close_, 15}, std::tuple{3, &close_, 20}})
         ind::means_fixed_divisor(ind::SeriesColumn(*column), n, swept, rows - 1,
                                  averages_[static_cast<std::size_t>(average)].data() + swept);
+    if (swept < rows) strategy_marks::money_flows(bars, 6, swept, rows - 1, averages_[4].data() + swept);
 }
 
 int CciBarFacts::kd_rows_agree(const ind::BarColumns& cols) const {
@@ -545,7 +550,16 @@ float CciBarFacts::worked_money_flow(const ind::ChartBarsView& bars, int bar) {
 }
 
 int CciBarFacts::flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
-    return strategy_marks::flow_pivot_from(b, bar, end_bar, [&](int k) { return money_flow(b, k); });
+    const auto work = [&] {
+        return strategy_marks::flow_pivot_from(b, bar, end_bar, [&](int k) { return money_flow(b, k); });
+    };
+    if (bar < 0 || bar >= static_cast<int>(pivots_.size())) return work();
+    FlowPivot& k = pivots_[static_cast<std::size_t>(bar)];
+    // A bar three or more before both ends reads neither.
+    const bool serves = k.end_bar >= 0 && (k.end_bar == end_bar || bar <= std::min(k.end_bar, end_bar) - 3);
+    if (!serves) k = {end_bar, work()};
+    else check_kept_hit("the average-price pass's kept flow pivots", k.flag, work);
+    return k.flag;
 }
 
 float CciBarFacts::worked_avg_close(const ind::ChartBarsView& bars, int n, int bar) {

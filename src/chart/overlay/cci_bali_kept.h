@@ -461,7 +461,10 @@ public:
         return worked_avg_close(bars, n, bar);
     }
     // strategy_marks::calc_money_flow(bars, bar, 6), and test_flow_pivot
-    // from those.
+    // from those: a bar's pivot kept with the end_bar it was worked for (it
+    // reads the flows of the two bars on either side, and end_bar only
+    // within the last three bars before it), so that the second pass of a
+    // drawing takes the first's.
     float money_flow(const ind::ChartBarsView& bars, int bar) {
         float v = 0;
         if (taken(4, bar, v)) return v;
@@ -595,6 +598,11 @@ private:
     std::vector<PullBack> pull_backs_;
     std::vector<TenBar> ten_bars_;
     std::array<std::vector<float>, 5> averages_;  // volume 20, 60, close 15, 20, money flow
+    struct FlowPivot {
+        int end_bar = -1;  // -1: none kept
+        int flag = 0;
+    };
+    std::vector<FlowPivot> pivots_;  // by bar
     // The series and bands of the pass before, kept while the rows stay
     // (the bars past last_bar read as 0 up to the columns' size).
     struct CciRun {

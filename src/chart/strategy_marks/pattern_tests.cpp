@@ -68,6 +68,34 @@ float calc_money_flow(const ind::ChartBarsView& b, int bar, int n) {
     return f32(std::floor(f32(f32(term / volume) * 1000.0f)) / 1000.0);
 }
 
+void money_flows(const ind::ChartBarsView& b, int n, int from, int to, float* out) {
+    for (int bar = from; bar < 0 && bar <= to; ++bar) out[bar - from] = 0;
+    // The newest bar up to `bar` whose high differs from its low, and its
+    // term.
+    int ranged = -1;
+    float ranged_term = 0;
+    for (int bar = std::max(from - std::max(n, 1) + 1, 0); bar <= to; ++bar) {
+        if (!in_series(b, bar)) {
+            if (bar >= from) out[bar - from] = 0;
+            continue;
+        }
+        const float h = b.high[bar], l = b.low[bar];
+        if (h != l) {
+            ranged = bar;
+            ranged_term = f32(f32(f32(2.0f * b.close[bar] - h - l) / f32(h - l)) * b.volume[bar]);
+        }
+        if (bar < from) continue;
+        if (bar <= n) {
+            out[bar - from] = 0;
+            continue;
+        }
+        float volume = 0;
+        for (int k = bar - n + 1; k <= bar; ++k) volume = f32(volume + b.volume[k]);
+        const float term = ranged > bar - n ? ranged_term : 0;
+        out[bar - from] = volume == 0 ? 0 : f32(std::floor(f32(f32(term / volume) * 1000.0f)) / 1000.0);
+    }
+}
+
 int test_flow_pivot(const ind::ChartBarsView& b, int bar, int end_bar) {
     return flow_pivot_from(b, bar, end_bar, [&](int k) { return calc_money_flow(b, k, 6); });
 }

@@ -19,6 +19,9 @@ namespace chart::strategy_marks {
 // the window's volume and rounded down to three decimals. 0 when bar <= n,
 // when the window reaches past the series or when its volume is 0.
 float calc_money_flow(const ind::ChartBarsView& b, int bar, int n);
+// calc_money_flow(b, bar, n) of each bar from..to into out[bar - from], each
+// bar's term worked once.
+void money_flows(const ind::ChartBarsView& b, int n, int from, int to, float* out);
 
 // The 6-bar money flow at bar - 2 .. bar + 2 turning. -1: p1 < 0 after
 // (m1 > 0 and m0 > 0) or m0 < 0; 1: the mirror; each only when bar is

@@ -192,6 +192,8 @@ void WorkKdSeries::update(const ind::BarColumns& bars, int from) {
     const int keep = std::clamp(std::min(from, bars.size()) - ref_lo_, 0, static_cast<int>(ref_k_.size()));
     ref_k_.resize(static_cast<std::size_t>(keep));
     ref_d_.resize(static_cast<std::size_t>(keep));
+    ref_kjd_.resize(static_cast<std::size_t>(keep));
+    ++ref_gen_;
     work_from(std::clamp(from, 0, std::min(bars.size(), static_cast<int>(rsv_.size()))));
 }
 
@@ -274,7 +276,18 @@ void WorkKdSeries::kd_rows(int bar, KdRowsKept& out) const {
     const int from = std::max(f, 100);
     static const sig_row unreached{-1, ind::kd_j(-1, -1), -1}, seeded{50, ind::kd_j(50, 50), 50};
     for (int r = 100; r < from; ++r) out.tail[static_cast<std::size_t>(r - 100)] = r < f - 1 ? unreached : seeded;
-    kjd_rows(k + (from - f), d + (from - f), kKdRow + 1 - from, out.tail.data() + (from - 100));
+    // The rows from where the batch met the kept run on are the run's (row
+    // r of the bar is the run's bar bar - kKdRow + r), J with them.
+    int own = kKdRow + 1;
+    if (batch_gen_ == ref_gen_ && f + batch_run_ <= kKdRow) {
+        const int met = std::max(f + batch_run_, from);
+        const std::ptrdiff_t at = bar - kKdRow + met - ref_lo_, rows = kKdRow + 1 - met;
+        if (at >= 0 && at + rows <= static_cast<std::ptrdiff_t>(ref_kjd_.size())) {
+            std::copy(ref_kjd_.begin() + at, ref_kjd_.begin() + at + rows, out.tail.begin() + (met - 100));
+            own = met;
+        }
+    }
+    kjd_rows(k + (from - f), d + (from - f), own - from, out.tail.data() + (from - 100));
 }
 
 void WorkKdSeries::work_batch(int bar, int first_row) const {
@@ -297,6 +310,8 @@ void WorkKdSeries::run_rows(int bar, int first_row) const {
     if (kLanes > 1) reach(bar - kKdRow + first_row, bar + kLanes - 1);
     LaneSteps steps;
     const int run = walk<kLanes>(bar, first_row, steps);
+    batch_run_ = run;
+    batch_gen_ = ref_gen_;
     const auto p0 = static_cast<std::size_t>(bar - kKdRow + first_row - ref_lo_);
     bool apart = false;  // the lanes' steps already taken apart
 #if IND_HAS_WIDE_LANES
@@ -334,6 +349,8 @@ void WorkKdSeries::reach(int lo, int hi) const {
         ref_lo_ = lo;
         ref_k_.clear();
         ref_d_.clear();
+        ref_kjd_.clear();
+        ++ref_gen_;
     } else if (size == 0 || lo < ref_lo_) {
         // From further back by as many bars again as it held, so that asks
         // that go back one after another start it afresh only a few times.
@@ -342,6 +359,8 @@ void WorkKdSeries::reach(int lo, int hi) const {
         ref_lo_ = from;
         ref_k_.clear();
         ref_d_.clear();
+        ref_kjd_.clear();
+        ++ref_gen_;
     }
     work_to_reach(ref_lo_ + static_cast<int>(ref_k_.size()));
     float k = 50, d = 50;
@@ -349,11 +368,14 @@ void WorkKdSeries::reach(int lo, int hi) const {
         k = ref_k_.back();
         d = ref_d_.back();
     }
-    for (int a = ref_lo_ + static_cast<int>(ref_k_.size()); a <= hi; ++a) {
+    const std::size_t had = ref_k_.size();
+    for (int a = ref_lo_ + static_cast<int>(had); a <= hi; ++a) {
         kd_step(k, d, rsv_[static_cast<std::size_t>(a)], flat_[static_cast<std::size_t>(a)]);
         ref_k_.push_back(k);
         ref_d_.push_back(d);
     }
+    ref_kjd_.resize(ref_k_.size());
+    kjd_rows(ref_k_.data() + had, ref_d_.data() + had, static_cast<int>(ref_k_.size() - had), ref_kjd_.data() + had);
 }
 
 template <int kLanes>
@@ -402,7 +424,7 @@ void WorkKdSeries::run_lanes(int bar, int first_row, JTail* out) const {
             const auto i = static_cast<std::size_t>(t * kLanes + j);
             const auto at = p0 + static_cast<std::size_t>(t + j);
             out[j][static_cast<std::size_t>(kKdRow - r)] =
-                t < run ? ind::kd_j(steps.k[i], steps.d[i]) : ind::kd_j(ref_k_[at], ref_d_[at]);
+                t < run ? ind::kd_j(steps.k[i], steps.d[i]) : ref_kjd_[at].val2;
         }
     }
 }

@@ -20,6 +20,7 @@
 // value (-1 for the KD, 999 for the CCI) or are left as they were (MACD).
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -139,6 +140,12 @@ private:
     // same K and D as this one at some bar makes the same steps from there.
     mutable int ref_lo_ = 0;
     mutable std::vector<float> ref_k_, ref_d_;
+    mutable std::vector<sig_row> ref_kjd_;  // K, J and D as a KD's rows hold them
+    // Counts the times the kept run's values were dropped. The rows of the
+    // batch's bars from first_row + batch_run_ on are those of the kept run
+    // as it stood at batch_gen_.
+    mutable std::uint64_t ref_gen_ = 0, batch_gen_ = 0;
+    mutable int batch_run_ = 0;
 };
 
 // calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "chart/strategy_marks/pattern_tests.h"
 #include "light_fixture.h"
@@ -59,6 +62,37 @@ TEST(MoneyFlow, OneBarsTermOverTheWindowVolume) {
     f.bar(5, 100, 102, 98, 101);
     EXPECT_EQ(calc_money_flow(f.view(), 6, 6), 0) << "a bar not past n";
     EXPECT_EQ(calc_money_flow(f.view(), 40, 6), 0) << "past the series";
+}
+
+// The sweep must give each bar what calc_money_flow gives it: bars with and
+// without a range (runs of flat bars longer than the window), windows
+// without volume, a NaN close, bars not past n, a last bar short of the
+// rows and sweeps past it, starting anywhere.
+TEST(MoneyFlow, SweepReadsAsEachBarsFlow) {
+    LightFixture f(120);
+    unsigned r = 11;
+    for (int k = 0; k < f.size(); ++k) {
+        r = r * 1103515245u + 12345u;
+        const float mid = 100 + float(r >> 24) / 16, half = k % 29 < 9 ? 0 : float((r >> 8) % 64) / 32;
+        const float vol = k % 41 >= 30 ? 0 : float((r >> 4) % 5000);
+        f.bar(k, mid, mid + half, mid - half, mid + half * (float((r >> 12) % 200) / 100 - 1), vol);
+    }
+    f.c[77] = std::nanf("");
+    const auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    for (const int last : {f.size() - 1, 100})
+        for (const int n : {6, 1, 10})
+            for (const auto& [from, to] :
+                 {std::pair{0, 119}, std::pair{3, 60}, std::pair{-2, 130}, std::pair{70, 85}}) {
+                ind::ChartBarsView b = f.view();
+                b.last_bar = last;
+                std::vector<float> out(static_cast<std::size_t>(to - from + 1), -7);
+                money_flows(b, n, from, to, out.data());
+                for (int bar = from; bar <= to; ++bar) {
+                    const float want = calc_money_flow(b, bar, n), got = out[static_cast<std::size_t>(bar - from)];
+                    ASSERT_TRUE(same(got, want)) << "n " << n << " last " << last << " from " << from << " bar " << bar
+                                                 << ": " << got << " " << want;
+                }
+            }
 }
 
 // Bars whose 6-bar money flow is about x: every bar spans 99..101 and closes

@@ -287,7 +287,8 @@ TEST(WorkKdSeries, TailsCutShortReadAsWholeRuns) {
                 const kernel_tests::ForcedLanes forced(lanes);
                 const int first = 2 * n, last = kCount - 1;
                 std::vector<std::optional<WorkKdSeries::JTail>> eights(kCount), back(kCount);
-                const WorkKdSeries up(s.cols(), n), down(s.cols(), n), whole(s.cols(), n), by_rows(s.cols(), n);
+                const WorkKdSeries up(s.cols(), n), down(s.cols(), n), whole(s.cols(), n), by_rows(s.cols(), n),
+                    kept_apart(s.cols(), n);
                 for (int bar = first; bar <= last; bar += 8) {
                     const auto got = up.j_tails(bar, std::min(bar + 7, last));
                     std::copy(got.begin(), got.end(), eights.begin() + bar);
@@ -307,6 +308,19 @@ TEST(WorkKdSeries, TailsCutShortReadAsWholeRuns) {
                         ASSERT_TRUE(same(a.val1, b.val1) && same(a.val2, b.val2) && same(a.val3, b.val3))
                             << kernel_tests::path_name(lanes) << " " << c.name << " n " << n << " bar " << bar
                             << " row " << r;
+                    }
+                    // And kept apart, from the first row the call wrote.
+                    KdRowsKept kept;
+                    kept_apart.kd_rows(bar, kept);
+                    ASSERT_TRUE(kept.first >= 0 && kept.first <= 100) << c.name << " bar " << bar;
+                    for (int r = kept.first; r <= kKdRow; ++r) {
+                        const auto h = static_cast<std::size_t>(r - kept.first);
+                        const sig_row a = r < 100 ? sig_row{kept.k[h], kept.d[h], plain[r].val3}
+                                                  : kept.tail[static_cast<std::size_t>(r - 100)];
+                        const sig_row& b = plain[r];
+                        ASSERT_TRUE(same(a.val1, b.val1) && same(a.val2, b.val2) && same(a.val3, b.val3))
+                            << kernel_tests::path_name(lanes) << " " << c.name << " n " << n << " bar " << bar
+                            << " kept row " << r;
                     }
                     const auto& tail = all[static_cast<std::size_t>(bar - first)];
                     ASSERT_EQ(tail.has_value(), bar >= std::max(2 * n, n + 11))
