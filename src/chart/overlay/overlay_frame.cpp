@@ -6,12 +6,71 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "chart/osc/sub_pane_frame.h"
 #include "common/numbers.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
 
 namespace chart {
+
+namespace {
+
+#if IND_HAS_WIDE_LANES
+// The ten-bar volume of the window v[0..9] when every volume in it is whole
+// and below 2^31 (none: it is not). Then every partial sum is a whole number
+// below 2^35, exact in a double whatever the order of the additions, and so
+// are the sums of the volumes under the spike: four lanes at a time give
+// the sums the walk in order gives. Each sum starts from +0, as the walk's
+// does (a window of -0 volumes sums to +0).
+// The lanes of x holding whole numbers from 0 up to 2^31, one bit a lane.
+IND_TARGET_AVX2 inline int whole_lanes(__m256 x) {
+    const __m256 in = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                    _mm256_cmp_ps(x, _mm256_set1_ps(0x1p31f), _CMP_LT_OQ));
+    const __m256 back = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(x));
+    return _mm256_movemask_ps(_mm256_and_ps(in, _mm256_cmp_ps(back, x, _CMP_EQ_OQ)));
+}
+
+// The sum of the four lanes of s.
+IND_TARGET_AVX2 inline double lanes_total(__m256d s) {
+    const __m128d pair = _mm_add_pd(_mm256_castpd256_pd128(s), _mm256_extractf128_pd(s, 1));
+    return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
+}
+
+IND_TARGET_AVX2 std::optional<TenBarVolume> whole_ten_bar_volume(const float* v) {
+    const __m256 first = _mm256_loadu_ps(v);
+    const __m128 last = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 8)));  // v8 v9 0 0
+    if (whole_lanes(first) != 0xff || (whole_lanes(_mm256_castps128_ps256(last)) & 3) != 3) return std::nullopt;
+    const __m256d d0 = _mm256_cvtps_pd(_mm256_castps256_ps128(first));
+    const __m256d d1 = _mm256_cvtps_pd(_mm256_extractf128_ps(first, 1));
+    const __m256d d2 = _mm256_cvtps_pd(last);
+    TenBarVolume out;
+    out.mean = common::round_even(
+        lanes_total(_mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_setzero_pd(), d0), d1), d2)) / 10);
+    // A volume is left out at the spike or above it; the last lanes' two
+    // zeros after v9 are no volumes.
+    const __m256d spike = _mm256_set1_pd(ind::single(2.5 * out.mean));
+    const __m256d m0 = _mm256_cmp_pd(d0, spike, _CMP_LT_OQ), m1 = _mm256_cmp_pd(d1, spike, _CMP_LT_OQ);
+    const __m256d m2 =
+        _mm256_and_pd(_mm256_cmp_pd(d2, spike, _CMP_LT_OQ), _mm256_castsi256_pd(_mm256_set_epi64x(0, 0, -1, -1)));
+    const int count = __builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(m0))) +
+                      __builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(m1))) +
+                      __builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(m2)));
+    if (count > 0) {
+        const __m256d rest = _mm256_add_pd(
+            _mm256_add_pd(_mm256_add_pd(_mm256_setzero_pd(), _mm256_and_pd(m0, d0)), _mm256_and_pd(m1, d1)),
+            _mm256_and_pd(m2, d2));
+        out.calm = common::round_even(lanes_total(rest) / count);
+    }
+    return out;
+}
+#endif
+
+}  // namespace
 
 OverlayBars overlay_bars(const ChartView& v) {
     OverlayBars b;
@@ -49,6 +108,10 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     } else {
         for (int k = 0; k < 10; ++k) v[static_cast<std::size_t>(k)] = b.volume(i - 9 + k);
     }
+#if IND_HAS_WIDE_LANES
+    if (ind::kernel_lanes() != ind::Lanes::plain)
+        if (const std::optional<TenBarVolume> whole = whole_ten_bar_volume(v.data())) return *whole;
+#endif
     // Volumes of whole numbers below 2^31 (as they come) leave every partial
     // sum whole: rounding it changes nothing.
     bool whole = true;

@@ -140,9 +140,11 @@ public:
 
     // For a run over most bars: nearly every bar reads its 20-bar mean and
     // the one before, worked side by side up front for the bars of the
-    // columns' rows.
+    // columns' rows; the pattern pass's CCI ranges are then made with the
+    // CCI.
     void means_up_front() {
         if (!once_) return;
+        whole_run_ = true;
         ma20_.fill(b_.view.close.rows - 1,
                    [&](int from, int to, float* out) { ind::means_fixed_divisor(b_.view.close, 20, from, to, out); });
     }
@@ -170,6 +172,7 @@ public:
         cci_ = top_bottom_cci(b_, f_.start, end_);
         cci_range_.clear();
         cci_range_asks_ = 0;
+        if (whole_run_) build_cci_range();
     }
     TopBottomCci& cci() { return cci_; }
 
@@ -547,6 +550,7 @@ private:
     TopBottomBarWork* bar_ = nullptr;
     int end_;
     bool once_;
+    bool whole_run_ = false;  // means_up_front: the run works most bars
     int kd_bar_ = 0;
     std::optional<strategy_marks::WorkKdSeries> kd_;
     KeptKdTails kd_tails_;

@@ -13,6 +13,7 @@
 #include "chart/overlay/overlay_frame.h"
 #include "common/numbers.h"
 #include "indicators/chart_math.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 namespace {
@@ -57,19 +58,31 @@ TEST(TenBarVolume, IsTheMeanOfTheRoundedPartialSums) {
         {3e9f, 2147483648.0f, 2147483520.0f, 5, 1e17f, 6, 7.5f, 9e15f, 1, 2, 3, 4},
         {120.4f, 99.6f, 1000.5f, 1001.5f, 15.5f, 16.5f, 17.5f, 18.5f, 3, 4, 5.5f, 6.5f, 250000.5f},
         {8388607.5f, 8388608, 8388609, 4194303.5f, 16777216, 1, 2, 3, 4, 5, 6, 7, 8388606, 8388607},
+        // Whole volumes: a volume at the spike (30 of a mean of 12) and the
+        // last ones of the window above it, every one at it, the largest
+        // whole single below 2^31.
+        {10, 10, 10, 10, 10, 10, 10, 10, 10, 30, 10, 2147483520.0f, 2147483520.0f, 7, 0, 0, 0, 0, 0, 0, 0, 0, 9, 1},
     };
-    for (std::size_t c = 0; c < cases.size(); ++c) {
-        const chart::OverlayBars b = bars_of(cases[c]);
-        for (int i = 9; i <= b.last_bar; ++i) {
-            SCOPED_TRACE(testing::Message() << "case " << c << " bar " << i);
-            const chart::TenBarVolume got = chart::ten_bar_volume(b, i), want = by_rule(cases[c], i);
-            EXPECT_TRUE(same(got.mean, want.mean)) << got.mean << " " << want.mean;
-            ASSERT_EQ(got.calm.has_value(), want.calm.has_value());
-            if (want.calm) {
-                EXPECT_TRUE(same(*got.calm, *want.calm)) << *got.calm << " " << *want.calm;
+    // On the lanes the build targets and on the widest the processor has
+    // (whole windows summed side by side).
+    const struct Unforce {
+        ~Unforce() { ind::unforce_lanes(); }
+    } unforce;
+    for (const ind::Lanes lanes : {ind::Lanes::plain, ind::widest_lanes()})
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            ind::force_lanes(lanes);
+            const chart::OverlayBars b = bars_of(cases[c]);
+            for (int i = 9; i <= b.last_bar; ++i) {
+                SCOPED_TRACE(testing::Message()
+                             << "lanes " << static_cast<int>(lanes) << " case " << c << " bar " << i);
+                const chart::TenBarVolume got = chart::ten_bar_volume(b, i), want = by_rule(cases[c], i);
+                EXPECT_TRUE(same(got.mean, want.mean)) << got.mean << " " << want.mean;
+                ASSERT_EQ(got.calm.has_value(), want.calm.has_value());
+                if (want.calm) {
+                    EXPECT_TRUE(same(*got.calm, *want.calm)) << *got.calm << " " << *want.calm;
+                }
             }
         }
-    }
     EXPECT_THROW(chart::ten_bar_volume(bars_of(cases[0]), 8), std::out_of_range);
 }
 
