@@ -12,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/file_version.h"
@@ -138,11 +139,14 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
 }
 
 // The components looked up within this thread's open scopes: the folder
-// and the name asked for, and the entry found or nothing.
+// and the name asked for, and the entry found or nothing; and the whole
+// paths asked for (the folder and the components) with what they were found
+// as.
 struct ScopeLookups {
     static constexpr std::size_t kEntries = 256;
     int depth = 0;
     std::unordered_map<std::string, std::optional<fs::path>> entries;
+    std::unordered_map<std::string, fs::path> paths;
 };
 
 ScopeLookups& scope_lookups() {
@@ -169,7 +173,10 @@ LookupScope::LookupScope() { ++scope_lookups().depth; }
 
 LookupScope::~LookupScope() {
     ScopeLookups& s = scope_lookups();
-    if (--s.depth == 0) s.entries.clear();
+    if (--s.depth == 0) {
+        s.entries.clear();
+        s.paths.clear();
+    }
 }
 
 void DriveMap::set(char letter, fs::path dir) {
@@ -290,17 +297,42 @@ fs::path native_path(std::string_view win_path) {
         parts.emplace_back(part);
     }
 
-    fs::path result = *root;
-    bool found = true;  // every component so far exists on disk
-    for (const auto& part : parts) {
-        if (found) {
-            if (std::optional<fs::path> entry = look_up(result, part)) {
-                result = *entry;
-                continue;
-            }
-            found = false;
+    return native_below(*root, parts);
+}
+
+fs::path native_below(const fs::path& dir, const std::vector<std::string>& parts) {
+    // A path that exists as spelt is taken at one look. Within a lookup
+    // scope a whole path asked for again is taken as it was found then.
+    ScopeLookups& s = scope_lookups();
+    std::string key;
+    if (s.depth > 0) {
+        key = dir.native();
+        for (const auto& part : parts) {
+            key.push_back('\0');
+            key += part;
         }
-        result /= part;
+        if (auto it = s.paths.find(key); it != s.paths.end()) return it->second;
+    }
+    fs::path result = dir;
+    for (const auto& part : parts) result /= part;
+    struct stat st {};
+    if (::lstat(result.c_str(), &st) != 0) {
+        result = dir;
+        bool found = true;  // every component so far exists on disk
+        for (const auto& part : parts) {
+            if (found) {
+                if (std::optional<fs::path> entry = look_up(result, part)) {
+                    result = std::move(*entry);
+                    continue;
+                }
+                found = false;
+            }
+            result /= part;
+        }
+    }
+    if (s.depth > 0) {
+        if (s.paths.size() >= ScopeLookups::kEntries) s.paths.clear();
+        s.paths.emplace(std::move(key), result);
     }
     return result;
 }

@@ -72,6 +72,14 @@ std::filesystem::path native_path(std::string_view win_path);
 // The same, but nothing instead of an exception.
 std::optional<std::filesystem::path> try_native_path(std::string_view win_path) noexcept;
 
+// dir followed by the components parts (no empty, "." or ".." among them),
+// each found below the one before as native_path finds a component: in the
+// case given when it exists so, else case-insensitively; the first component
+// that exists in no case and all after it keep the case given. dir itself is
+// taken as it stands. A path that exists as spelt costs one look at the disk
+// (none when a lookup scope has looked it up before, see lookup_scope.h).
+std::filesystem::path native_below(const std::filesystem::path& dir, const std::vector<std::string>& parts);
+
 // The Windows form of a native path, as the user is shown a path: the drive
 // whose directory holds it (the deepest such directory where drives nest),
 // its letter, ":" and the components below that directory joined by "\"

@@ -11,7 +11,6 @@
 
 #include "chart/render/chart_helpers.h"
 #include "chart/shell/f_pan.h"
-#include "common/errors.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
@@ -274,18 +273,8 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 }
 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {
-    const auto n = static_cast<std::size_t>(count);
-    // The name as spelt first: a file found so is looked at once. One spelt
-    // in another case on disk is then found as every path of the data folder
-    // is.
-    const std::filesystem::path spelt = db::folders().native_data_file(name);
-    try {
-        return settings_files::read_settings_records(spelt, n, allow_short);
-    } catch (const common::FileError&) {
-        const std::filesystem::path found = data_file(name);
-        if (found.empty() || found == spelt) throw;
-        return settings_files::read_settings_records(found, n, allow_short);
-    }
+    return settings_files::read_settings_records(db::folders().native_data_file(name), static_cast<std::size_t>(count),
+                                                 allow_short);
 }
 
 }  // namespace chart

@@ -14,6 +14,8 @@ namespace {
 
 // "cut\2330.hst" -> cut/2330.hst below base. Empty and "." components are
 // skipped; ".." goes up one component but never above base (path_error).
+// Each component is found on disk as the drive map finds one: a file spelt
+// in another case there is that file.
 std::filesystem::path below(const std::filesystem::path& base, std::string_view name) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -29,9 +31,7 @@ std::filesystem::path below(const std::filesystem::path& base, std::string_view 
         }
         start = end + 1;
     }
-    std::filesystem::path p = base;
-    for (const auto& part : parts) p /= part;
-    return p;
+    return platform::native_below(base, parts);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void DataFolders::set_root(std::string root, std::filesystem::path native_root_d
     data_dir = root_dir + "tovek";
     user_dir = data_dir;
     native_root = std::move(native_root_dir);
-    native_data = native_root / "tovek";
+    native_data = platform::native_below(native_root, {"tovek"});
     native_user = native_data;
 }
 

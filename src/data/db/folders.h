@@ -15,7 +15,8 @@ struct FolderPaths {
     std::string data_dir;  // root_dir followed by "tovek", no trailing backslash: "C:\tovek"
     std::string user_dir;  // the same as data_dir
 
-    // Where they are on this machine.
+    // Where they are on this machine (the data folder as found on disk, in
+    // whatever case it is spelt there).
     std::filesystem::path native_root;
     std::filesystem::path native_data;
     std::filesystem::path native_user;
@@ -43,7 +44,9 @@ struct DataFolders : FolderPaths {
     // A file of the data folder: data_dir, a backslash and the name. The name
     // may contain backslashes for a sub-folder ("cut\2330.hst"). The native
     // forms never leave their folder: a name whose ".." would climb above it
-    // throws platform::path_error.
+    // throws platform::path_error. They find a file or sub-folder spelt in
+    // another case on disk as the drive map does (platform::native_path): a
+    // name found in no case keeps the case given.
     std::string data_file(std::string_view name) const;
     std::filesystem::path native_data_file(std::string_view name) const;
     // A work file directly in root_dir ("sys0.inf", "tmp.txt").

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/db/connection.h"
@@ -13,8 +15,10 @@
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
 #include "data/db/schema.h"
+#include "platform/lookup_scope.h"
 #include "platform/paths.h"
 #include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -607,6 +611,49 @@ TEST(Folders, PathsFromTheDriveRootAndTheDataFolderNameTheSameFile) {
     db::DataFolders other;
     other.set_root("C:\\");  // through the drive map, as start-up does
     EXPECT_EQ(other.native_data, d.native_data);
+}
+
+// Files carried over from Windows may be spelt in any case: the native forms
+// find them as the drive map does, within a lookup scope as well as outside
+// one, and leave a name found nowhere as it is given.
+TEST(Folders, NativeFormsFindFilesSpeltInAnotherCase) {
+    test_support::DataFolder f;
+    const auto& d = db::folders();
+    const std::filesystem::path data = f.data();
+    for (const auto& [dir, name] : std::vector<std::pair<std::filesystem::path, const char*>>{
+             {data, "SAR.INF"}, {data, "wr.inf"}, {data, "WR.INF"}, {data / "cut", "2330.HST"}, {f.root(), "SYS0.inf"}})
+        std::ofstream(dir / name) << "x";
+    struct Case {
+        const char* name;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"sar.inf", data / "SAR.INF"},
+        {"Sar.Inf", data / "SAR.INF"},
+        {"WR.INF", data / "WR.INF"},  // spelt so on disk: that one, not its twin
+        {"wr.inf", data / "wr.inf"},
+        {"CUT\\2330.hst", data / "cut" / "2330.HST"},
+        {"Cut\\..\\SAR.inf", data / "SAR.INF"},
+        {"Cut\\New.Hst", data / "cut" / "New.Hst"},  // a new file: as given, in the folder found
+        {"New.INF", data / "New.INF"},
+        {"NoDir\\A.inf", data / "NoDir" / "A.inf"},
+    };
+    for (const bool scoped : {false, true}) {
+        std::optional<platform::LookupScope> scope;
+        if (scoped) scope.emplace();
+        for (const Case& c : cases) EXPECT_EQ(d.native_data_file(c.name), c.expected) << c.name << " scoped " << scoped;
+        EXPECT_EQ(d.native_root_file("sys0.INF"), f.root() / "SYS0.inf") << scoped;
+        EXPECT_EQ(d.native_root_file("tmp.txt"), f.root() / "tmp.txt") << scoped;
+        for (const char* climbing : {"..\\X", "CUT\\..\\..\\x"})
+            EXPECT_THROW(d.native_data_file(climbing), platform::path_error) << climbing;
+    }
+
+    // The data folder itself, spelt in another case on the drive.
+    test_support::TempDir other_root;
+    std::filesystem::create_directory(other_root.path() / "TOVEK");
+    db::DataFolders other;
+    other.set_root("C:\\", other_root.path());
+    EXPECT_EQ(other.native_data, other_root.path() / "TOVEK");
 }
 
 }  // namespace
