@@ -31,13 +31,6 @@ int letter_index(char letter) {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
-
 std::string_view trim(std::string_view s) {
     const char* blanks = " \t\r\n";
     size_t b = s.find_first_not_of(blanks);
@@ -81,37 +74,53 @@ std::vector<std::string> entry_names(const fs::path& dir) {
     return names;
 }
 
-// The names in a folder, from the last look at it while it stays as it was
-// (an entry made, removed or renamed changes the folder's version): the
-// chart looks for files that are often missing (a settings file never
-// saved) at every repaint, and a data folder holds many entries.
+// The entries of a folder by their names in one case, from the last look at
+// it while it stays as it was (an entry made, removed or renamed changes the
+// folder's version): the chart looks for files that are often missing (a
+// settings file never saved) at every repaint, and a data folder holds many
+// entries.
 class KeptFolders {
 public:
-    template <class Fn>
-    void with_names(const fs::path& dir, Fn&& fn) {
+    // The entry of dir that matches name case-insensitively (the first in
+    // name order when several differ only in case), or nothing.
+    std::optional<std::string> match(const fs::path& dir, const std::string& name) {
         const std::string key = dir.string();
         const std::optional<common::FileVersion> before = common::file_version(key);
         if (before) {
             const std::lock_guard lock(mutex_);
-            if (auto it = kept_.find(key); it != kept_.end() && it->second.version == *before) {
-                fn(it->second.names);
-                return;
-            }
+            if (auto it = kept_.find(key); it != kept_.end() && it->second.version == *before)
+                return it->second.match(name);
         }
         const std::int64_t read_at = common::file_clock_now();
-        std::vector<std::string> names = entry_names(dir);
-        fn(names);
-        if (!before || !common::settled_at(*before, read_at) || common::file_version(key) != before) return;
+        Listing listing;
+        for (std::string& entry : entry_names(dir)) {
+            std::string folded = folded_name(entry);
+            const auto [it, added] = listing.by_folded.try_emplace(std::move(folded), entry);
+            if (!added && entry < it->second) it->second = std::move(entry);
+        }
+        std::optional<std::string> found = listing.match(name);
+        if (!before || !common::settled_at(*before, read_at) || common::file_version(key) != before) return found;
+        listing.version = *before;
         const std::lock_guard lock(mutex_);
         if (kept_.size() >= kFolders) kept_.clear();
-        kept_[key] = Listing{*before, std::move(names)};
+        kept_[key] = std::move(listing);
+        return found;
     }
 
 private:
     static constexpr std::size_t kFolders = 64;
+    static std::string folded_name(std::string_view name) {
+        std::string folded(name);
+        for (char& c : folded) c = ascii_lower(c);
+        return folded;
+    }
     struct Listing {
         common::FileVersion version;
-        std::vector<std::string> names;
+        std::unordered_map<std::string, std::string> by_folded;  // folded name -> the entry
+        std::optional<std::string> match(const std::string& name) const {
+            if (auto it = by_folded.find(folded_name(name)); it != by_folded.end()) return it->second;
+            return std::nullopt;
+        }
     };
     std::mutex mutex_;
     std::unordered_map<std::string, Listing> kept_;
@@ -129,12 +138,7 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
     std::error_code ec;
     fs::path exact = dir / name;
     if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
-    std::optional<std::string> best;
-    kept_folders().with_names(dir, [&](const std::vector<std::string>& names) {
-        for (const std::string& entry : names)
-            if (iequals(entry, name) && (!best || entry < *best)) best = entry;
-    });
-    if (best) return dir / *best;
+    if (std::optional<std::string> entry = kept_folders().match(dir, name)) return dir / *entry;
     return std::nullopt;
 }
 
