@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/file_version.h"
+#include "common/kept_check.h"
 #include "platform/lookup_scope.h"
 
 namespace platform {
@@ -87,17 +88,19 @@ public:
         const std::string key = dir.string();
         const std::optional<common::FileVersion> before = common::file_version(key);
         if (before) {
-            const std::lock_guard lock(mutex_);
-            if (auto it = kept_.find(key); it != kept_.end() && it->second.version == *before)
-                return it->second.match(name);
+            std::optional<std::optional<std::string>> kept;
+            {
+                const std::lock_guard lock(mutex_);
+                if (auto it = kept_.find(key); it != kept_.end() && it->second.version == *before)
+                    kept = it->second.match(name);
+            }
+            if (kept) {
+                common::check_kept_hit("a folder's kept listing", *kept, [&] { return listing_of(dir).match(name); });
+                return *kept;
+            }
         }
         const std::int64_t read_at = common::file_clock_now();
-        Listing listing;
-        for (std::string& entry : entry_names(dir)) {
-            std::string folded = folded_name(entry);
-            const auto [it, added] = listing.by_folded.try_emplace(std::move(folded), entry);
-            if (!added && entry < it->second) it->second = std::move(entry);
-        }
+        Listing listing = listing_of(dir);
         std::optional<std::string> found = listing.match(name);
         if (!before || !common::settled_at(*before, read_at) || common::file_version(key) != before) return found;
         listing.version = *before;
@@ -122,6 +125,15 @@ private:
             return std::nullopt;
         }
     };
+    static Listing listing_of(const fs::path& dir) {
+        Listing listing;
+        for (std::string& entry : entry_names(dir)) {
+            std::string folded = folded_name(entry);
+            const auto [it, added] = listing.by_folded.try_emplace(std::move(folded), entry);
+            if (!added && entry < it->second) it->second = std::move(entry);
+        }
+        return listing;
+    }
     std::mutex mutex_;
     std::unordered_map<std::string, Listing> kept_;
 };

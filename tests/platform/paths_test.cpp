@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "common/kept_check.h"
 #include "platform/lookup_scope.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
@@ -55,8 +56,10 @@ TEST_F(PathsTest, MapsWindowsPathsToTheDriveDirectories) {
 // A name looked up again finds what the folder holds now, in any case: a
 // file made, removed or renamed since the look before. The lookups keep a
 // folder's names once it has gone unchanged a few seconds, so the test
-// first lets it settle.
+// first lets it settle. Under the check of kept work, a lookup the kept
+// names answer is also looked up afresh in the folder.
 TEST_F(PathsTest, ALookupAgainFindsWhatTheFolderHoldsNow) {
+    const common::KeptCheckScope check(true);
     const auto path = [] { return platform::native_path("C:\\tovek\\signal.inf"); };
     EXPECT_EQ(path(), c / "TOVEK/signal.inf");
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));

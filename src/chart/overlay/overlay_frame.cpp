@@ -21,12 +21,6 @@ namespace chart {
 namespace {
 
 #if IND_HAS_WIDE_LANES
-// The ten-bar volume of the window v[0..9] when every volume in it is whole
-// and below 2^31 (none: it is not). Then every partial sum is a whole number
-// below 2^35, exact in a double whatever the order of the additions, and so
-// are the sums of the volumes under the spike: four lanes at a time give
-// the sums the walk in order gives. Each sum starts from +0, as the walk's
-// does (a window of -0 volumes sums to +0).
 // The lanes of x holding whole numbers from 0 up to 2^31, one bit a lane.
 IND_TARGET_AVX2 inline int whole_lanes(__m256 x) {
     const __m256 in = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ),
@@ -41,6 +35,12 @@ IND_TARGET_AVX2 inline double lanes_total(__m256d s) {
     return _mm_cvtsd_f64(_mm_add_sd(pair, _mm_unpackhi_pd(pair, pair)));
 }
 
+// The ten-bar volume of the window v[0..9] when every volume in it is whole
+// and below 2^31 (none: it is not). Then every partial sum is a whole number
+// below 2^35, exact in a double whatever the order of the additions, and so
+// are the sums of the volumes under the spike: four lanes at a time give
+// the sums the walk in order gives. Each sum starts from +0, as the walk's
+// does (a window of -0 volumes sums to +0).
 IND_TARGET_AVX2 std::optional<TenBarVolume> whole_ten_bar_volume(const float* v) {
     const __m256 first = _mm256_loadu_ps(v);
     const __m128 last = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + 8)));  // v8 v9 0 0
