@@ -1,0 +1,66 @@
+#pragma once
+// Writes what the public pages said of one date into the data folder, where
+// the program's readers look for it:
+//   comb.fan  alldata (one row per share and day), stkname (names, market 1
+//             or 2, new listings), daily2 / daily3 (market totals of the
+//             listed and OTC market), day_class (indices at hh:mm), div
+//             (ex-rights and ex-dividend events), profile, and the download
+//             log dload (the rows of the reports written);
+//   user.fan  the per-code day tables (shares, "000", "001", the sector
+//             indices), stkname.
+// Volumes become lots (shares / 1000), money NT dollars, as the tables hold
+// them. A column that no page of the day filled is left as it is (a new row:
+// empty, NULL), never written as 0: its readers take an empty cell as no
+// data. Codes longer than four characters are left out and counted.
+//
+// One transaction per database: the date is either in whole or not at all in
+// each file; comb.fan's transaction carries the dload rows of the reports
+// written, so a log row says done only when its figures are in. A report
+// whose part of a MarketDay is not flagged (has_...) leaves its columns as
+// they stand, so that a report read later (a correction, a report published
+// in the evening) rewrites only its own columns.
+//
+// The limit state stk_ud and the change of an "X" day come from the share's
+// previous close in the day table (common/price_limits.h) where the page
+// does not give them. No Qt.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/exchange/day_records.h"
+#include "data/exchange/reports.h"
+
+namespace data::exchange {
+
+struct DayWritten {
+    int shares = 0;        // share rows written (both markets)
+    int indices = 0;       // index rows written
+    int left_out = 0;      // codes not kept (longer than four characters)
+    int new_listings = 0;  // codes new to stkname
+};
+
+// The dload row of a report handled for a date: done with its figures, a day
+// without trading, or before the report's first day.
+struct LogMark {
+    ReportId report;
+    std::string how;  // p_prg: the report's key, "holiday:" key, "early:" key
+};
+
+// Writes one date (both markets' MarketDay, either may be absent: an empty
+// optional-like flag in `days`), with the log rows `marks`, into the data
+// folder `data_dir` (comb.fan and user.fan must exist). Throws db::Error when
+// a database cannot be written; nothing of the date is then in that file.
+DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& date,
+                     const std::vector<MarketDay>& days, const std::vector<LogMark>& marks);
+
+// The current-state lists: stkname's names and markets, the sector classes,
+// profile. Rows of codes not in the lists stay.
+void write_lists(const std::filesystem::path& data_dir, const std::vector<SecurityInfo>& securities,
+                 const std::vector<CompanyProfile>& profiles);
+
+// The code of the day table an index of a page goes to ("000", "001", "011"..),
+// or "" when the import keeps no table of it.
+std::string index_code(Market market, std::string_view index_name);
+
+}  // namespace data::exchange

@@ -1,0 +1,52 @@
+#pragma once
+// Where the public reports are asked for: the address of each report and of
+// the two current-state lists, kept in the data folder's settings file
+// sources.inf so that a page that moved can be set right without a new
+// program. A missing file or a missing line gives the exchanges' real
+// address; sources.inf is written with every default the first time the
+// import runs, so the user finds every address there to edit.
+//
+// Each line is the record `"<key>","<address>"` (code page 950, as the other
+// settings files): the key of a report (reports.h `key`) or "ISIN_L",
+// "ISIN_O", "PROFILE_L", "PROFILE_O", "MIS" (the real-time quotes), and
+// "SOURCE" whose value says which source the download uses:
+// "exchange" (the exchanges' public data) or "server" (the data server of
+// the download log's item lists). A line that cannot be read is reported
+// and the default is used for its key.
+//
+// An address is a template: {date} is replaced by the asked date in the
+// form the report wants ({ymd} yyyymmdd, {y/m/d} yyyy/MM/dd, {roc} yyy/MM/dd,
+// {rocyear} the ROC year), so that a site that changes its date form can be
+// followed too. Only http and https addresses are taken. No Qt.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/dates.h"
+#include "data/exchange/reports.h"
+
+namespace data::exchange {
+
+enum class DataSource { server, exchange };
+
+struct Sources {
+    DataSource source = DataSource::exchange;
+    // Address template of each report (indexed by ReportId) and of the lists.
+    std::vector<std::string> report_url;
+    std::string isin_listed, isin_otc, profile_listed, profile_otc, mis;
+    std::vector<std::string> problems;  // lines that were not taken, in Chinese
+};
+
+// The defaults: the exchanges' real addresses.
+Sources default_sources();
+// Reads data_dir/sources.inf (defaults where missing); never throws for a bad
+// file: its problems are listed.
+Sources read_sources(const std::filesystem::path& data_dir);
+// Writes the whole file (atomically: a temporary file renamed over it).
+void write_sources(const std::filesystem::path& data_dir, const Sources& s);
+
+// The address of one report for one date.
+std::string report_address(const Sources& s, ReportId id, const common::Date& date);
+
+}  // namespace data::exchange
