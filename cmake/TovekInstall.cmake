@@ -57,10 +57,12 @@ set(CPACK_PACKAGE_VENDOR "The Tovek developers")
 set(CPACK_PACKAGE_CONTACT "The Tovek developers <tovek@tovek.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "workstation for analysing and screening the Taiwan stock market")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Candlestick charts with some thirty-five indicators and strategy signals, a real-time strategy platform
-and a daily screening radar with their own script languages, ranking and screening reports, back-testing,
-market, broker-flow and fundamentals screens, and a personal trade book. Its windows and texts are in
-Traditional Chinese; it keeps its data in SQLite databases in a data folder in the user's home.")
+    "Candlestick charts with some thirty-five indicators and strategy signals,
+a real-time strategy platform and a daily screening radar with their own
+script languages, ranking and screening reports, back-testing, market,
+broker-flow and fundamentals screens, and a personal trade book. Its windows
+and texts are in Traditional Chinese; it keeps its data in SQLite databases
+in a data folder in the user's home, which removing the package leaves alone.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
