@@ -3,21 +3,39 @@
 #   scripts/build.sh debug    -> build/debug   (tests, AddressSanitizer + UBSan)
 #   scripts/build.sh release  -> build/release (the program and the benchmarks)
 #   scripts/build.sh fuzz     -> build/fuzz    (clang: the fuzz harnesses as libFuzzer programs, nothing else)
+#   scripts/build.sh package  -> build/release/tovek_<version>_<arch>.deb (the release tree's installed
+#                                programs only, packaged by CPack and checked by scripts/check-install.sh)
 # The GCC trees take every warning as an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-debug}"
 # TOVEK_BUILD_DIR puts the tree elsewhere (several builds side by side).
-dir="${TOVEK_BUILD_DIR:-build/$kind}"
+tree="$kind"
+[ "$kind" = package ] && tree=release
+dir="${TOVEK_BUILD_DIR:-build/$tree}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_COMPILERCHECK=content
 case "$kind" in
   debug)
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVEK_SANITIZE=ON -DTOVEK_BUILD_TESTS=ON \
       -DCMAKE_COMPILE_WARNING_AS_ERROR=ON ;;
-  release)
+  release|package)
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_BUILD_TESTS=ON -DTOVEK_BUILD_BENCH=ON \
-      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON ;;
+      -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    if [ "$kind" = package ]; then
+      shift || true
+      # What the package installs (cmake/TovekInstall.cmake), then the
+      # package from it and the check of what it installs.
+      targets="tovek dtl_3 dtl_4 tovek_sample_data tovek_icons"
+      if ninja -C "$dir" -t targets all | grep -q '^tovek_fill: phony'; then targets="$targets tovek_fill"; fi
+      # shellcheck disable=SC2086
+      cmake --build "$dir" --target $targets "$@"
+      (cd "$dir" && cpack -G DEB)
+      deb=$(ls -t "$dir"/tovek_*.deb | head -n 1)
+      scripts/check-install.sh --deb "$deb"
+      echo "build: $deb"
+      exit 0
+    fi ;;
   fuzz)
     # Unoptimised and without debug information: the tree only shows that the
     # harnesses compile and link with libFuzzer (see tests/fuzz/README.md).
@@ -27,7 +45,7 @@ case "$kind" in
     targets=$(sed -n 's/^tovek_fuzz(\([a-z_0-9]*\).*/fuzz_\1/p' tests/CMakeLists.txt)
     # shellcheck disable=SC2086
     exec cmake --build "$dir" --target $targets "$@" ;;
-  *) echo "usage: $0 debug|release|fuzz" >&2; exit 2 ;;
+  *) echo "usage: $0 debug|release|fuzz|package" >&2; exit 2 ;;
 esac
 shift || true
 cmake --build "$dir" "$@"

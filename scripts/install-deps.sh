@@ -32,6 +32,11 @@ PACKAGES=(
   fonts-dejavu-core
   # reading back printed PDF files in the tests
   poppler-utils
+  # the installed copy and its Debian package (cmake/TovekInstall.cmake,
+  # scripts/check-install.sh): the icons drawn from their SVG, the checks of
+  # the desktop entry and the AppStream metadata, the package's library
+  # dependencies (dpkg-shlibdeps)
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb openbox xdotool imagemagick)

@@ -4,7 +4,9 @@
 # harnesses with clang, and runs every test headless, under a
 # locale that writes numbers with a decimal comma (de_DE.UTF-8, generated here
 # when missing), so that nothing the program reads or writes depends on the
-# user's locale; then runs each fuzz harness once over its corpus.
+# user's locale; then runs each fuzz harness once over its corpus, and
+# installs the debug tree into a scratch root and checks the installed copy
+# (scripts/check-install.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -41,3 +43,6 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs" "$@"
 if [ "$fuzz" -eq 1 ]; then
   ctest --test-dir build/fuzz -R '^fuzz_corpus\.' --no-tests=error --output-on-failure -j "$jobs"
 fi
+# The program as installed: its files, desktop entry, metadata and icons, and
+# the programs it brings found from its own folder.
+scripts/check-install.sh build/debug

@@ -4,6 +4,7 @@
 // free-floating windows that it does not close.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/program_end.h"
 #include "program_windows.h"
@@ -24,6 +25,11 @@ struct WindowsBeforeApplication {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The desktop matches the windows to the installed desktop entry and
+    // its icon (a copy run from the build tree finds no icon and keeps the
+    // desktop's default).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOVEK_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(TOVEK_APP_ID)));
     const WindowsBeforeApplication windows;
     register_program_windows();
 

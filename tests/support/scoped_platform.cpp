@@ -37,11 +37,13 @@ ScopedPlatform::ScopedPlatform() {
     prev_clock_ = platform::replace_clock(&clock);
     prev_desktop_ = platform::replace_desktop(&desktop);
     prev_drives_ = platform::replace_drive_map(drives_);
+    prev_installed_ = platform::replace_installed_programs_dir(std::filesystem::path());
 }
 
 ScopedPlatform::~ScopedPlatform() {
     if (replaced_processes_) platform::replace_processes(prev_processes_);
     if (replaced_http_) platform::replace_http(prev_http_);
+    platform::replace_installed_programs_dir(prev_installed_);
     platform::replace_drive_map(prev_drives_);
     platform::replace_desktop(prev_desktop_);
     platform::replace_clock(prev_clock_);
@@ -55,6 +57,10 @@ void ScopedPlatform::set_drive(char letter, const std::filesystem::path& dir) {
 void ScopedPlatform::unset_drive(char letter) {
     drives_.unset(letter);
     platform::replace_drive_map(drives_);
+}
+
+void ScopedPlatform::set_installed_programs(const std::filesystem::path& dir) {
+    platform::replace_installed_programs_dir(dir);
 }
 
 void ScopedPlatform::use_http(platform::Http& http) {

@@ -2,7 +2,9 @@
 // Test doubles of the platform services and the scoped override that puts
 // them in place. A ScopedPlatform replaces, for its lifetime, the clock (with
 // a FakeClock), the desktop (with a RecordingDesktop) and the drive map (with
-// an empty one: set drives to temporary directories with set_drive); HTTP
+// an empty one: set drives to temporary directories with set_drive) and the
+// folder of the programs installed with this one (with none: set one with
+// set_installed_programs); HTTP
 // and processes stay real unless use_http / use_processes is called. On
 // destruction everything it replaced is restored, so overrides nest.
 
@@ -14,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/http.h"
+#include "platform/installed.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -65,6 +68,8 @@ public:
     // Maps a drive letter to a directory (a temporary one in tests).
     void set_drive(char letter, const std::filesystem::path& dir);
     void unset_drive(char letter);
+    // The folder taken as the programs installed with this one.
+    void set_installed_programs(const std::filesystem::path& dir);
 
     // Puts a test's own doubles in place for the rest of the scope.
     void use_http(platform::Http& http);
@@ -75,6 +80,7 @@ private:
     platform::Clock* prev_clock_ = nullptr;
     platform::Desktop* prev_desktop_ = nullptr;
     std::optional<platform::DriveMap> prev_drives_;
+    std::optional<std::filesystem::path> prev_installed_;
     bool replaced_http_ = false, replaced_processes_ = false;
     platform::Http* prev_http_ = nullptr;
     platform::Processes* prev_processes_ = nullptr;

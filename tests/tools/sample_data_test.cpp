@@ -22,6 +22,7 @@
 #include "data/db/names.h"
 #include "data/db/schema.h"
 #include "sample_data/builder.h"
+#include "sample_data/intraday_site.h"
 #include "sample_data/options.h"
 #include "sample_data/prices.h"
 #include "sample_data/universe.h"
@@ -791,6 +792,23 @@ TEST(SampleBuild, AnExistingDataFolderIsNeverTouched) {
     fs::create_directory(empty.path() / "tovek");
     EXPECT_NO_THROW(sample::build_data_folder(empty.path(), o));
     EXPECT_TRUE(fs::exists(empty.path() / "tovek" / "temp.fan"));
+}
+
+TEST(SampleBuild, TheIntradayProgramsComeFromTheInstalledCopyWhenItHoldsBothInGoodOrder) {
+    test_support::ScopedPlatform platform;
+    test_support::TempDir installed;
+    const fs::path built = "/build/src";
+    EXPECT_EQ(sample::intraday_programs_source(built), built) << "no installed copy";
+
+    platform.set_installed_programs(installed.path());
+    const fs::path dtl_3 = installed.write("dtl_3", "#!/bin/sh\n");
+    fs::permissions(dtl_3, fs::perms::owner_all);
+    EXPECT_EQ(sample::intraday_programs_source(built), built) << "only dtl_3";
+    const fs::path dtl_4 = installed.write("dtl_4", "#!/bin/sh\n");
+    fs::permissions(dtl_4, fs::perms::owner_all | fs::perms::others_write);
+    EXPECT_EQ(sample::intraday_programs_source(built), built) << "dtl_4 writable by anyone";
+    fs::permissions(dtl_4, fs::perms::owner_all);
+    EXPECT_EQ(sample::intraday_programs_source(built), installed.path());
 }
 
 TEST(SampleBuild, IfMissingBuildsOnDriveCOnlyWhenNoDriveHasAFolder) {

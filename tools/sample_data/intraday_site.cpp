@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "common/text_file.h"
 #include "data/download/sha256.h"
+#include "platform/installed.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
 #include "screens/intraday/fetch/trade_fetch.h"
@@ -17,6 +18,8 @@ namespace sample {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kIntradayPrograms[] = {"dtl_3", "dtl_4"};
 
 // "612.5", "45.05", "1000": the price as few digits as it needs.
 // Written from the whole cents, so that the user's locale (a decimal comma)
@@ -69,8 +72,16 @@ void write_intraday_site(const fs::path& folder, const Sample& s, const Log& log
     log("dtl_site: the trade pages of " + std::to_string(m.shares.size()) + " shares for " + m.keys.back());
 }
 
+fs::path intraday_programs_source(const fs::path& built) {
+    for (const char* name : kIntradayPrograms) {
+        const auto installed = platform::installed_program(name);
+        if (!installed || !platform::installed_program_trusted(*installed)) return built;
+    }
+    return platform::installed_programs_dir();
+}
+
 void install_intraday_programs(const fs::path& folder, const fs::path& programs, const Log& log) {
-    for (const char* name : {"dtl_3", "dtl_4"}) {
+    for (const char* name : kIntradayPrograms) {
         const fs::path from = programs / name;
         if (!fs::is_regular_file(from))
             throw std::runtime_error("the intraday program " + from.string() + " is missing: build it first");

@@ -4,8 +4,9 @@
 // dtl.inf sends both download sites to the folder dtl_site of the data
 // folder, which holds the trade page of every share for the newest trading
 // day, with the trades that detail.fan holds for that day. The programs are
-// copied from the folder the build put them in, each with its checksum
-// pinned beside it, as the user has the programs he approved.
+// copied from those installed with this copy, or from the folder the build
+// put them in, each with its checksum pinned beside it, as the user has the
+// programs he approved.
 
 #include <filesystem>
 
@@ -16,6 +17,12 @@ namespace sample {
 inline constexpr const char* kSampleTradeSite = "dtl_site";
 
 void write_intraday_site(const std::filesystem::path& folder, const Sample& s, const Log& log);
+
+// The folder to copy dtl_3 and dtl_4 from: the programs installed with this
+// copy (platform::installed_programs_dir()) when both are there and pass the
+// check of installed programs, otherwise `built`, the folder the build put
+// them in.
+std::filesystem::path intraday_programs_source(const std::filesystem::path& built);
 
 // Copies dtl_3 and dtl_4 from `programs` into prg. Throws std::runtime_error
 // when one is missing there.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sample_data/builder.h"
+#include "sample_data/intraday_site.h"
 #include "sample_data/options.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef TOVEK_INTRADAY_PROGRAMS
-    // The intraday programs of this build.
-    cl.options.intraday_programs = TOVEK_INTRADAY_PROGRAMS;
+    // The intraday programs installed with this copy, or those of this build.
+    cl.options.intraday_programs = sample::intraday_programs_source(TOVEK_INTRADAY_PROGRAMS).string();
 #endif
     if (cl.mode == sample::Mode::help) {
         std::cout << sample::usage_text();

@@ -10,6 +10,7 @@
 #include "data/db/user_errors.h"
 #include "data/download/page_request.h"
 #include "data/download/sha256.h"
+#include "platform/installed.h"
 #include "platform/process.h"
 
 namespace data {
@@ -53,6 +54,16 @@ bool is_valid_program_name(const std::string& name) {
 
 fs::path program_file(const std::string& name) { return db::folders().prg_dir() / name; }
 fs::path program_checksum_file(const std::string& name) { return db::folders().prg_dir() / (name + ".sha256"); }
+std::optional<fs::path> installed_stand_in(const std::string& name) {
+    if (!is_valid_program_name(name)) return std::nullopt;
+    std::error_code ec;
+    // A status that cannot be read counts as an entry: no stand-in then.
+    if (fs::symlink_status(program_file(name), ec).type() != fs::file_type::not_found) return std::nullopt;
+    return platform::installed_program(name);
+}
+
+fs::path program_to_run(const std::string& name) { return installed_stand_in(name).value_or(program_file(name)); }
+
 fs::path sys0_file() { return db::folders().native_root_file("sys0.inf"); }
 
 void write_sys0(const std::vector<std::string>& values) {
@@ -91,6 +102,7 @@ bool verify_program(const std::string& name, std::string* why) {
         return false;
     };
     if (!is_valid_program_name(name)) return fail(invalid_name_reason);
+    if (const auto installed = installed_stand_in(name)) return platform::installed_program_trusted(*installed, why);
     std::error_code ec;
     const auto file = program_file(name);
     const auto st = fs::symlink_status(file, ec);
@@ -141,6 +153,7 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
         if (log) *log = invalid_name_reason;
         return false;
     }
+    if (installed_stand_in(name)) return true;
     std::error_code ec;
     const auto file = program_file(name);
     if (!fs::exists(file, ec)) {
@@ -178,7 +191,7 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
 std::unique_ptr<platform::Process> start_program(const std::string& name) {
     std::string error;
     auto p =
-        platform::processes().start(platform::ProcessSpec(program_file(name), {}, db::folders().native_root), &error);
+        platform::processes().start(platform::ProcessSpec(program_to_run(name), {}, db::folders().native_root), &error);
     if (!p) {
         // The system's words go to the log.
         std::fprintf(stderr, "tovek: cannot start %s: %s\n", name.c_str(), error.c_str());

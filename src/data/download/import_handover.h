@@ -39,8 +39,17 @@ inline constexpr std::uintmax_t min_program_bytes = 12001;
 // A name of 1 to 64 ASCII letters, digits and underscores.
 bool is_valid_program_name(const std::string& name);
 
+// prg/<name> and prg/<name>.sha256 of the data folder.
 std::filesystem::path program_file(const std::string& name);
 std::filesystem::path program_checksum_file(const std::string& name);
+// The installed program that stands in for prg/<name>: its file when `name`
+// is valid, the prg folder holds no entry of that name (not even a broken
+// link) and a program of that name is installed with this copy; nothing
+// otherwise.
+std::optional<std::filesystem::path> installed_stand_in(const std::string& name);
+// The file a start of `name` runs: installed_stand_in(name) when there is
+// one, else program_file(name).
+std::filesystem::path program_to_run(const std::string& name);
 std::filesystem::path sys0_file();
 
 void write_sys0(const std::vector<std::string>& values);
@@ -53,9 +62,9 @@ std::optional<std::string> read_sys0_answer();
 bool drop_short_program(const std::string& name);
 
 // Verification before a start: a valid name, a regular file of more than
-// 12,000 bytes, and a pinned checksum that its SHA-256 matches. On failure
-// `why` says what is wrong (unpinned_program_reason when no checksum is
-// pinned).
+// 12,000 bytes, and a pinned checksum that its SHA-256 matches; for an
+// installed stand-in, the check of installed programs. On failure `why` says
+// what is wrong (unpinned_program_reason when no checksum is pinned).
 bool verify_program(const std::string& name, std::string* why = nullptr);
 
 inline constexpr const char* unpinned_program_reason = "伺服器未提供這個程式的檢查碼，也尚未經同意執行";
@@ -71,7 +80,8 @@ std::string unpinned_program_question(const std::string& name, const std::string
 // program executable.
 void pin_program(const std::string& name, const std::string& checksum);
 
-// Fetches the program from base_url when its file is missing: the answer
+// Fetches the program from base_url when its file is missing and no
+// installed program stands in for it (then true at once): the answer
 // must be complete (2xx) and match the server's checksum when it publishes
 // one; then it is written (temporary file + rename) and made executable.
 // Whether fetched now or found, a file of 12,000 bytes or less is deleted.
@@ -80,8 +90,8 @@ void pin_program(const std::string& name, const std::string& checksum);
 bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req,
                     std::string* log = nullptr);
 
-// Starts a verified program without waiting, in root_dir, without
-// arguments. Throws std::runtime_error when it cannot be started.
+// Starts a verified program (program_to_run) without waiting, in root_dir,
+// without arguments. Throws std::runtime_error when it cannot be started.
 std::unique_ptr<platform::Process> start_program(const std::string& name);
 
 }  // namespace data

@@ -14,6 +14,7 @@
 #include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -321,6 +322,52 @@ TEST_F(ImportTest, ProgramNamesOtherThanLettersDigitsAndUnderscoreAreRefused) {
     it.rec.main_prg = "../../bin/sh";
     EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// An installed copy brings its own programs: one the prg folder lacks runs
+// from there after the check of installed programs, without a fetch, a
+// question or a copy; anything of that name in prg is taken instead.
+TEST_F(ImportTest, AProgramThePrgFolderLacksRunsFromTheInstalledProgramsWhenTheyPassTheirCheck) {
+    test_support::TempDir installed;
+    const fs::path file = installed.write("imp_main", import_script());
+    fs::permissions(file, fs::perms::owner_all);
+    plat.set_installed_programs(installed.path());
+    server.route("/imp_main", download_test::reply(200, import_script()));
+    auto it = item("A41214", "2200", "Daily", "ok", "x");
+
+    EXPECT_EQ(data::program_to_run("imp_main"), file);
+    EXPECT_TRUE(data::verify_program("imp_main"));
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_EQ(runs(), "imp_main A41214 2200 ok\n");
+    EXPECT_EQ(server.hits("/imp_main"), 0);
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_FALSE(fs::exists(folder.data() / "prg" / "imp_main"));
+
+    // Writable by others: not run, not fetched in its place, and left as it is.
+    fs::remove(folder.root() / "runs.log");
+    fs::permissions(file, fs::perms::group_write, fs::perm_options::add);
+    std::string why;
+    EXPECT_FALSE(data::verify_program("imp_main", &why));
+    EXPECT_EQ(why, "安裝的程式檔可由其他使用者更動，不執行");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_TRUE(runs().empty());
+    EXPECT_EQ(server.hits("/imp_main"), 0);
+    EXPECT_TRUE(fs::exists(file));
+    fs::permissions(file, fs::perms::owner_all);
+
+    // A program in prg, even one nobody agreed to yet, is the one asked about
+    // and run; the installed one stands in for nothing.
+    install_program(folder.data(), "imp_main", import_script(13001), false);
+    EXPECT_EQ(data::program_to_run("imp_main"), folder.data() / "prg" / "imp_main");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::refused);
+    EXPECT_EQ(host.questions.size(), 1u);
+    EXPECT_TRUE(runs().empty());
+
+    // A link in prg counts as a program there too, broken or not.
+    fs::remove(folder.data() / "prg" / "imp_main");
+    fs::create_symlink(installed / "elsewhere", folder.data() / "prg" / "imp_main");
+    EXPECT_FALSE(data::installed_stand_in("imp_main"));
+    EXPECT_FALSE(data::verify_program("imp_main"));
 }
 
 TEST_F(ImportTest, AMissingAlternativeAtTheRetryEndsTheRun) {

@@ -11,6 +11,7 @@
 #include "screens/intraday/intraday_mailbox.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -152,6 +153,39 @@ TEST_F(MailboxTest, OnlyAVerifiedProgramRuns) {
     EXPECT_EQ(request_trades("2330", 2, host).end, RequestEnd::answered);
     EXPECT_EQ(runs(), "dtl_4 2330\n");
     finish_program();
+}
+
+TEST_F(MailboxTest, AnInstalledCopyRunsItsOwnProgramWhenThePrgFolderHasNone) {
+    answer_with(intraday_test::answer_sql("Y"));
+    test_support::TempDir installed;
+    // The installed one leaves a mark in root_dir.
+    std::string script = intraday_test::intraday_script();
+    script.insert(script.find('\n') + 1, "touch installed_ran\n");
+    const auto program = installed.write("dtl_3", script);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    platform.set_installed_programs(installed.path());
+
+    // The data folder's own program comes first.
+    ASSERT_EQ(request_trades("2330", 1, host).end, RequestEnd::answered);
+    finish_program();
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "installed_ran"));
+
+    // Without it, the installed one runs, unasked and not copied.
+    std::filesystem::remove(folder.data() / "prg" / "dtl_3");
+    std::filesystem::remove(folder.data() / "prg" / "dtl_3.sha256");
+    std::filesystem::remove(folder.root() / "dtl_runs.log");
+    ASSERT_EQ(request_trades("2330", 1, host).end, RequestEnd::answered);
+    finish_program();
+    EXPECT_EQ(runs(), "dtl_3 2330\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.root() / "installed_ran"));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.data() / "prg" / "dtl_3"));
+
+    // One that others may change does not run.
+    std::filesystem::permissions(program, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    const RequestResult r = request_trades("2330", 1, host);
+    EXPECT_EQ(r.end, RequestEnd::not_started);
+    EXPECT_EQ(r.message, "dtl_3程式遺失,請重新下載,或通知公司維護!");
 }
 
 }  // namespace
