@@ -32,6 +32,9 @@ PACKAGES=(
   fonts-dejavu-core
   # reading back printed PDF files in the tests
   poppler-utils
+  # an X server for the tests that need a real display (a window destroyed
+  # by another program)
+  xvfb
 )
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb openbox xdotool imagemagick)
