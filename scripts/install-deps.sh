@@ -37,6 +37,9 @@ PACKAGES=(
   # the desktop entry and the AppStream metadata, the package's library
   # dependencies (dpkg-shlibdeps)
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  # an X server for the tests that need a real display (a window destroyed
+  # by another program)
+  xvfb
 )
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb openbox xdotool imagemagick)

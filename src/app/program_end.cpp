@@ -62,7 +62,7 @@ void save_at_close_when_display_lost() { g_toolkit_messages = qInstallMessageHan
 
 bool windows_remain() {
     for (ui::Form* f : ui::loaded_forms())
-        if (f->visible()) return true;
+        if (f->still_on_screen()) return true;
     return false;
 }
 

@@ -8,7 +8,8 @@
 
 namespace app {
 
-// True while some loaded window of the program is shown.
+// True while some loaded window of the program is shown (a window whose
+// X window another program destroyed is not: it keeps nobody's program open).
 bool windows_remain();
 
 // From now on the program ends (the application's event loop quits) as soon

@@ -115,6 +115,12 @@ std::optional<Date> date_from_picked(std::string_view text) {
                      to_int(text.substr(year.size() + 2, 2)));
 }
 
+std::optional<Date> date_from_typed(std::string_view text) {
+    std::optional<Date> d = text.size() == 8 ? date_from_ad_text(text) : date_from_picked(text);
+    if (!d || d->year - kRocYearOffset < 1 || d->year - kRocYearOffset > kMaxKeyRocYear) return std::nullopt;
+    return d;
+}
+
 std::optional<std::string> picked_to_date_key(std::string_view text) {
     auto d = date_from_picked(text);
     if (!d || d->year - kRocYearOffset > kMaxKeyRocYear) return std::nullopt;

@@ -74,6 +74,11 @@ std::optional<std::string> month_key_from_number(int number);    // 10303 -> "A3
 // --- AD text ---
 std::string ad_text(const Date& d);  // "20180625"
 std::optional<Date> date_from_ad_text(std::string_view text);
+// A date as typed into the date picker: the picked text ("941227",
+// "1130101": ROC year, five to seven digits) or the AD text ("20240101":
+// eight digits); nullopt for anything else, a date that has no date_key
+// among them.
+std::optional<Date> date_from_typed(std::string_view text);
 
 // --- arithmetic ---
 // Day serial number, day 0 = 30 Dec 1899 (the original's date numbering), for

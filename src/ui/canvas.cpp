@@ -2044,7 +2044,22 @@ const QImage& Canvas::Impl::present(double dpr) {
     kept.damage.clear();
     kept.damaged_whole = false;
     QPainter p(&presented);
-    if (!whole) p.setClipRegion(region);
+    if (whole) {
+        // The image has whole device pixels where the canvas may not (258 x
+        // 69 at 1.25 is 322.5 x 86.25): its last partial row and column lie
+        // outside every drawing's rectangle, so they are given the drawing's
+        // background first and no pixel keeps what the memory held.
+        QRgb back = image.isNull() ? qRgb(255, 255, 255) : image.pixel(image.width() - 1, image.height() - 1);
+        for (const Op& op : kept.shown.ops)
+            if (op.kind == OpKind::cls) {
+                back = op.resolved;
+                break;
+            }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(QRectF(0, 0, size.width() / dpr, size.height() / dpr), QColor::fromRgb(back));
+    } else {
+        p.setClipRegion(region);
+    }
     present_ops(p, whole ? nullptr : &region);
     return presented;
 }

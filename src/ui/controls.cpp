@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/dates.h"
 #include "common/rich_text.h"
 #include "ui/form.h"
 #include "ui/qt_bridge.h"
@@ -824,14 +826,90 @@ std::chrono::year_month_day from_qdate(const QDate& d) {
 }
 }  // namespace
 
+// Digits typed on the calendar: collected and shown in a strip at its foot,
+// taken with Enter as the date picker's own forms ("1130101", "941227",
+// "20240101"), and refused with a word in the strip otherwise. The
+// calendar's own date editing is off: it took typed digits as a year.
+class TypedDate : public QObject {
+public:
+    TypedDate(QCalendarWidget* calendar, std::function<void(std::chrono::year_month_day)> take)
+        : QObject(calendar), calendar_(calendar), take_(std::move(take)), strip_(new QLabel(calendar)) {
+        strip_->setAutoFillBackground(true);
+        strip_->setAlignment(Qt::AlignCenter);
+        strip_->hide();
+        calendar->installEventFilter(this);
+        for (QWidget* w : calendar->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128) {
+            if (typed_.size() < 8) typed_ += t;
+            show_strip(QStringLiteral("輸入日期：") + typed_);
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape && strip_->isVisibleTo(calendar_)) {
+            typed_.clear();
+            strip_->hide();
+            return true;
+        }
+        if (typed_.isEmpty()) return false;
+        switch (k->key()) {
+        case Qt::Key_Backspace:
+            typed_.chop(1);
+            if (typed_.isEmpty()) strip_->hide();
+            else show_strip(QStringLiteral("輸入日期：") + typed_);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            const auto d = common::date_from_typed(typed_.toStdString());
+            const QString shown = typed_;
+            typed_.clear();
+            if (!d) {
+                show_strip(QStringLiteral("日期不正確：") + shown + QStringLiteral("（請輸入如 1130101 或 20240101）"));
+                return true;
+            }
+            strip_->hide();
+            take_(std::chrono::year{d->year} / d->month / d->day);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    void show_strip(const QString& text) {
+        strip_->setText(text);
+        const int h = strip_->sizeHint().height() + 4;
+        strip_->setGeometry(0, calendar_->height() - h, calendar_->width(), h);
+        strip_->show();
+        strip_->raise();
+    }
+
+    QCalendarWidget* calendar_;
+    std::function<void(std::chrono::year_month_day)> take_;
+    QLabel* strip_;
+    QString typed_;
+};
+
 MonthCalendar::MonthCalendar(Container& parent, std::string name, const Rect& r)
     : Control(parent, std::move(name), make<QCalendarWidget>(parent)) {
     auto* c = static_cast<QCalendarWidget*>(widget());
     c->setGridVisible(true);
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    c->setDateEditEnabled(false);
+    new TypedDate(c, [this](std::chrono::year_month_day d) { click_day(d); });
     set_generic_click(false);
     QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) { fire(on_date_click, from_qdate(d)); });
     place_control(*this, r);
+}
+
+std::string MonthCalendar::typed_notice() const {
+    const auto* strip = widget()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    return strip && strip->isVisibleTo(widget()) ? strip->text().toStdString() : std::string();
 }
 
 std::chrono::year_month_day MonthCalendar::value() const {

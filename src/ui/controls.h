@@ -287,7 +287,11 @@ private:
 };
 
 // A month calendar. Moving between months picks nothing; a click on a day
-// raises on_date_click with that day.
+// raises on_date_click with that day. Digits typed on it are shown in a
+// strip at its foot; Enter takes them as a day click when they are a date in
+// the date picker's forms (ROC "1130101" / "941227" or AD "20240101") and
+// otherwise refuses them with a word in the strip; Backspace and Esc edit
+// and drop them.
 class MonthCalendar : public Control {
 public:
     MonthCalendar(Container& parent, std::string name, const Rect& r = {});
@@ -295,6 +299,8 @@ public:
     void set_value(std::chrono::year_month_day d);
     // A day click, as the user's (for tests and keyboard use).
     void click_day(std::chrono::year_month_day d);
+    // What the strip of typed digits shows; empty while it is hidden.
+    std::string typed_notice() const;
 
     std::function<void(std::chrono::year_month_day day)> on_date_click;
 };

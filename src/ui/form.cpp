@@ -610,6 +610,7 @@ void Form::activate() {
 }
 
 bool Form::visible() const { return mdi_ ? mdi_->isVisible() : window_->isVisible(); }
+bool Form::still_on_screen() const { return visible() && !detail::native_window_destroyed(window_->window()); }
 bool Form::is_active() const { return reg().active == this; }
 
 std::string Form::caption() const { return detail::us(window_->windowTitle()); }

@@ -85,6 +85,10 @@ public:
     virtual std::vector<std::string> save_at_close() { return {}; }
     void activate();
     bool visible() const;
+    // Shown, and, on the X11 desktop, its window still there: a window that
+    // another program destroyed (a killed client window) is no longer on the
+    // screen, whatever the toolkit still holds of it.
+    bool still_on_screen() const;
     bool is_active() const;
     bool is_modal() const { return modal_depth_ > 0; }
 

@@ -73,4 +73,16 @@ void set_skip_taskbar(QWidget* window, bool skip) {
     xcb_flush(c);
 }
 
+bool native_window_destroyed(QWidget* window) {
+    xcb_connection_t* c = x_connection();
+    if (!c || !window || !window->testAttribute(Qt::WA_WState_Created)) return false;
+    const auto w = static_cast<xcb_window_t>(window->winId());
+    xcb_generic_error_t* error = nullptr;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), &error), &std::free);
+    const bool gone = !reply && error && error->error_code == 3;  // BadWindow
+    std::free(error);
+    return gone;
+}
+
 }  // namespace ui::detail

@@ -1151,6 +1151,29 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
 // painter prints them there, not the canvas's glyphs enlarged); a pen's
 // pixel operation drawn twice over it leaves it as it was. Reads and the
 // image stay in the canvas's pixels.
+// A canvas whose size is not whole device pixels at the window's ratio
+// (258 x 69 at 1.25: 322.5 x 86.25) is presented in an image of the next
+// whole size; every pixel of it is painted, the last partial row and
+// column included, so that nothing the image's memory held reaches the
+// screen.
+TEST_F(Canvases, PresentedImageHasEveryPixelPaintedAtAFractionalSize) {
+    for (const double dpr : {1.25, 1.75}) {
+        Canvas c{*f, "P3", {0, 0, 258 * 15, 69 * 15}};
+        c.set_scale_mode(ui::ScaleMode::pixels);
+        c.set_back_color(colors::white);
+        c.cls();
+        c.line(0, 0, 257, 68, colors::black);
+        const QImage shown = c.presented_image(dpr);
+        ASSERT_EQ(shown.size(), QSize(static_cast<int>(std::ceil(258 * dpr)), static_cast<int>(std::ceil(69 * dpr))))
+            << dpr;
+        const int last_row = shown.height() - 1, last_col = shown.width() - 1;
+        for (int x = 0; x < last_col - 2; ++x)
+            ASSERT_EQ(shown.pixel(x, last_row), 0xffffffffu) << dpr << " row " << last_row << " x " << x;
+        for (int y = 0; y < last_row - 2; ++y)
+            ASSERT_EQ(shown.pixel(last_col, y), 0xffffffffu) << dpr << " column " << last_col << " y " << y;
+    }
+}
+
 TEST_F(Canvases, PresentedAtAnotherPixelRatioPrintsAtThatResolution) {
     Canvas& p = f->P2;  // 200 x 100 pixels
     Canvas& once = f->P3;

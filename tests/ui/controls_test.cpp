@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QLabel>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -237,6 +240,49 @@ TEST_F(Controls, MonthCalendarReportsTheClickedDay) {
     f->MV1.click_day(year(2018) / June / 25);
     EXPECT_EQ(picked, year(2018) / June / 25);
     EXPECT_EQ(f->MV1.value(), year(2018) / June / 25);
+}
+
+// Digits typed on the calendar are the date picker's forms: ROC picked text
+// or an AD date; anything else is refused in the calendar's strip and picks
+// nothing (the calendar's own date editing took "1130101" as the year 1130).
+TEST_F(Controls, MonthCalendarTakesTypedDatesInThePickersFormsAndRefusesTheRest) {
+    using namespace std::chrono;
+    struct Case {
+        const char* typed;
+        std::optional<year_month_day> picked;
+    };
+    const Case cases[] = {
+        {"1130101", year(2024) / January / 1},
+        {"941227", year(2005) / December / 27},
+        {"20240101", year(2024) / January / 1},
+        {"1131301", std::nullopt},
+        {"2024011", std::nullopt},
+        {"123", std::nullopt},
+        {"00240101", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        f->MV1.set_value(year(2018) / June / 1);
+        std::optional<year_month_day> picked;
+        f->MV1.on_date_click = [&](year_month_day d) { picked = d; };
+        QWidget* target = f->MV1.widget()->focusProxy() ? f->MV1.widget()->focusProxy() : f->MV1.widget();
+        for (const char* p = c.typed; *p; ++p) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*p - '0'), Qt::NoModifier, QString(QChar(*p)));
+            QCoreApplication::sendEvent(target, &press);
+        }
+        EXPECT_NE(f->MV1.typed_notice().find(c.typed), std::string::npos) << c.typed;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_EQ(picked, c.picked) << c.typed;
+        if (c.picked) {
+            EXPECT_EQ(f->MV1.value(), *c.picked) << c.typed;
+            EXPECT_EQ(f->MV1.typed_notice(), "") << c.typed;
+        } else {
+            EXPECT_EQ(f->MV1.value(), year(2018) / June / 1) << c.typed;
+            EXPECT_NE(f->MV1.typed_notice().find("日期不正確"), std::string::npos) << c.typed;
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &esc);
+        }
+    }
 }
 
 TEST_F(Controls, AVerticalCaptionFitsItsButtonWhateverItsSize) {

@@ -23,7 +23,9 @@ class CloseWindows : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A test run as a child on a real display names its platform here.
+    const char* platform = std::getenv("TOVEK_TEST_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform != nullptr ? platform : "offscreen", 1);
     QApplication::setStyle("Fusion");
     QApplication app(argc, argv);
     ui::test::enable([](const std::string& what) { ADD_FAILURE() << what; });

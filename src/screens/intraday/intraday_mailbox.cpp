@@ -119,16 +119,21 @@ RequestResult request_trades(const std::string& code, int site, MailboxHost& hos
     if (auto refused = check_program(program, host)) return *refused;
 
     const std::string id = new_request_id();
+    std::unique_ptr<platform::Process> started;
     try {
         write_request_file(code);
         write_request_row(code, id);
-        data::start_program(program);
+        started = data::start_program(program);
     } catch (const std::exception&) {
         return end_with(RequestEnd::failed, kTransferError);
     }
 
     const auto deadline = now() + timing.timeout;
     for (;;) {
+        // Looked at before the row is read, so that an answer written just
+        // before the program ended is still taken; a program that has ended
+        // without an answer (one that crashed at once) will not give one.
+        const bool ended = started && !started->running();
         try {
             db::Connection c = db::open_db(db::Database::temp);
             db::Rows r = c.query("select * from ans where prg = ? order by rowid limit 1", {kMailboxPrg});
@@ -147,6 +152,7 @@ RequestResult request_trades(const std::string& code, int site, MailboxHost& hos
             // A mailbox the program holds locked a moment is read at the next poll.
         }
         if (host.cancel_requested()) return end_with(RequestEnd::cancelled);
+        if (ended) return end_with(RequestEnd::failed, kTransferError);
         if (now() >= deadline) return end_with(RequestEnd::timed_out, kTransferTimeout);
         host.pause(timing.interval);
         if (host.cancel_requested()) return end_with(RequestEnd::cancelled);

@@ -14,11 +14,13 @@
 // and change, par8 the volume in lots, par9 the reference price, and ans
 // "Y"; or ans "E" when it failed.
 //
-// The row is polled every `interval` until it answers, the time-out passes
-// or the user cancels. An answer is taken only from a row that still carries
-// this request's id: a row taken over by another request ends the wait.
-// "Y" and "E" are compared after trimming blanks and case-sensitively; any
-// other value, or no row, keeps the wait going.
+// The row is polled every `interval` until it answers, the program ends,
+// the time-out passes or the user cancels. An answer is taken only from a
+// row that still carries this request's id: a row taken over by another
+// request ends the wait. "Y" and "E" are compared after trimming blanks and
+// case-sensitively; any other value, or no row, keeps the wait going while
+// the program runs. A program that has ended without an answer (one that
+// crashed at once) is taken as a failed transfer (kTransferError).
 
 #include <chrono>
 #include <cstdint>

@@ -91,10 +91,10 @@ TEST_F(MailboxTest, AnAnswerYIsReadAfterTheRequestFileRowAndProgramOfTheSite) {
 TEST_F(MailboxTest, OnlyTheFirstRowIsUsedAndAStaleAnswerIsNeverTaken) {
     folder.insert(db::Database::temp, "ans", {{"prg", "P01"}, {"par1", "1101"}, {"par2", "A41216"}, {"ans", "Y"}});
     folder.insert(db::Database::temp, "ans", {{"prg", "P01"}, {"par1", "9999"}, {"ans", "Y"}});
-    // The program never answers: the old "Y" was turned back to "N".
+    // The program ends without answering: the old "Y" was turned back to "N".
     const RequestResult r = request_trades("2330", 1, host, {200ms, 2s});
-    EXPECT_EQ(r.end, RequestEnd::timed_out);
-    EXPECT_EQ(r.message, kTransferTimeout);
+    EXPECT_EQ(r.end, RequestEnd::failed);
+    EXPECT_EQ(r.message, kTransferError);
     EXPECT_EQ(row_text("ans"), "N");
     EXPECT_EQ(row_text("par2"), "");
     auto c = folder.open(db::Database::temp);
@@ -109,7 +109,8 @@ TEST_F(MailboxTest, AnswersOtherThanATrimmedYEndOrKeepWaiting) {
     };
     const Case cases[] = {
         {intraday_test::answer_sql("E"), RequestEnd::failed, kTransferError},
-        {intraday_test::answer_sql("y"), RequestEnd::timed_out, kTransferTimeout},
+        // A program that ends with no answer it can read: no answer will come.
+        {intraday_test::answer_sql("y"), RequestEnd::failed, kTransferError},
         {intraday_test::answer_sql("Y", "'A41217','x','105','99','104','4','1234','100'"), RequestEnd::failed,
          kTransferError},
         {"update ans set req_id = 'another', ans = 'Y' where prg = 'P01';", RequestEnd::taken_over, kRequestTakenOver},
@@ -121,6 +122,18 @@ TEST_F(MailboxTest, AnswersOtherThanATrimmedYEndOrKeepWaiting) {
         EXPECT_EQ(r.message, c.message) << c.sql;
         finish_program();
     }
+}
+
+// A program that dies at once (a crash) ends the wait at the next poll with
+// the transfer error, not after the whole time-out: the test's clock moves
+// only once the fake program has finished, which a crashed one never does.
+TEST_F(MailboxTest, AProgramThatDiedWithoutAnswerEndsTheWait) {
+    const std::string crash = download_test::pad_to("#!/bin/sh\nkill -SEGV $$\n", 13000);
+    download_test::install_program(folder.data(), "dtl_3", crash);
+    const RequestResult r = request_trades("2330", 1, host, {200ms, 60s});
+    EXPECT_EQ(r.end, RequestEnd::failed);
+    EXPECT_EQ(r.message, kTransferError);
+    EXPECT_LT(host.pauses, 1000) << "the wait ended when the program did";
 }
 
 TEST_F(MailboxTest, TheUserCanEndTheWait) {
