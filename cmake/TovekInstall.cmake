@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the Debian package made of it
 # (`cpack -G DEB` in the build tree; scripts/build.sh package does both).
 #
-#   bin/                      tovek, tovek_sample_data, tovek_fill (when the tree builds it)
+#   bin/                      tovek, tovek_sample_data, tovek_fill
 #   libexec/tovek/            the programs the program starts itself: dtl_3, dtl_4
 #                             (found from the executable's folder, platform/installed.h)
 #   share/applications/       the desktop entry <app id>.desktop
@@ -15,12 +15,8 @@
 
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 
-install(TARGETS tovek tovek_sample_data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The command that fills a data folder from the exchanges' public data, once
-# the tree has it.
-if(TARGET tovek_fill)
-  install(TARGETS tovek_fill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# tovek_fill fills a data folder from the exchanges' public data.
+install(TARGETS tovek tovek_sample_data tovek_fill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS dtl_3 dtl_4 RUNTIME DESTINATION ${TOVEK_PROGRAMS_INSTALL_DIR})
 
 install(FILES ${packaging_dir}/${TOVEK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -26,8 +26,7 @@ case "$kind" in
       shift || true
       # What the package installs (cmake/TovekInstall.cmake), then the
       # package from it and the check of what it installs.
-      targets="tovek dtl_3 dtl_4 tovek_sample_data tovek_icons"
-      if ninja -C "$dir" -t targets all | grep -q '^tovek_fill: phony'; then targets="$targets tovek_fill"; fi
+      targets="tovek dtl_3 dtl_4 tovek_sample_data tovek_fill tovek_icons"
       # shellcheck disable=SC2086
       cmake --build "$dir" --target $targets "$@"
       (cd "$dir" && cpack -G DEB)

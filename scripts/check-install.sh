@@ -38,13 +38,13 @@ usr="$root/usr"
 
 # The files.
 files=(
-  bin/tovek bin/tovek_sample_data libexec/tovek/dtl_3 libexec/tovek/dtl_4
+  bin/tovek bin/tovek_sample_data bin/tovek_fill libexec/tovek/dtl_3 libexec/tovek/dtl_4
   "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in 16 22 24 32 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png"); done
 for f in "${files[@]}"; do [ -s "$usr/$f" ] || fail "missing: /usr/$f"; done
-for f in bin/tovek bin/tovek_sample_data libexec/tovek/dtl_3 libexec/tovek/dtl_4; do
+for f in bin/tovek bin/tovek_sample_data bin/tovek_fill libexec/tovek/dtl_3 libexec/tovek/dtl_4; do
   [ -x "$usr/$f" ] || fail "not executable: /usr/$f"
 done
 for size in 16 22 24 32 48 64 128 256; do
