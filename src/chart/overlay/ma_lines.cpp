@@ -37,7 +37,10 @@ constexpr int kExpCell = 851;
 constexpr int kMaxPoints = 849;
 
 // The marks under the bars the averages at end_bar deduct next, recorded
-// one by one: a mark that cannot be placed ends the run after its colour.
+// one by one. An average whose oldest bar is not a bar of the series (the
+// view ends within its first bars: it has no value there), or whose mark
+// would stand beyond the 16-bit range of the pane's twips, has no mark; the
+// others are placed all the same.
 void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const MaSettings& set) {
     for (std::size_t k = 1; k <= set.lines.size(); ++k) {
         const MaLine& line = set.lines[k - 1];
@@ -45,8 +48,11 @@ void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const 
         // The mark stands under the bar it names: the oldest bar of the
         // average at end_bar.
         const int bar = f.end_bar - line.period + 1;
-        const auto y = common::to_int16(f.calc_price_y(b.low(bar)) + 160);
-        if (!y) throw std::overflow_error("ma mark below the pane's range");
+        const auto y = bar < 1 ? std::nullopt : common::to_int16(f.calc_price_y(b.low(bar)) + 160);
+        if (!y) {
+            m.ma_mark_pos[k] = {0, 0};
+            continue;
+        }
         const std::int32_t x = common::clng(f.calc_bar_x(bar) - 90);
         m.ma_mark_pos[k] = {x, *y};
         m.marks.back().at = m.ma_mark_pos[k];

@@ -21,8 +21,10 @@
 //
 // Failures: a missing file, or one ending before item 1, ends the run before
 // the marks flag is read; one ending inside the 22 slot items, a period above
-// 32767 or a colour out of range ends it with nothing drawn; a mark whose bar
-// lies before row 0 or whose y leaves the 16-bit range ends the run there.
+// 32767 or a colour out of range ends it with nothing drawn. An average whose
+// mark's bar lies before bar 1 (end_bar within its first period - 1 bars) or
+// whose mark's y leaves the 16-bit range has no mark; its ma_mark_pos entry
+// is 0 and the other marks are drawn.
 
 #include <array>
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -157,6 +158,10 @@ public:
             (this->*w)(i);
         } catch (const std::domain_error&) {
             // A zero divisor: the bar is skipped.
+        } catch (const ind::RowBeforeSeries&) {
+            // A window reaching before the first bar (or a CCI before the
+            // list's first window): the bar lacks the bars its rules read,
+            // and is skipped.
         }
     }
     // Every bar of one pass, into table[i - start].
@@ -280,7 +285,7 @@ private:
         const int n = static_cast<int>(p.size()) - 1;
         const auto place = [&](int bar) { return (n - 8) - (cci_.end_bar - bar); };
         const int a0 = place(first - 65), a1 = place(last);
-        if (a0 < 0 || a1 > n - 8) return;
+        if (a0 < 1 || a1 > n - 8) return;
         for (int a = a0; a <= a1; ++a)
             if (std::isnan(p[static_cast<std::size_t>(a)])) return;
         ind::WindowExtreme<true> hi(p, 66);
@@ -573,7 +578,10 @@ private:
 
 float TopBottomCci::at(int bar) const {
     const int n = static_cast<int>(places.size()) - 1;
-    return places.at(static_cast<std::size_t>((n - 8) - (end_bar - bar)));
+    const int q = (n - 8) - (end_bar - bar);
+    // Place 0 is the seed before the first window, not a bar's value.
+    if (q < 1) throw ind::RowBeforeSeries("the CCI of bar " + std::to_string(bar) + " before the list's first window");
+    return places.at(static_cast<std::size_t>(q));
 }
 
 namespace {
@@ -604,7 +612,9 @@ IND_TARGET_AVX2 void cci_windows_4(const float* t, int j, float* value, float* d
 
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     TopBottomCci out{from, end_bar, {0}};
-    for (int bar = from - kCciBack; bar <= end_bar; ++bar)
+    // From row 0 at the earliest: a run that starts within the first bars
+    // has CCI values from the first window the rows hold.
+    for (int bar = std::max(from - kCciBack, 0); bar <= end_bar; ++bar)
         out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
     std::vector<float>& p = out.places;
     const int n = static_cast<int>(p.size()) - 1;

@@ -18,9 +18,10 @@
 //
 // A view of more than 850 bars draws nothing. Rows after last_bar hold no
 // bar: a test that needs the bar after the signal bar fails there. A bar
-// whose ratios would divide by zero is skipped; a read before bar 0 (a view
-// starting before bar 31, or before bar 83 for pass 3) ends the overlay
-// there (std::out_of_range), keeping what it drew.
+// whose ratios would divide by zero is skipped, and so is one whose rules
+// read before bar 0 (a view starting before bar 31, or before bar 83 for
+// pass 3, whose CCI list then starts at row 0 and whose bars need the CCI of
+// the 65 bars before them): the passes go on with the next bar.
 //
 // compute_top_bottom_marks runs the passes and records the marks in
 // marks.top_bottom_paint; paint_top_bottom_marks draws them. On a failure
@@ -42,15 +43,17 @@ struct ChartSettings;
 struct ChartView;
 struct FrameMarks;
 
-// The 9-bar CCI of the typical prices of bars from - 80 .. end_bar,
+// The 9-bar CCI of the typical prices of bars max(from - 80, 0) .. end_bar,
 // computed in place (single precision): a window whose nine prices are
 // equal repeats the previous value (0 for the first).
 struct TopBottomCci {
-    int from = 0;  // the first worked bar; the list starts 80 bars before it
+    int from = 0;  // the first worked bar; the list starts 80 bars before it (at row 0 at the earliest)
     int end_bar = 0;
     std::vector<float> places;  // place 0 holds 0
 
-    float at(int bar) const;  // the CCI of bar `bar`, from - 65 <= bar <= end_bar
+    // The CCI of bar `bar`, from - 65 <= bar <= end_bar; ind::RowBeforeSeries
+    // for a bar before the list's first window (a list cut at row 0).
+    float at(int bar) const;
 };
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 

@@ -69,6 +69,9 @@ void check_offset(int k, int w = 0) {
     if (w < 0) throw EvalError(EvalError::subscript, "位階範圍小於 0");
 }
 
+// The position of the period's oldest bar (0 with a full window).
+int first_bar(const PeriodSeries& s) { return kPositions - s.count; }
+
 // v within lo..hi in percent; -1 with no range.
 float range_percent(float v, float lo, float hi) {
     if (hi == lo) return -1;
@@ -109,6 +112,11 @@ void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, 
     check_period(r);
     check_period(s);
     check_period(q);
+    // A start below the stock's first bar moves up to it: the averages would
+    // otherwise take in the empty positions below the bars, and a long slow
+    // average over 100 weeks or 62 months would not forget them by the
+    // newest bar.
+    a = std::max(a, first_bar(ser));
     // Both averages are seeded with the closes ending at a + q - 1; their
     // difference there starts the fast line, so the slow line's seed
     // averages the first r values written.
@@ -210,8 +218,12 @@ void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     // The window of the first value starts at a; a flat first window keeps
-    // the 0 of position 0.
-    const ind::CciSeries v = ind::cci(window_columns(s), to_integer(double(a) + n - 1), kNewest, ind::CciParams{n, 0});
+    // the 0 of position 0. A start so late that no window ends by the bar
+    // read (n above a third of the window) moves back to the window ending
+    // there: each value reads its own window alone, and the bars hold it.
+    const int from = std::min(a, kNewest - k - n + 1);
+    const ind::CciSeries v =
+        ind::cci(window_columns(s), to_integer(double(from) + n - 1), kNewest, ind::CciParams{n, 0});
     put_line1(st, v.first, v.cci);
 }
 
@@ -223,7 +235,10 @@ void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         for (int i = kMarkerFrom; i <= kNewest; ++i) rec(st, i) = IndRec{999, 999, 999, 999};
         return;
     }
-    const ind::DmiSeries v = ind::dmi(window_columns(s), a, kNewest, ind::DmiParams{n, 0.0f});
+    // The list starts no lower than the bar after the stock's first: a move
+    // from the empty position below the bars would enter the smoothing.
+    const int from = std::max(a, first_bar(s) + 1);
+    const ind::DmiSeries v = ind::dmi(window_columns(s), from, kNewest, ind::DmiParams{n, 0.0f});
     for (int i = 0; i < v.size(); ++i) {
         const auto e = static_cast<std::size_t>(i);
         IndRec& out = rec(st, v.first + i);

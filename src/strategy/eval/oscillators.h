@@ -6,7 +6,10 @@
 //
 // Each routine empties the buffer first and writes its lines from its start
 // position to 250; every other position reads 0. Start positions count from
-// position 0 of the window. With too few bars a routine writes only its
+// position 0 of the window; the MACD and the DMI start no lower than the
+// period's first bar (the bar after it for the DMI, which reads the bar
+// before), so that no empty position below a short period's bars enters
+// their averages. With too few bars a routine writes only its
 // marker at positions 240..250: KD -1 / -1, MACD and momentum 100 / -100,
 // BIAS 100, PSY, RSI and weighted RSI -1, CCI 999, DMI 999 in all four
 // lines, which the crosses, states and ranks recognise; Williams %R writes
@@ -35,8 +38,10 @@ void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n);
 // Williams %R in line 1 from position n: 0 at the n-bar high, 100 at its
 // low, -1 for a flat window.
 void calc_wr(EvalState& st, const BarStore& bars, int p, int k, int n);
-// CCI in line 1 over the typical prices from position 2n + k; a window of
-// equal typical prices repeats the previous value (0 before the first).
+// CCI in line 1 over the typical prices from position 2n + k, or from the
+// window ending at position 250 - k when that start leaves no window ending
+// there; a window of equal typical prices repeats the previous value (0
+// before the first).
 void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n);
 // +DI, -DI, ADX and ADXR in lines 1..4 over the bars from position
 // 2n + k + 70; ADX starts from 0 before the first row, ADXR from the

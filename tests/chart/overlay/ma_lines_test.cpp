@@ -174,12 +174,14 @@ TEST_F(MaLines, DrawsSegmentsAndMarksUnderTheDeductedBarOfTheView) {
     EXPECT_EQ(w.P_main_m.fore_color(), 0);
 }
 
-TEST_F(MaLines, AMarkThatCannotBePlacedEndsTheRunKeepingWhatWasDrawn) {
-    // Line 2's mark would stand under bar 50 - 60 + 1, before row 0.
+// An average that has no value at end_bar (its oldest bar would lie before
+// bar 1, at row 0 or before it) has no mark; the marks after it are drawn,
+// and the pane's colour and font are given back.
+TEST_F(MaLines, AMarkWithoutItsBarIsLeftOutAndTheOthersAreDrawn) {
     folder.write_file("ma.inf", ma_file("y", {{"1", "5", "255"},
                                               {"1", "60", "65280"},
-                                              {"0", "", ""},
-                                              {"0", "", ""},
+                                              {"1", "51", "16711680"},
+                                              {"1", "10", "65535"},
                                               {"0", "", ""},
                                               {"0", "", ""},
                                               {"0", "", ""}}));
@@ -187,16 +189,20 @@ TEST_F(MaLines, AMarkThatCannotBePlacedEndsTheRunKeepingWhatWasDrawn) {
     s.end_bar = 50;
     s.first_bar = 20;
     draw();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("draw_ma_lines"), std::string::npos);
-    EXPECT_EQ(records(ui::DrawOp::line).size(), 34u);  // line 2: one segment from its seed point
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const chart::OverlayFrame f = frame();
     const auto marks = printed("◇");
-    ASSERT_EQ(marks.size(), 1u);
+    ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].color, 255);
-    EXPECT_EQ(w.frame_marks.ma_lines.ma_mark_pos[1][0], marks[0].x1);
-    EXPECT_EQ(w.frame_marks.ma_lines.ma_mark_pos[2][0], 0);
-    // The run ended after taking line 2's colour: the pane keeps it.
-    EXPECT_EQ(w.P_main_m.fore_color(), 65280);
+    EXPECT_EQ(marks[1].color, 65535);
+    EXPECT_NEAR(marks[1].x1, f.calc_bar_x(41) - 90, 0.5);
+    const auto& pos = w.frame_marks.ma_lines.ma_mark_pos;
+    EXPECT_EQ(pos[1][0], marks[0].x1);
+    EXPECT_EQ(pos[2], (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(pos[3], (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(pos[4][0], marks[1].x1);
+    EXPECT_EQ(w.P_main_m.fore_color(), 0);
+    EXPECT_FALSE(w.P_main_m.font().bold);
     EXPECT_EQ(s.ma_deduct_on, -1);
 }
 

@@ -147,39 +147,24 @@ TEST_F(TopBottomKept, KeptDecisionsAreTheMarksWorkedAfresh) {
 // A drawing that keeps nothing yet works each bar's values once for the
 // run (the KDs' J values eight bars at a time, the 20-bar means, the CCI's
 // range): the marks, their paint and the work rows are those of the plain
-// passes, for views near bar 0 (failing where the plain passes fail), past
-// the newest bar and on weekly charts.
+// passes, for views near bar 0 (whose first bars read before it and are
+// skipped), past the newest bar and on weekly charts.
 TEST_F(TopBottomKept, ValuesWorkedOnceForTheRunAreThoseOfThePlainPasses) {
     struct Case {
         int first_bar, end_bar;  // end_bar from last_bar 400
         bool weekly;
-        bool fails;
     };
-    const Case cases[] = {{31, 400, false, true},   {34, 400, false, true},  {84, 399, false, false},
-                          {151, 402, false, false}, {151, 400, true, false}, {200, 399, true, false}};
+    const Case cases[] = {{5, 400, false},   {34, 400, false}, {84, 399, false},
+                          {151, 402, false}, {151, 400, true}, {200, 399, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.first_bar) + ".." + std::to_string(c.end_bar) + (c.weekly ? " weekly" : ""));
         chart::ChartState& s = reset(c.weekly);
         s.first_bar = c.first_bar;
         s.end_bar = c.end_bar;
-        const auto caught = [&](chart::KeptTopBottom* kept, bool& failed) {
-            failed = false;
-            try {
-                return work(kept);
-            } catch (const std::out_of_range&) {
-                failed = true;
-                return Result{w.frame_marks.top_bottom_paint, w.frame_marks.sig_rows, {}};
-            }
-        };
-        bool plain_failed = false, once_failed = false;
-        const Result plain = caught(nullptr, plain_failed);
+        const Result plain = work(nullptr);
         chart::KeptTopBottom kept;
-        const Result once = caught(&kept, once_failed);
-        EXPECT_EQ(plain_failed, c.fails);
-        EXPECT_EQ(once_failed, plain_failed);
-        if (!c.fails) {
-            EXPECT_GE(glyphs(plain), 3u);
-        }
+        const Result once = work(&kept);
+        EXPECT_GE(glyphs(plain), 3u);
         EXPECT_EQ(plain.paint.marks.size(), once.paint.marks.size());
         EXPECT_TRUE(same_result(once, plain));
     }
@@ -218,22 +203,15 @@ TEST_F(TopBottomKept, ScrollPastARunOfEqualBars) {
     EXPECT_TRUE(same_result(work(&kept), afresh));
 }
 
-// A view starting too close to bar 0 fails as before, keeping what it
-// worked; the next drawing works afresh.
-TEST_F(TopBottomKept, AFailingRunKeepsNothing) {
+// A view starting too close to bar 0 for the CCI list's 80 bars is worked
+// whole, as the plain passes work it, and keeps nothing; the next drawing
+// works afresh.
+TEST_F(TopBottomKept, AViewNearBarZeroKeepsNothing) {
     chart::ChartState& s = reset();
     chart::KeptTopBottom kept;
     work(&kept);
     s.first_bar = 40;
-    chart::FrameMarks& marks = w.frame_marks;
-    marks.sig_rows = rows_before;
-    EXPECT_THROW(chart::compute_kept_top_bottom_marks(kept, s, marks), std::out_of_range);
-    const chart::TopBottomPaint kept_paint = marks.top_bottom_paint;
-    const SigRows kept_rows = marks.sig_rows;
-    marks.sig_rows = rows_before;
-    EXPECT_THROW(chart::compute_top_bottom_marks(s, s, s, marks), std::out_of_range);
-    EXPECT_EQ(kept_paint.marks.size(), marks.top_bottom_paint.marks.size());
-    EXPECT_EQ(std::memcmp(&kept_rows, &marks.sig_rows, sizeof kept_rows), 0);
+    EXPECT_TRUE(same_result(work(&kept), work(nullptr)));
     EXPECT_FALSE(kept.kept);
     s.first_bar = 151;
     EXPECT_TRUE(same_result(work(&kept), work(nullptr)));

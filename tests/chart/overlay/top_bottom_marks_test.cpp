@@ -31,15 +31,14 @@ std::vector<Bar> sideways(int n) {
 
 class TopBottomMarks : public overlay_test::OverlayTest {
 protected:
-    // Draws with the view starting at first_bar; a start too close to bar 0
-    // for the pattern pass ends the overlay there.
+    // Draws with the view starting at first_bar; a start close to bar 0
+    // leaves the bars whose rules read before it unmarked.
     void draw(const std::vector<Bar>& bars, int first_bar, int end_bar) {
         chart::ChartState& s = set_bars(bars);
         s.first_bar = first_bar;
         s.end_bar = end_bar;
         w.P_main_m.clear_records();
-        if (first_bar < 83) EXPECT_THROW(compute_then_paint(s), std::out_of_range);
-        else compute_then_paint(s);
+        EXPECT_NO_THROW(compute_then_paint(s));
     }
 
     // The overlay's compute, then its paint of what compute recorded (also
@@ -153,16 +152,21 @@ TEST_F(TopBottomMarks, TopPassMarks) {
 
 TEST_F(TopBottomMarks, ReversalCandleOnTheNewestBar) {
     // A black bar on volume, then a white bar closing above its high: a
-    // bottom mark on end_bar without any later bar.
+    // bottom mark on end_bar without any later bar, also in a view that
+    // starts among the first bars (whose CCI list starts at row 0 and whose
+    // first bars the pattern pass cannot work).
     std::vector<Bar> bars = sideways(120);
     bars[118] = {101, 101.2f, 98.8f, 99, 1500};
     bars[119] = {99.2f, 102.2f, 99.1f, 102};
-    draw(bars, 90, 120);
-    ASSERT_EQ(printed("▲").size(), 1u);
-    const chart::OverlayFrame f = frame();
-    EXPECT_NEAR(printed("▲")[0].x1, f.calc_bar_x(120) - 70, 1);
-    EXPECT_NEAR(printed("▲")[0].y1, std::nearbyint(f.calc_price_y(99.1)) + 50, 1);
-    EXPECT_TRUE(records(ui::DrawOp::circle).empty());  // a daily chart
+    for (const int first_bar : {90, 20}) {
+        SCOPED_TRACE(first_bar);
+        draw(bars, first_bar, 120);
+        ASSERT_EQ(printed("▲").size(), 1u);
+        const chart::OverlayFrame f = frame();
+        EXPECT_NEAR(printed("▲")[0].x1, f.calc_bar_x(120) - 70, 1);
+        EXPECT_NEAR(printed("▲")[0].y1, std::nearbyint(f.calc_price_y(99.1)) + 50, 1);
+        EXPECT_TRUE(records(ui::DrawOp::circle).empty());  // a daily chart
+    }
 }
 
 }  // namespace

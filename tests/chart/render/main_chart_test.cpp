@@ -312,11 +312,11 @@ protected:
         chart::chart_state() = chart::ChartState{};
     }
 
-    // 400 bars of a swinging series with uneven volumes (seed picks the
+    // `bars` bars of a swinging series with uneven volumes (seed picks the
     // stock), the view at the newest bar.
-    static void load(chart::ChartState& s, unsigned seed) {
+    static void load(chart::ChartState& s, unsigned seed, int bars = 400) {
         double c = 50;
-        for (int i = 1; i <= 400; ++i) {
+        for (int i = 1; i <= bars; ++i) {
             seed = seed * 1103515245u + 12345u;
             const double o = c;
             c = std::max(5.0, c + ((seed >> 16) % 1000 / 1000.0 - 0.5) * 2.4 + 1.5 * std::sin(i / 6.0));
@@ -329,13 +329,13 @@ protected:
             s.disp_series(i, volume) = static_cast<float>(500 + (seed >> 8) % 9000);
             for (int k = date; k <= volume; ++k) s.day_series(i, k) = s.disp_series(i, k);
         }
-        s.day_count = s.last_bar = s.end_bar = 400;
+        s.day_count = s.last_bar = s.end_bar = bars;
     }
 
-    static chart::ChartState& fresh_state(unsigned seed) {
+    static chart::ChartState& fresh_state(unsigned seed, int bars = 400) {
         chart::ChartState& s = chart::chart_state();
         s = chart::ChartState{};
-        load(s, seed);
+        load(s, seed, bars);
         s.period_mode = 1;
         s.bar_width = 0.5f;
         s.x_scale = 0.75f;
@@ -441,6 +441,66 @@ TEST_F(RepeatedDrawing, ASecondStockDrawsAsInAFreshWindow) {
     load(s, 9);  // the next stock, into the same window
     expect_same(*alone, draw(w));
     EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
+// Every overlay of the main pane scrolled to a stock's oldest bars draws
+// what the bars allow there: no painter fails, and the pane and the codes
+// are those of a chart opened afresh at the same view, also after the
+// newest quote was changed and changed back on the way.
+TEST_F(RepeatedDrawing, EveryOverlayAtTheOldestBarsDrawsAsAChartOpenedThere) {
+    // Seven averages, the longest far past the oldest bars, one exponential;
+    // their deduction marks on.
+    folder.write_file("ma.inf",
+                      "\"y\"\r\n\"1\",\"5\",\"255\"\r\n\"1\",\"10\",\"65280\"\r\n\"1\",\"20\",\"16711680\"\r\n"
+                      "\"1\",\"60\",\"65535\"\r\n\"1\",\"120\",\"16776960\"\r\n\"1\",\"240\",\"16711935\"\r\n"
+                      "\"1\",\"30\",\"8421504\"\r\n0,0,0,0,0,0,1\r\n");
+    folder.write_file("bol.inf", "\"20\",255,16711680,16776960,11,12,13\r\n");
+    folder.write_file("sar.inf", "\"5\",\"0.02\",\"0.2\",255,77\r\n");
+    const auto open_at = [](float width, int bars) -> chart::ChartState& {
+        chart::ChartState& s = fresh_state(5, bars);
+        s.ma_on = s.bol_on = s.sar_on = s.pan4_on = s.pan5_on = s.pan6_on = s.pan7_on = -1;
+        s.bar_width = width;
+        return s;
+    };
+    struct View {
+        int bars;
+        float width;
+        int end_bar;
+    };
+    for (const View v : {View{1250, 0.11f, 160}, View{1250, 0.11f, 60}, View{1100, 2.0f, 30}, View{1100, 2.0f, 21}}) {
+        SCOPED_TRACE(std::to_string(v.width) + " to bar " + std::to_string(v.end_bar));
+        const int kBars = v.bars;
+        failures.clear();
+        chart::f_pan w;
+        place(w);
+        chart::ChartState& s = open_at(v.width, kBars);
+        draw(w);
+        // Back towards the oldest bars in long steps, the newest quote
+        // changed and changed back on the way.
+        const float newest = s.disp_series(kBars, chart::col::close);
+        for (int end = kBars - 200; end > v.end_bar; end -= 200) {
+            s.end_bar = end;
+            draw(w);
+        }
+        s.end_bar = v.end_bar;
+        draw(w);
+        s.disp_series(kBars, chart::col::close) = newest * 1.05f;
+        draw(w);
+        s.disp_series(kBars, chart::col::close) = newest;
+        const Drawn kept = draw(w);
+        const int first_bar = s.first_bar;
+        EXPECT_EQ(failures, std::vector<std::string>{});
+
+        chart::f_pan fresh;
+        place(fresh);
+        chart::ChartState& t = open_at(v.width, kBars);
+        t.end_bar = v.end_bar;
+        const Drawn alone = draw(fresh);
+        EXPECT_EQ(t.first_bar, first_bar);
+        ASSERT_LT(first_bar, 31);  // within the bars strategy 7 and the longer averages read before the view
+        expect_same(kept, alone);
+        EXPECT_EQ(failures, std::vector<std::string>{});
+    }
 }
 
 // The bar loop with the in/out-flow bands (small ones too, waiting for

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
+#include "indicators/macd.h"
 #include "strategy/eval/eval_fixture.h"
 
 using namespace strategy::eval;
@@ -95,4 +97,89 @@ TEST(PeriodLimits, TheLongestWeeklyAndMonthlyTermsReadTrueValues) {
     // RSI of 50 weeks: computed, where 51 weeks give the marker.
     EXPECT_GT(r.value("0800M50"), 0);
     EXPECT_EQ(r.value("0800M51"), -1);
+}
+
+namespace {
+
+// Weekdays from Monday 2018-01-01, the close rising 0.2 a day: the weekly
+// close rises 1 a week.
+StockRows rising_days(int count) {
+    using namespace std::chrono;
+    StockRows rows;
+    sys_days d = year{2018} / January / 1;
+    for (; static_cast<int>(rows.day.size()) < count; d += days{1}) {
+        const weekday w{d};
+        if (w == Saturday || w == Sunday) continue;
+        const year_month_day ymd{d};
+        const auto i = static_cast<double>(rows.day.size());
+        const float c = static_cast<float>(std::round((100 + 0.2 * i) * 100) / 100);
+        ind::Bar b;
+        b.date = (static_cast<int>(ymd.year()) - 1911) * 10000 +
+                 static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+                 static_cast<int>(static_cast<unsigned>(ymd.day()));
+        b.open = c;
+        b.high = c + 0.5f;
+        b.low = c - 0.5f;
+        b.close = c;
+        b.change = rows.day.size() == 0 ? 0.0f : c - rows.day.close.back();
+        b.volume = 1000;
+        rows.day.append(b);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The MACD and the DMI of a period with fewer bars than the window start at
+// the period's first bar: the longest weekly and monthly MACD the palette
+// takes, and the weekly DMI of 15, answer what the indicator worked over the
+// period's own bars gives, not a value still lifted by the empty weeks below
+// the first bar.
+TEST(PeriodLimits, TheMacdAndTheDmiStartAtThePeriodsFirstBar) {
+    eval_test::Run r;
+    r.load(rising_days(1500));
+    ASSERT_EQ(r.bars.series(kWeek).count, kMaxWeekBars);
+    ASSERT_EQ(r.bars.series(kMonth).count, kMaxMonthBars);
+    const OwnBars weeks(r.bars, kWeek), months(r.bars, kMonth);
+
+    // A steady rise of 1 a week: the averages of 6 and 94 weeks lag it by
+    // 2.5 and 46.5 weeks, so the settled fast line is 44.
+    EXPECT_NEAR(r.value("0720M  6  6 94"), 44, 0.01);
+    for (const auto& [fast, slow, bars, q] : {std::tuple{"0720M  6  6 94", "0730M  6  6 94", &weeks, 94},
+                                              std::tuple{"0720M  6  6 60", "0730M  6  6 60", &weeks, 60},
+                                              std::tuple{"0720N  6  6 56", "0730N  6  6 56", &months, 56}}) {
+        SCOPED_TRACE(fast);
+        const ind::MacdSeries m = ind::macd(bars->columns(), q - 1, bars->last(), ind::MacdParams{6, 6, q});
+        ASSERT_TRUE(m.has_macd(m.size() - 1));
+        EXPECT_EQ(r.value(fast), m.dif.back());
+        EXPECT_EQ(r.value(slow), m.macd.back());
+    }
+
+    // The weekly DMI of 15 from the bar after the first, ADX from 0.
+    const ind::DmiSeries dmi = ind::dmi(weeks.columns(), 1, weeks.last(), ind::DmiParams{15, 0.0f});
+    ASSERT_GT(dmi.size(), 0);
+    EXPECT_EQ(r.value("0840M15 "), dmi.plus_di.back());
+    EXPECT_EQ(r.value("0850M15 "), dmi.minus_di.back());
+    EXPECT_EQ(r.value("0860M15 "), dmi.adx.back());
+}
+
+// The money flow of kind 2 reads its own window alone, so every week and
+// month held gives its value; kind 1 also reads the bar before the window.
+TEST(PeriodLimits, TheRangeMoneyFlowReadsEveryBarHeld) {
+    eval_test::Run r;
+    r.load(years_of_days());
+    for (const auto& [token, bars] :
+         {std::pair{"2090M2100", OwnBars(r.bars, kWeek)}, std::pair{"2090N2062", OwnBars(r.bars, kMonth)}}) {
+        SCOPED_TRACE(token);
+        double flow = 0, volume = 0;
+        for (std::size_t i = 0; i < bars.close.size(); ++i) {
+            const double h = bars.high[i], l = bars.low[i];
+            flow += (2.0 * bars.close[i] - h - l) / (h - l) * bars.volume[i];
+            volume += bars.volume[i];
+        }
+        const float v = r.value(token);
+        EXPECT_NE(v, 0);
+        EXPECT_NEAR(v, flow / volume, 0.0015);
+    }
+    EXPECT_NE(r.value("2090M1 99"), 0);
 }

@@ -137,7 +137,7 @@ BuilderResult build_money_flow(const BuildContext& cx) {
         names = listed_name(d.dlg_result);
     }
     if (bars.kind == ParamAnswer::custom) names += listed_name(bars.text);
-    if (const int longest = longest_term(209, bar_char, letter, false, 240);
+    if (const int longest = longest_term(209, bar_char, letter, false, 240, kind == "1" ? 1 : 2);
         bars.kind == ParamAnswer::number && bars.value > longest)
         return refused(bars_limit_message(longest));
     namespace F = script::field;

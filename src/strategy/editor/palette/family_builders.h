@@ -56,11 +56,13 @@ inline constexpr const char* kKd180 = "KD不可大於180!!";
 // bar-offset character `bar_char` (a digit: that many bars back; a variable
 // or a name: none back), so that the period's bars give it a true value:
 // nothing when `lengths` (the dialog's numbers in its order, the EMA box
-// `ema`) do, else the length to refuse and its longest.
+// `ema`) do, else the length to refuse and its longest. `kind` is the kind
+// a term's dialog asks for where the kinds read different bars (the money
+// flow's 1 or 2), else 0.
 std::optional<TermExcess> term_excess(int code, const std::string& bar_char, const std::string& letter, bool ema,
-                                      std::vector<int> lengths);
+                                      std::vector<int> lengths, int kind = 0);
 // The longest single length of such a term, at most `limit`.
-int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit, int kind = 0);
 // The dialog texts of the indicators with the MACD and MTM parameters.
 inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 inline constexpr const char* kMtmSpec = "a15mtm   10avg";

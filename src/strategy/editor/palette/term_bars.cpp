@@ -56,7 +56,9 @@ struct Term {
     bool one_line = false;  // reads the first line alone (the MACD and MTM fast lines)
 };
 
-Term term_of(int code) {
+// The term of `code`; `kind` is the money flow's kind (1 the typical price
+// against the bar before, 2 each bar's close within its own range).
+Term term_of(int code, int kind) {
     switch (code) {
     case 59:
     case 60:
@@ -83,7 +85,10 @@ Term term_of(int code) {
     case 182:
     case 183:
     case 188: return {Reads::window};
-    case 209: return {Reads::window, 1};  // the money flow compares each bar with the one before
+    case 209:
+        // Kind 1 compares each bar's typical price with the bar before's.
+        if (kind == 1) return {Reads::window, 1};
+        return {Reads::window};
     case 69:
     case 70:
     case 247:
@@ -124,8 +129,9 @@ int length_at(const std::vector<int>& n, std::size_t i) { return i < n.size() ? 
 
 // Whether the term's value is true with the period's `held` bars, `k` bars
 // back. The oscillators run over the positions 0..250 of the window from a
-// start counted from position 0 and write their marker below a bar count of
-// their own (calc_kd and the others); a ranked term runs its routine w bars
+// start counted from position 0 (the MACD and the DMI no lower than the
+// period's first bar) and write their marker below a bar count of their own
+// (calc_kd and the others); a ranked term runs its routine w bars
 // further back, over a window within the period's bars (which may reach
 // below the routine's start: the rank takes those positions as it finds
 // them); a cross reads the bar before as well. Each length's window must lie
@@ -137,6 +143,7 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     const int j = k + t.earlier;  // bars back of the oldest bar read
     const int oldest = kNewest - j;
     const int n0 = length_at(n, 0);
+    const int first_bar = eval::kPositions - held;  // the MACD and the DMI start no lower
     // The days and the minutes keep the lengths their dialogs give for the
     // oscillators and their ranks: a length their 250 bars cannot warm up
     // reads the routine's no-data marker. Their averages and ranges are held
@@ -151,8 +158,10 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     case Reads::kd: return 2 * n0 + kr <= held && std::min(3 * n0 + kr + 5, held) <= oldest && n0 + j <= held;
     case Reads::macd: {
         const int r = n0, s = length_at(n, 1), q = length_at(n, 2);
-        const int a = std::max(std::min(6 * r + kr + q + 6, held), 1);
-        if (a > kNewest - 3 * r || a + q - s < 0 || a + q - 1 > kNewest) return false;
+        const int start = std::max(std::min(6 * r + kr + q + 6, held), 1);
+        if (start > kNewest - 3 * r) return false;
+        const int a = std::max(start, first_bar);
+        if (a + q - s < 0 || a + q - 1 > kNewest) return false;
         if (t.one_line) return a + q <= oldest && std::max(s, q) + j <= held;
         return a + q + r - 1 <= oldest && std::max(s, q) + r + j <= held;
     }
@@ -166,7 +175,8 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     case Reads::psy: return 2 * n0 + kr <= held && std::max(2 * n0 + kr, 1) <= oldest && n0 + 1 + j <= held;
     case Reads::bias: return 2 * n0 + kr <= held && 2 * n0 + kr - 1 <= oldest && n0 + j <= held;
     case Reads::wr: return 2 * n0 + kr <= held && n0 <= oldest && n0 + j <= held;
-    case Reads::cci: return 2 * n0 + kr <= held && std::max(2 * n0 + kr, 1) + n0 - 1 <= oldest && n0 + j <= held;
+    // The CCI's windows reach the routine's bar whatever its start.
+    case Reads::cci: return 2 * n0 + kr <= held && n0 + j <= held;
     case Reads::wrsi: {
         const int f = std::max(2 * n0 + kr + kLateStart, 1);
         return f <= held && f + n0 - 1 <= oldest && n0 + 1 + j <= held;
@@ -177,9 +187,10 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     case Reads::dmi:
     case Reads::adxr: {
         // The first row sits n - 2 bars after the start, ADXR n rows later.
-        const int a = std::max(2 * n0 + kr + kLateStart, 1);
+        const int start = std::max(2 * n0 + kr + kLateStart, 1);
+        const int a = std::max(start, first_bar + 1);
         const int first = a + n0 - 2 + (t.reads == Reads::adxr ? n0 : 0);
-        return a <= held && first <= oldest && n0 + 1 + j <= held;
+        return start <= held && first <= oldest && n0 + 1 + j <= held;
     }
     }
     return true;
@@ -188,15 +199,15 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
 }  // namespace
 
 std::optional<TermExcess> term_excess(int code, const std::string& bar_char, const std::string& letter, bool ema,
-                                      std::vector<int> lengths) {
-    const Term t = term_of(code);
+                                      std::vector<int> lengths, int kind) {
+    const Term t = term_of(code, kind);
     const int k = bars_back(bar_char), held = period_bars(letter);
     return script::editor::term_excess(std::move(lengths),
                                        [&](const std::vector<int>& n) { return fits(t, n, k, ema, held); });
 }
 
-int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit) {
-    const auto excess = term_excess(code, bar_char, letter, ema, {limit});
+int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit, int kind) {
+    const auto excess = term_excess(code, bar_char, letter, ema, {limit}, kind);
     return excess ? excess->longest : limit;
 }
 

@@ -50,6 +50,9 @@ const Built kCases[] = {
     {209, kMoneyFlowDialog, {" ", "日", P{"1", "14"}}, "2090L1014", "日_MFI( 14 )"},
     {209, kMoneyFlowDialog, {"前1", "週", P{"1", "98"}}, "2091M1098", "前1_週_MFI( 98 )"},
     {209, kMoneyFlowDialog, {"up#", "週", P{"2", "k#"}}, "209#M2#  [up[k", "前up#_週_穹嵐MFI( k# )"},
+    // Kind 2 reads its own window alone: every week and month held.
+    {209, kMoneyFlowDialog, {" ", "週", P{"2", "100"}}, "2090M2100", "週_穹嵐MFI( 100 )"},
+    {209, kMoneyFlowDialog, {" ", "月", P{"2", "62"}}, "2090N2062", "月_穹嵐MFI( 62 )"},
     {210,
      kStraightLineDialog,
      {"0", {}, kLine},
@@ -150,6 +153,8 @@ TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {208, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "241"}}, "K線數不可大於240!!"},
         {209, kMoneyFlowDialog, {"前1", "週", P{"1", "99"}}, "K線數不可大於98!!"},  // and the bar before
+        {209, kMoneyFlowDialog, {" ", "月", P{"1", "62"}}, "K線數不可大於61!!"},
+        {209, kMoneyFlowDialog, {" ", "週", P{"2", "101"}}, "K線數不可大於100!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "x"}}, "x不是數字!!"},
         // A free text with "|" would split the line; with "/" it would shift
         // the fields of a "/"-separated token.
