@@ -9,6 +9,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -40,6 +41,16 @@ namespace {
 
 std::atomic<int> g_open_handles{0};
 std::atomic<std::int64_t> g_opened{0};  // handles ever opened
+
+std::function<void(WriteStep)>& write_step_hook() {
+    static auto* hook = new std::function<void(WriteStep)>;
+    return *hook;
+}
+std::atomic<bool> g_step_hooked{false};
+
+void step(WriteStep at) {
+    if (g_step_hooked.load(std::memory_order_relaxed)) write_step_hook()(at);
+}
 
 // How long a statement waits for a lock that another connection holds.
 constexpr int kBusyWaitMs = 5000;
@@ -114,6 +125,15 @@ LeftState& note_left(const std::filesystem::path& file) {
     s.file = file_id(file);
     s.log = file_id(log_of(file));
     return s;
+}
+
+// Under g_left_mutex: the log as this process has just left it. The file's
+// own identity is the one its last write by this process left (WatchedFile)
+// or the one last looked at, never one taken after a write without looking
+// before it: a copy over it meanwhile would be taken for this process's.
+void note_log_left(const std::filesystem::path& file) {
+    const auto it = left_states().find(file.string());
+    if (it != left_states().end()) it->second.log = file_id(log_of(file));
 }
 
 // A log with frames as it was; an empty one as any other empty one (SQLite
@@ -386,6 +406,139 @@ void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+struct Handle;
+
+namespace {
+
+// The handle whose log this thread copies back into its file, under
+// g_left_mutex; null when none.
+thread_local Handle* t_writing_back = nullptr;
+
+struct WritingBack {
+    explicit WritingBack(Handle* h) : before(t_writing_back) { t_writing_back = h; }
+    WritingBack(const WritingBack&) = delete;
+    WritingBack& operator=(const WritingBack&) = delete;
+    ~WritingBack() { t_writing_back = before; }
+    Handle* before;
+};
+
+bool watched_write_allowed(Handle& h, FileId& before);
+int watched_write_done(Handle& h, const FileId& before, off_t size, bool grows, int rc);
+
+// The database files as SQLite's own files beneath, with their writes
+// watched. In write-ahead mode SQLite writes a database file only when it
+// copies the log back into it; another program copying a file over it in
+// place meanwhile would have those writes land over its copy, and an
+// identity taken after them would be the copy's. So each write of a copy
+// back (t_writing_back) is made only into the file as this process last
+// left it, looked at right before the write, and the identity noted after
+// it is the one that write leaves (the size it makes): a change by another
+// program before or during any write is found as a change in place, and
+// the copy back stops there (an I/O error of SQLite's checkpoint, which
+// leaves the log as it was). Every other call goes to the file beneath.
+struct WatchedFile {
+    sqlite3_file base;   // methods: kWatchedMethods
+    const char* name;    // the database file's path; SQLite keeps it until the close
+    sqlite3_file* real;  // the file beneath, stored after this one
+};
+
+sqlite3_vfs* g_vfs_below = nullptr;
+
+sqlite3_file* below(sqlite3_file* f) { return reinterpret_cast<WatchedFile*>(f)->real; }
+const sqlite3_io_methods& below_methods(sqlite3_file* f) { return *below(f)->pMethods; }
+
+// The write-back of this thread when it is into `f`.
+Handle* writing_back_into(sqlite3_file* f);
+
+int watched_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    Handle* h = writing_back_into(f);
+    if (h == nullptr) return below_methods(f).xWrite(below(f), data, amount, offset);
+    step(WriteStep::writing_back);
+    FileId before;
+    if (!watched_write_allowed(*h, before)) return SQLITE_IOERR_WRITE;
+    const int rc = below_methods(f).xWrite(below(f), data, amount, offset);
+    return watched_write_done(*h, before, static_cast<off_t>(offset + amount), true, rc);
+}
+
+int watched_truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Handle* h = writing_back_into(f);
+    if (h == nullptr) return below_methods(f).xTruncate(below(f), size);
+    step(WriteStep::writing_back);
+    FileId before;
+    if (!watched_write_allowed(*h, before)) return SQLITE_IOERR_TRUNCATE;
+    const int rc = below_methods(f).xTruncate(below(f), size);
+    return watched_write_done(*h, before, static_cast<off_t>(size), false, rc);
+}
+
+const sqlite3_io_methods kWatchedMethods = {
+    3,
+    [](sqlite3_file* f) { return below_methods(f).xClose(below(f)); },
+    [](sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+        return below_methods(f).xRead(below(f), out, amount, offset);
+    },
+    watched_write,
+    watched_truncate,
+    [](sqlite3_file* f, int flags) { return below_methods(f).xSync(below(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* size) { return below_methods(f).xFileSize(below(f), size); },
+    [](sqlite3_file* f, int level) { return below_methods(f).xLock(below(f), level); },
+    [](sqlite3_file* f, int level) { return below_methods(f).xUnlock(below(f), level); },
+    [](sqlite3_file* f, int* out) { return below_methods(f).xCheckReservedLock(below(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return below_methods(f).xFileControl(below(f), op, arg); },
+    [](sqlite3_file* f) { return below_methods(f).xSectorSize(below(f)); },
+    [](sqlite3_file* f) { return below_methods(f).xDeviceCharacteristics(below(f)); },
+    [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return below_methods(f).xShmMap(below(f), region, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) { return below_methods(f).xShmLock(below(f), offset, n, flags); },
+    [](sqlite3_file* f) { below_methods(f).xShmBarrier(below(f)); },
+    [](sqlite3_file* f, int remove) { return below_methods(f).xShmUnmap(below(f), remove); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return below_methods(f).xFetch(below(f), offset, amount, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) { return below_methods(f).xUnfetch(below(f), offset, page); },
+};
+
+constexpr std::size_t kWatchedHead = (sizeof(WatchedFile) + 7) / 8 * 8;
+
+int watched_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
+    // Only the database file itself; its log and journals are the files beneath.
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr)
+        return g_vfs_below->xOpen(g_vfs_below, name, f, flags, out_flags);
+    auto* w = reinterpret_cast<WatchedFile*>(f);
+    w->base.pMethods = nullptr;
+    w->name = name;
+    w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+    const int rc = g_vfs_below->xOpen(g_vfs_below, name, w->real, flags, out_flags);
+    if (w->real->pMethods != nullptr) {
+        if (w->real->pMethods->iVersion >= 3) {
+            w->base.pMethods = &kWatchedMethods;
+        } else {
+            // Not the system's file layer this program is built for: closed again, and the open fails.
+            w->real->pMethods->xClose(w->real);
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return rc;
+}
+
+// The name of the file layer every connection opens its files through.
+const char* watched_vfs_name() {
+    static sqlite3_vfs vfs;
+    static const bool registered = [] {
+        g_vfs_below = sqlite3_vfs_find(nullptr);
+        if (g_vfs_below == nullptr) return false;
+        vfs = *g_vfs_below;  // the same calls, on the same application data
+        vfs.szOsFile = static_cast<int>(kWatchedHead) + g_vfs_below->szOsFile;
+        vfs.zName = "tovek-watched";
+        vfs.pNext = nullptr;
+        vfs.xOpen = watched_open;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? vfs.zName : nullptr;
+}
+
+}  // namespace
+
 struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
@@ -394,6 +547,7 @@ struct Handle {
     // The last commit was refused: the file under the name was replaced
     // (`removed` false) or removed.
     bool refused = false;
+    bool refused_in_log = false;  // after its frames went into the log (SQLite reports its own code)
     bool removed = false;
     bool warmed = false;   // opened ahead of its first use (warm_kept_connection)
     bool kept = false;     // among the kept connections (set once, under their lock)
@@ -461,12 +615,19 @@ struct Handle {
         return found == Found::same && left_states()[file.string()].generation == generation;
     }
     // Under g_left_mutex, with the file current: copies the log back into
-    // the file (`mode`: SQLite's checkpoint) and notes the file as left.
+    // the file (`mode`: SQLite's checkpoint), each write into the file made
+    // only into the file as this process left it and noting what it left
+    // (WatchedFile), and notes the log as left.
     bool checkpoint(int mode) {
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kLogEmptyWaitMs);
-        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+        int rc = SQLITE_OK;
+        {
+            const WritingBack writing(this);
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+        }
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kBusyWaitMs);
-        note_left(file);
+        step(WriteStep::log_emptied);
+        note_log_left(file);
         return rc == SQLITE_OK;
     }
     // The end of a write operation: the log is copied back into the file and
@@ -475,6 +636,7 @@ struct Handle {
     // of it). Returns whether the file was current.
     bool empty_log() {
         std::lock_guard lock(g_left_mutex);
+        step(WriteStep::emptying_log);
         if (!current()) {
             written = false;
             return false;
@@ -488,6 +650,50 @@ struct Handle {
     // removes it; not when that file is not the one this handle wrote.
     void keep_log_at_close() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 };
+
+namespace {
+
+Handle* writing_back_into(sqlite3_file* f) {
+    Handle* h = t_writing_back;
+    if (h == nullptr || h->file != reinterpret_cast<WatchedFile*>(f)->name) return nullptr;
+    return h;
+}
+
+// Under g_left_mutex: the file under the name is the one `h` writes back
+// into, as this process left it (`before`), right before a write.
+bool watched_write_allowed(Handle& h, FileId& before) {
+    if (!h.id.exists || !h.current()) return false;
+    before = left_states()[h.file.string()].file;
+    return true;
+}
+
+// Under g_left_mutex, after a write (or a cut, `grows` false) into h's file
+// to `size` that found the file `before` as this process left it, whose
+// result is `rc`: the file as the write left it is noted as this process
+// left it. A file that is not what the write made of it (another inode
+// under the name, another size) was changed by another program meanwhile:
+// a change in place, and the copy back stops.
+int watched_write_done(Handle& h, const FileId& before, off_t size, bool grows, int rc) {
+    const FileId after = file_id(h.file);
+    LeftState& s = left_states()[h.file.string()];
+    const off_t made = grows ? std::max(before.size, size) : size;
+    const bool own = after.exists && same_file(after, before);
+    if (own && (rc != SQLITE_OK || after.size == made)) {
+        s.file = after;
+        return rc;
+    }
+    if (own) {
+        const FileId log = file_id(log_of(h.file));
+        ++s.generation;
+        s.tell = true;
+        s.discard_log = log.exists && log.size > 0;
+        s.file = after;
+        s.log = log;
+    }
+    return rc == SQLITE_OK ? SQLITE_IOERR_WRITE : rc;
+}
+
+}  // namespace
 
 Handle::~Handle() {
     sqlite3_finalize(version_stmt);
@@ -510,10 +716,14 @@ Handle::~Handle() {
         if (written) checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
         note = true;
     }
-    sqlite3_close_v2(db);
+    {
+        // The last connection's close copies what is left of the log back.
+        const WritingBack writing(note ? this : nullptr);
+        sqlite3_close_v2(db);
+    }
     --g_open_handles;
     const int still_open = add_open_file(file.string(), file_key(id, generation), -1);
-    if (note) note_left(file);
+    if (note) note_log_left(file);
     if (still_open == 0) leave_name(file);
 }
 
@@ -523,14 +733,17 @@ Handle::~Handle() {
 // too: the user is told that the file is another one now.
 int refuse_commit_to_replaced(void* handle) {
     auto* h = static_cast<Handle*>(handle);
-    h->refused = false;
+    h->refused = h->refused_in_log = false;
     if (!h->id.exists) return 0;
     const FileId now = file_id(h->file);
     if (same_file(now, h->id)) {
         std::lock_guard lock(g_left_mutex);
         const bool current = h->current();
         LeftState& s = left_states()[h->file.string()];
-        if (current && !s.tell) return 0;
+        if (current && !s.tell) {
+            step(WriteStep::commit_checked);
+            return 0;
+        }
         s.tell = false;
     }
     h->refused = true;
@@ -546,11 +759,25 @@ int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
     auto* h = static_cast<Handle*>(handle);
     if (!h->id.exists || std::strcmp(schema, "main") != 0) return SQLITE_OK;
     std::lock_guard lock(g_left_mutex);
-    if (!h->current(true)) return SQLITE_OK;
+    step(WriteStep::log_written);
+    if (!h->current(true)) {
+        // Another program changed the file after the commit's check: the
+        // frames are of the file before and never go into this one, so the
+        // commit is told as not written (SQLite has ended the transaction),
+        // and that tells the change.
+        const FileId now = file_id(h->file);
+        if (now.exists && same_file(now, h->id)) left_states()[h->file.string()].tell = false;
+        h->refused = true;
+        h->refused_in_log = true;
+        h->removed = !now.exists;
+        h->stale = true;
+        return SQLITE_CONSTRAINT_COMMITHOOK;
+    }
     h->written = true;
     LeftState& s = left_states()[h->file.string()];
     s.log = file_id(log_of(h->file));
     if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    step(WriteStep::committed);
     return SQLITE_OK;
 }
 
@@ -572,12 +799,18 @@ void release(std::shared_ptr<Handle>& h) noexcept {
     h.reset();
 }
 
+// Whether the failure of a statement just stepped on `h` is a commit the
+// hooks refused; the refusal is taken.
+bool take_refusal(Handle& h) {
+    const bool taken =
+        h.refused && (h.refused_in_log || sqlite3_extended_errcode(h.db) == SQLITE_CONSTRAINT_COMMITHOOK);
+    if (taken) h.refused = h.refused_in_log = false;
+    return taken;
+}
+
 // The failure of a statement just stepped on `h`.
 [[noreturn]] void throw_step_failure(Handle& h, const std::string& what) {
-    if (h.refused && sqlite3_extended_errcode(h.db) == SQLITE_CONSTRAINT_COMMITHOOK) {
-        h.refused = false;
-        throw FileReplaced(h.file, h.removed);
-    }
+    if (take_refusal(h)) throw FileReplaced(h.file, h.removed);
     throw failure(h.db, h.file, what);
 }
 
@@ -824,9 +1057,8 @@ int Statement::run(const Params& p) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
-        if (h_->refused && sqlite3_extended_errcode(h_->db) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        if (detail::take_refusal(*h_)) {
             sqlite3_reset(stmt_);
-            h_->refused = false;
             throw FileReplaced(h_->file, h_->removed);
         }
         Error e = failure(h_->db, h_->file, sql_excerpt(sqlite3_sql(stmt_)));
@@ -1032,7 +1264,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, detail::watched_vfs_name());
     if (rc != SQLITE_OK) {
         const int code = raw != nullptr ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM;
         const int sys = raw != nullptr ? sqlite3_system_errno(raw) : 0;
@@ -1541,6 +1773,12 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
         } catch (...) {}
         throw;
     }
+}
+
+void set_write_step_hook(std::function<void(WriteStep)> hook) {
+    g_step_hooked = false;
+    write_step_hook() = std::move(hook);
+    g_step_hooked = static_cast<bool>(write_step_hook());
 }
 
 int open_connection_count() {

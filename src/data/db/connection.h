@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -444,6 +445,22 @@ void close_idle_connections_not_warmed();
 void release_idle_caches();
 // Bytes the page caches of the idle kept connections hold, all threads.
 std::int64_t idle_cache_bytes();
+
+// The instants of a write at which another program may change the file in
+// place (a copy over it): tests change the file there, as the compaction's
+// `before_put_in_place` does.
+enum class WriteStep {
+    commit_checked,  // a commit found the file as this process left it; its frames go into the log next
+    log_written,     // the frames are in the log, not yet noted as this process's
+    committed,       // the commit is noted; the operation goes on or ends
+    emptying_log,    // the end of the operation: the file is looked at, then the log copied back
+    writing_back,    // the log is being copied back into the file: before a write into the file
+    log_emptied,     // the log is copied back: before it is noted as this process left it
+};
+// Runs `hook` at each of those instants, on the thread of the write (with
+// the access layer's own locks held: it may change files, not use a
+// connection). An empty hook: none.
+void set_write_step_hook(std::function<void(WriteStep)> hook);
 
 // SQL functions that SQLite lacks and the system's statements use. Each
 // registered function is installed on every connection opened afterwards.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,83 @@ TEST(OutsideChange, AFileChangedInPlaceIsNeverWrittenThroughTheLogOfTheFileBefor
         EXPECT_EQ(count("own-%"), own_kept ? 300 : 0);
         EXPECT_EQ(count("late-%"), k.at_rest ? 300 : 0);
         EXPECT_EQ(count("next-%"), 300);
+    }
+}
+
+// Another program copies a backup over comb.fan at one instant of an entry
+// written among others back to back (the trade book's entries): at each
+// instant of the entry's commit and of its log's copy back into the file in
+// turn. The copy is kept whole: the entry's pages never land over it, the
+// log's frames of the file before are never read into it. The first entry
+// that cannot go into it says the file was replaced (none calls it
+// damaged), and the entries after that one are written into it.
+TEST(OutsideChange, ACopyOverTheFileAtAnyInstantOfAWriteIsKeptAndTold) {
+    enum class Said { written, replaced, failed };
+    for (int at = 0;; ++at) {
+        SCOPED_TRACE("copied at instant " + std::to_string(at));
+        test_support::DataFolder f;
+        f.add_stock("2330", "台積電");
+        const std::filesystem::path comb = f.file("comb.fan");
+        db::close_idle_connections();
+        const std::filesystem::path backup = f.data() / "backup.fan";
+        std::filesystem::copy_file(comb, backup);
+        {
+            auto b = db::Connection::open_file(backup);
+            for (int i = 0; i < 5; ++i)
+                b.exec("insert into stkname (stk_no, stk_name) values (?, '備份')", {"bk-" + std::to_string(i)});
+        }
+        const auto entry = [](const std::string& key) {
+            try {
+                auto c = db::open_db(Database::comb);
+                db::Transaction tx(c);
+                auto st = c.prepare("insert into stkname (stk_no, stk_name) values (?, ?)");
+                for (int i = 0; i < 4; ++i) st.run({key + "-" + std::to_string(i), std::string(900, 'x')});
+                tx.commit();
+                return Said::written;
+            } catch (const db::FileReplaced&) {
+                return Said::replaced;
+            } catch (const db::Error& e) {
+                ADD_FAILURE() << key << ": " << e.what();
+                return Said::failed;
+            }
+        };
+        ASSERT_EQ(entry("own"), Said::written);
+        int instants = 0;
+        std::vector<db::WriteStep> steps;
+        const std::string copy = "cp '" + backup.string() + "' '" + comb.string() + "'";
+        db::set_write_step_hook([&](db::WriteStep s) {
+            steps.push_back(s);
+            if (instants++ == at) {
+                ASSERT_EQ(std::system(copy.c_str()), 0);
+            }
+        });
+        std::vector<Said> said{entry("a")};
+        db::set_write_step_hook({});
+        if (instants <= at) break;  // every instant was tried
+        for (const char* key : {"b", "c", "d"}) said.push_back(entry(key));
+        const auto log = f.data() / "comb.fan-wal";
+        EXPECT_EQ(std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0u, 0u);
+
+        db::close_idle_connections();
+        auto c = db::Connection::open_file(comb);
+        EXPECT_EQ(c.scalar("pragma integrity_check")->as_text(), "ok");
+        const auto rows = [&](const std::string& like) {
+            return c.scalar("select count(*) from stkname where stk_no like ?", {like})->as_integer();
+        };
+        EXPECT_EQ(rows("bk-%"), 5) << "the copy was written over (step " << static_cast<int>(steps[at]) << ")";
+        EXPECT_EQ(rows("own-%"), 0) << "the file is not the copy";
+        EXPECT_LE(std::count(said.begin(), said.end(), Said::replaced), 1);
+        EXPECT_EQ(said.back(), Said::written);
+        const char* keys[] = {"a", "b", "c", "d"};
+        for (std::size_t i = 0; i < said.size(); ++i) {
+            const long long n = rows(std::string(keys[i]) + "-%");
+            if (said[i] == Said::replaced) {
+                EXPECT_EQ(n, 0) << keys[i];
+            } else if (said[i] == Said::written && i > 0) {
+                // The entry the copy came in may be gone with the file it went into.
+                EXPECT_EQ(n, 4) << keys[i];
+            }
+        }
     }
 }
 
