@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -60,6 +61,12 @@ constexpr int kReplacedCheckpointWaitMs = 200;
 // How long the end of a write operation waits for the readers of the log
 // (another thread's) before it leaves the log to the next one.
 constexpr int kLogEmptyWaitMs = 200;
+// How long a read that met a file that looks damaged watches it for a
+// change by another program still writing it (a copy over it under way), at
+// what steps, and how recent the file's last change must be for that.
+constexpr int kChangingWatchMs = 100;
+constexpr int kChangingPollMs = 5;
+constexpr std::int64_t kRecentChangeNs = 2'000'000'000;
 // The log's size, in frames, at which a commit copies it back into the file.
 constexpr int kLogCopyBackFrames = 1000;
 
@@ -808,10 +815,47 @@ bool take_refusal(Handle& h) {
     return taken;
 }
 
+// Whether a failure with SQLite's code `code` on h's file came from
+// another program changing the file in place meanwhile (a copy over it
+// still under way): a read of a file that is not whole looks damaged. The
+// file is not as this process left it, or it changes within a moment while
+// its last change is recent. Such a handle is not used again.
+bool changing_under(Handle& h, int code) {
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && code != SQLITE_IOERR_SHORT_READ) || !h.id.exists)
+        return false;
+    for (int waited = 0;; waited += kChangingPollMs) {
+        {
+            std::lock_guard lock(g_left_mutex);
+            if (!h.current()) {
+                h.stale = true;
+                return true;
+            }
+        }
+        // A file at rest since a while is what it is.
+        struct stat st {};
+        timespec now{};
+        if (waited >= kChangingWatchMs || ::stat(h.file.c_str(), &st) != 0 ||
+            ::clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+            time_ns(now) - std::max(time_ns(st.st_mtim), time_ns(st.st_ctim)) > kRecentChangeNs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kChangingPollMs));
+    }
+}
+
+// Throws the failure SQLite reports on h (what was being done: `doing`),
+// resetting `stmt` when given, as FileChanging when changing_under() says so.
+[[noreturn]] void throw_failure(Handle& h, std::string_view doing, sqlite3_stmt* stmt = nullptr) {
+    Error e = failure(h.db, h.file, doing);
+    if (stmt != nullptr) sqlite3_reset(stmt);
+    if (changing_under(h, e.sqlite_code())) throw FileChanging(h.file);
+    throw e;
+}
+
 // The failure of a statement just stepped on `h`.
 [[noreturn]] void throw_step_failure(Handle& h, const std::string& what) {
     if (take_refusal(h)) throw FileReplaced(h.file, h.removed);
-    throw failure(h.db, h.file, what);
+    throw_failure(h, what);
 }
 
 sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
@@ -819,9 +863,8 @@ sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        Error e = failure(h.db, h.file, sql_excerpt(sql));
-        sqlite3_finalize(stmt);
-        throw e;
+        sqlite3_finalize(stmt);  // keeps the failure's code and text
+        throw_failure(h, sql_excerpt(sql));
     }
     if (stmt == nullptr) throw Error("empty statement");
     // One statement per call: anything after the first statement is refused.
@@ -1061,9 +1104,7 @@ int Statement::run(const Params& p) {
             sqlite3_reset(stmt_);
             throw FileReplaced(h_->file, h_->removed);
         }
-        Error e = failure(h_->db, h_->file, sql_excerpt(sqlite3_sql(stmt_)));
-        sqlite3_reset(stmt_);
-        throw e;
+        detail::throw_failure(*h_, sql_excerpt(sqlite3_sql(stmt_)), stmt_);
     }
     sqlite3_reset(stmt_);
     return sqlite3_changes(h_->db);
@@ -1236,6 +1277,11 @@ bool NumberRows::next() {
 namespace {
 void close_earlier_files(const std::filesystem::path& file, const FileKey& now);
 }  // namespace
+
+FileChanging::FileChanging(const std::filesystem::path& file)
+    : Error(file.filename().string() +
+            " 正由其他程式改寫中（例如正在複製檔案到此處），資料未讀到或未存入；請等該程式完成後再試一次"),
+      name_(file.filename().string()) {}
 
 FileReplaced::FileReplaced(const std::filesystem::path& file, bool removed)
     : Error(file.filename().string() +
@@ -1613,9 +1659,7 @@ std::int64_t schema_version(detail::Handle& h) {
     sqlite3_reset(h.version_stmt);
     const int rc = sqlite3_step(h.version_stmt);
     if (rc != SQLITE_ROW) {
-        Error e = failure(h.db, h.file, "pragma schema_version");
-        sqlite3_reset(h.version_stmt);
-        throw e;
+        detail::throw_failure(h, "pragma schema_version", h.version_stmt);
     }
     const std::int64_t v = sqlite3_column_int64(h.version_stmt, 0);
     sqlite3_reset(h.version_stmt);

@@ -95,6 +95,21 @@ private:
     bool removed_;
 };
 
+// A read or a write that met its file while another program was changing
+// it in place (a copy over it still under way): the file looked damaged
+// but is not called so. Nothing of the operation was written; the next
+// operation opens the file as it is then. The message names the file and
+// says to wait for the other program.
+class FileChanging : public Error {
+public:
+    explicit FileChanging(const std::filesystem::path& file);
+    // The file's name ("comb.fan").
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
 namespace detail {
 struct Handle;  // the open database; shared by the connection and its row sets
 struct NumberRun;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/schema.h"
+#include "data/db/user_errors.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
 #include "support/temp_dir.h"
@@ -337,6 +342,81 @@ TEST(OutsideChange, ACopyOverTheFileAtAnyInstantOfAWriteIsKeptAndTold) {
             }
         }
     }
+}
+
+// Another program copies a backup over comb.fan in place, a piece at a
+// time, while entries go on back to back: an entry that meets the file not
+// yet whole says that another program is changing it and to wait (never
+// that it is damaged and should be replaced by a backup), and once the copy
+// is whole the entries are written into it (the first may say that the file
+// was replaced).
+TEST(OutsideChange, AFileBeingCopiedOverSaysSoAndIsTakenOnceWhole) {
+    enum class Said { written, replaced, changing, failed };
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    const std::filesystem::path comb = f.file("comb.fan");
+    db::close_idle_connections();
+    const std::filesystem::path backup = f.data() / "backup.fan";
+    std::filesystem::copy_file(comb, backup);
+    {
+        auto b = db::Connection::open_file(backup);
+        db::Transaction tx(b);
+        for (int i = 0; i < 60; ++i)
+            b.exec("insert into stkname (stk_no, stk_name) values (?, ?)",
+                   {"bk-" + std::to_string(i), std::string(1500, 'b')});
+        tx.commit();
+    }
+    const auto entry = [](const std::string& key) {
+        try {
+            auto c = db::open_db(Database::comb);
+            c.exec("insert into stkname (stk_no, stk_name) values (?, 'x')", {key});
+            return Said::written;
+        } catch (const db::FileReplaced&) {
+            return Said::replaced;
+        } catch (const db::FileChanging& e) {
+            EXPECT_EQ(e.name(), "comb.fan");
+            EXPECT_EQ(db::user_message(e).rfind("comb.fan 正由其他程式改寫中", 0), 0u) << db::user_message(e);
+            return Said::changing;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << key << ": " << e.what();
+            return Said::failed;
+        }
+    };
+    ASSERT_EQ(entry("own"), Said::written);
+    const std::string whole = test_support::read_file(backup);
+    std::atomic<bool> copied{false};
+    std::thread copier([&] {
+        std::FILE* out = std::fopen(comb.c_str(), "r+b");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(out), 0), 0);
+        for (std::size_t at = 0; at < whole.size(); at += 8192) {
+            std::fwrite(whole.data() + at, 1, std::min<std::size_t>(8192, whole.size() - at), out);
+            std::fflush(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        std::fclose(out);
+        copied = true;
+    });
+    std::vector<Said> during;
+    for (int n = 0; !copied; ++n) during.push_back(entry("during-" + std::to_string(n)));
+    copier.join();
+    EXPECT_EQ(std::count(during.begin(), during.end(), Said::failed), 0);
+    EXPECT_GT(std::count(during.begin(), during.end(), Said::changing), 0);
+    std::vector<Said> after;
+    for (int n = 0; n < 3; ++n) after.push_back(entry("after-" + std::to_string(n)));
+    EXPECT_LE(std::count(after.begin(), after.end(), Said::replaced), 1);
+    EXPECT_EQ(after.back(), Said::written);
+
+    db::close_idle_connections();
+    auto c = db::Connection::open_file(comb);
+    EXPECT_EQ(c.scalar("pragma integrity_check")->as_text(), "ok");
+    const auto rows = [&](const std::string& like) {
+        return c.scalar("select count(*) from stkname where stk_no like ?", {like})->as_integer();
+    };
+    EXPECT_EQ(rows("bk-%"), 60);
+    EXPECT_EQ(rows("own"), 0);
+    for (std::size_t n = 0; n < after.size(); ++n)
+        EXPECT_EQ(rows("after-" + std::to_string(n)), after[n] == Said::written ? 1 : 0) << n;
 }
 
 }  // namespace
