@@ -22,6 +22,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/db/read_ahead.h"
 #include "data/db/schema.h"
 #include "data/db/user_errors.h"
 #include "support/child_process.h"
@@ -46,6 +47,24 @@ TEST(DISABLED_Child, WarmsTheConnectionsAndReturnsFromMain) {
     db::folders().set_root("C:\\", env_or_empty("TOVEK_CHILD_ROOT"));
     db::warm_kept_connections();
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(env_or_empty("TOVEK_CHILD_WAIT_MS"))));
+}
+
+// The copy of the program that opens its connections as the program does
+// (the window's, warmed, and those of a pool of worker threads kept for the
+// program's life), writes into each database the windows write and ends as
+// the program ends.
+TEST(DISABLED_Child, WritesThroughKeptConnectionsAndEndsAsTheProgram) {
+    static db::WorkerThreads& pool = db::WorkerThreads::make_kept(2, [] {
+        db::warm_own_connection(Database::user);
+        db::warm_own_connection(Database::minuate);
+    });
+    (void)pool;
+    db::folders().set_root("C:\\", env_or_empty("TOVEK_CHILD_ROOT"));
+    db::warm_kept_connections();
+    db::wait_for_warm_connections();
+    for (Database d : {Database::comb, Database::user, Database::minuate})
+        db::open_db(d).exec("create table written (a)");
+    db::stop_warming();
 }
 
 // The outside program that runs statements on a database file.
@@ -83,6 +102,22 @@ TEST(ProgramEnd, AProgramThatReturnsFromMainWhileWarmingEndsCleanly) {
         EXPECT_EQ(end.output.find("AddressSanitizer"), std::string::npos) << end.output;
         if (HasFailure()) break;
     }
+}
+
+// After the program's end its data folder is only its files: no database
+// keeps its log or shared-memory file beside it, whoever held a connection.
+TEST(ProgramEnd, TheDatabasesLeaveNoLogBesideThem) {
+    test_support::DataFolder f;
+    db::close_idle_connections();
+    test_support::TempDir out;
+    const ChildEnd end = run_test_in_child("DISABLED_Child.WritesThroughKeptConnectionsAndEndsAsTheProgram",
+                                           {"TOVEK_CHILD_ROOT=" + f.root().string()}, out / "child.txt");
+    ASSERT_TRUE(end.exited && end.code == 0) << end.output;
+    for (const auto& entry : std::filesystem::directory_iterator(f.data())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with("-wal") || name.ends_with("-shm")) << name;
+    }
+    EXPECT_TRUE(db::open_db(Database::minuate).table_exists("written"));
 }
 
 // An outside program changes user.fan while this process keeps a connection
