@@ -118,6 +118,9 @@ struct LeftState {
     std::uint64_t generation = 0;
     bool tell = false;         // a change in place was found and no write refused for it yet
     bool discard_log = false;  // the log holds this process's frames of the earlier file
+    // Every frame of the log as left is in the file too (a copy back that
+    // readers kept from emptying the log): nothing written is lost with it.
+    bool log_in_file = false;
 };
 // Taken before g_files_mutex when both are.
 std::mutex g_left_mutex;
@@ -179,14 +182,17 @@ Found look(const std::filesystem::path& file, bool log_ours = false) {
         s.log = log;
         return Found::same;
     }
-    if (!log_ours && (!s.log.exists || s.log.size == 0)) {
-        // Changed while this process left nothing in the log: written by
-        // another program that emptied its log (as this program's own
-        // writers do), or copied over at rest. No frame of the file before
-        // is left to read into it, so it is written on as it is now; only
+    if (!log_ours && (!s.log.exists || s.log.size == 0 || s.log_in_file)) {
+        // Changed while this process left nothing in the log that is not in
+        // the file too: written by another program that emptied its log (as
+        // this program's own writers do), or copied over at rest. Nothing
+        // written is lost, and no frame of the file before is read into it
+        // (those left are dropped), so it is written on as it is now; only
         // the connections that opened it before, with its pages cached, no
         // longer write.
         ++s.generation;
+        s.discard_log = s.discard_log || (log.exists && log.size > 0);
+        s.log_in_file = false;
         s.file = now;
         s.log = log;
         return Found::same;
@@ -627,14 +633,16 @@ struct Handle {
     // (WatchedFile), and notes the log as left.
     bool checkpoint(int mode) {
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kLogEmptyWaitMs);
-        int rc = SQLITE_OK;
+        int rc = SQLITE_OK, frames = -1, copied = -1;
         {
             const WritingBack writing(this);
-            rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &frames, &copied);
         }
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kBusyWaitMs);
         step(WriteStep::log_emptied);
         note_log_left(file);
+        if (const auto it = left_states().find(file.string()); it != left_states().end() && current())
+            it->second.log_in_file = (rc == SQLITE_OK || rc == SQLITE_BUSY) && frames >= 0 && copied == frames;
         return rc == SQLITE_OK;
     }
     // The end of a write operation: the log is copied back into the file and
@@ -783,6 +791,7 @@ int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
     h->written = true;
     LeftState& s = left_states()[h->file.string()];
     s.log = file_id(log_of(h->file));
+    s.log_in_file = false;
     if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
     step(WriteStep::committed);
     return SQLITE_OK;
@@ -1707,7 +1716,9 @@ void Connection::overwrite_with(Connection& source) {
     std::lock_guard lock(g_left_mutex);
     if (to.id.exists && to.current(true)) {
         to.written = true;
-        left_states()[to.file.string()].log = file_id(log_of(to.file));
+        LeftState& s = left_states()[to.file.string()];
+        s.log = file_id(log_of(to.file));
+        s.log_in_file = false;
     }
 }
 

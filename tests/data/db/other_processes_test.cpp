@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -452,6 +453,40 @@ TEST(OutsideChange, AFileBeingCopiedOverSaysSoAndIsTakenOnceWhole) {
     EXPECT_EQ(rows("own"), 0);
     for (std::size_t n = 0; n < after.size(); ++n)
         EXPECT_EQ(rows("after-" + std::to_string(n)), after[n] == Said::written ? 1 : 0) << n;
+}
+
+// A write's end that a reader keeps from emptying the log (the window
+// reading comb.fan as a recomputation ends) leaves frames that are all in
+// the file too. A good file copied over it at rest afterwards loses nothing
+// written: the next entry is written into it, not refused as if the file
+// had been replaced during that entry.
+TEST(OutsideChange, AFileCopiedOverAtRestAfterALogKeptByAReaderIsWrittenOn) {
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    const std::filesystem::path comb = f.file("comb.fan");
+    db::close_idle_connections();
+    const std::filesystem::path backup = f.data() / "backup.fan";
+    std::filesystem::copy_file(comb, backup);
+    db::Connection::open_file(backup).exec("insert into stkname (stk_no, stk_name) values ('1101', '台泥')");
+    {
+        auto reader = db::Connection::open_file(comb);
+        std::optional<db::ReadTransaction> read;
+        {
+            auto c = db::open_db(Database::comb);
+            c.exec("insert into stkname (stk_no, stk_name) values ('own', 'x')");
+            read.emplace(reader);
+            EXPECT_EQ(reader.scalar("select count(*) from stkname")->as_integer(), 2);
+        }
+    }
+    ASSERT_GT(std::filesystem::file_size(f.data() / "comb.fan-wal"), 0u);
+    const std::string copy = "cp '" + backup.string() + "' '" + comb.string() + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    EXPECT_NO_THROW(db::open_db(Database::comb).exec("insert into stkname (stk_no, stk_name) values ('next', 'x')"));
+    db::close_idle_connections();
+    auto c = db::Connection::open_file(comb);
+    EXPECT_EQ(c.scalar("pragma integrity_check")->as_text(), "ok");
+    EXPECT_EQ(c.scalar("select group_concat(stk_no) from (select stk_no from stkname order by stk_no)")->as_text(),
+              "1101,2330,next");
 }
 
 }  // namespace
