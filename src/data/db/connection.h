@@ -26,9 +26,18 @@
 //    times; a file written through SQLite by another program moves its log
 //    too), and a commit into a replaced or changed file is refused
 //    (FileReplaced), as is the first one after a change in place was found;
-//  - the log is copied back only into the file it was written for; frames
-//    of a file changed in place are dropped once this process has nothing
-//    of that file open;
+//  - the log is copied back only into the file it was written for: each
+//    write of the copy back goes into the file only as this process left
+//    it, looked at right before the write, and the file's identity noted
+//    after it is the one that write made, so a copy over it at any instant
+//    of a commit or of the log's emptying is found, never written over nor
+//    taken for this process's own write; a commit whose file changed after
+//    its check is refused too, after SQLite ended it (its frames never go
+//    into the file); frames of a file changed in place are dropped once
+//    this process has nothing of that file open;
+//  - a read that finds a file not whole while another program is changing
+//    it (a copy over it still under way) fails with FileChanging, not as a
+//    damaged file, and the next operation opens the file as it is then;
 //  - a file is opened only when no connection of this process has an
 //    earlier file of that name open (another one, or the same one before a
 //    change in place): idle kept ones are closed first (a connection closing
