@@ -74,6 +74,7 @@ struct FeedState {
     int rt_busy = 0;            // -1 while a stock page is fetched and read
     bool refresh_busy = false;  // a refresh of the online timer is running
     std::string fault;          // the feed's message now on the status line; empty when none
+    std::string store_fault;    // why the last write of today's five-minute bars failed; empty after one that did not
     std::string class_fault;    // the sector panel's message now on its title line
     ConceptState cept;
 };

@@ -22,6 +22,7 @@
 #include "data/db/names.h"
 #include "data/db/online_sites.h"
 #include "data/db/schema.h"
+#include "data/db/user_errors.h"
 #include "data/download/page_cells.h"
 #include "platform/clock.h"
 
@@ -117,6 +118,16 @@ void fetch_outside_page(ChartWork& s, int line, const std::string& path_and_quer
 }
 
 void minute_refresh(f_pan& w, ChartWork& s, const ChartShared& shared, const std::string& code) {
+    // A write of the bars that fails is told on the status line until one succeeds.
+    struct TellStoreFault {
+        f_pan& w;
+        FeedState& feed;
+        const std::string before;
+        ~TellStoreFault() {
+            if (!feed.store_fault.empty()) show_feed_fault(w, feed, feed.store_fault);
+            else if (!before.empty() && feed.fault == before) show_feed_fault(w, feed, "");
+        }
+    } tell{w, s.feed, s.feed.store_fault};
     const std::string date_key = get_quote_date(s);
     const int start = first_refresh_slot(s, code, date_key);
     s.feed.resume_hhmm = common::slot_start_hhmm(start);
@@ -341,9 +352,11 @@ bool store_min_bars(ChartWork& s, const std::string& code, const std::string& da
                         {"qty", b[mb_volume]}});
         }
         t.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        s.feed.store_fault = db::logged_message(e);
         return false;
     }
+    s.feed.store_fault.clear();
     if (s.tick_resume == 2) s.tick_resume = 1;
     stamp_refresh(s, std::stoi(code));
     return true;

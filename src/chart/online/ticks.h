@@ -100,7 +100,9 @@ void save_ticks(ChartWork& work, const std::string& code, const std::string& dat
 // deleted in the same transaction first and the mode becomes continue. The
 // refresh is stamped (stamp_refresh). With `keep_busier_rows` a stored row
 // whose qty is above the slot's volume is left as it is. False, with nothing
-// changed, when no slot holds a bar or the database cannot be written.
+// changed, when no slot holds a bar or the database cannot be written; the
+// latter's message is kept in the feed's store_fault (cleared by a write
+// that succeeds), which the minute refresh shows on the status line.
 bool store_min_bars(ChartWork& work, const std::string& code, const std::string& date_key, int first, int last,
                     bool keep_busier_rows = false);
 

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -41,6 +43,16 @@ namespace {
 std::atomic<int> g_open_handles{0};
 std::atomic<std::int64_t> g_opened{0};  // handles ever opened
 
+std::function<void(WriteStep)>& write_step_hook() {
+    static auto* hook = new std::function<void(WriteStep)>;
+    return *hook;
+}
+std::atomic<bool> g_step_hooked{false};
+
+void step(WriteStep at) {
+    if (g_step_hooked.load(std::memory_order_relaxed)) write_step_hook()(at);
+}
+
 // How long a statement waits for a lock that another connection holds.
 constexpr int kBusyWaitMs = 5000;
 // How long the closing of a connection to a replaced file waits for the
@@ -49,6 +61,12 @@ constexpr int kReplacedCheckpointWaitMs = 200;
 // How long the end of a write operation waits for the readers of the log
 // (another thread's) before it leaves the log to the next one.
 constexpr int kLogEmptyWaitMs = 200;
+// How long a read that met a file that looks damaged watches it for a
+// change by another program still writing it (a copy over it under way), at
+// what steps, and how recent the file's last change must be for that.
+constexpr int kChangingWatchMs = 100;
+constexpr int kChangingPollMs = 5;
+constexpr std::int64_t kRecentChangeNs = 2'000'000'000;
 // The log's size, in frames, at which a commit copies it back into the file.
 constexpr int kLogCopyBackFrames = 1000;
 
@@ -100,6 +118,9 @@ struct LeftState {
     std::uint64_t generation = 0;
     bool tell = false;         // a change in place was found and no write refused for it yet
     bool discard_log = false;  // the log holds this process's frames of the earlier file
+    // Every frame of the log as left is in the file too (a copy back that
+    // readers kept from emptying the log): nothing written is lost with it.
+    bool log_in_file = false;
 };
 // Taken before g_files_mutex when both are.
 std::mutex g_left_mutex;
@@ -114,6 +135,15 @@ LeftState& note_left(const std::filesystem::path& file) {
     s.file = file_id(file);
     s.log = file_id(log_of(file));
     return s;
+}
+
+// Under g_left_mutex: the log as this process has just left it. The file's
+// own identity is the one its last write by this process left (WatchedFile)
+// or the one last looked at, never one taken after a write without looking
+// before it: a copy over it meanwhile would be taken for this process's.
+void note_log_left(const std::filesystem::path& file) {
+    const auto it = left_states().find(file.string());
+    if (it != left_states().end()) it->second.log = file_id(log_of(file));
 }
 
 // A log with frames as it was; an empty one as any other empty one (SQLite
@@ -152,14 +182,17 @@ Found look(const std::filesystem::path& file, bool log_ours = false) {
         s.log = log;
         return Found::same;
     }
-    if (!log_ours && (!s.log.exists || s.log.size == 0)) {
-        // Changed while this process left nothing in the log: written by
-        // another program that emptied its log (as this program's own
-        // writers do), or copied over at rest. No frame of the file before
-        // is left to read into it, so it is written on as it is now; only
+    if (!log_ours && (!s.log.exists || s.log.size == 0 || s.log_in_file)) {
+        // Changed while this process left nothing in the log that is not in
+        // the file too: written by another program that emptied its log (as
+        // this program's own writers do), or copied over at rest. Nothing
+        // written is lost, and no frame of the file before is read into it
+        // (those left are dropped), so it is written on as it is now; only
         // the connections that opened it before, with its pages cached, no
         // longer write.
         ++s.generation;
+        s.discard_log = s.discard_log || (log.exists && log.size > 0);
+        s.log_in_file = false;
         s.file = now;
         s.log = log;
         return Found::same;
@@ -386,6 +419,139 @@ void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+struct Handle;
+
+namespace {
+
+// The handle whose log this thread copies back into its file, under
+// g_left_mutex; null when none.
+thread_local Handle* t_writing_back = nullptr;
+
+struct WritingBack {
+    explicit WritingBack(Handle* h) : before(t_writing_back) { t_writing_back = h; }
+    WritingBack(const WritingBack&) = delete;
+    WritingBack& operator=(const WritingBack&) = delete;
+    ~WritingBack() { t_writing_back = before; }
+    Handle* before;
+};
+
+bool watched_write_allowed(Handle& h, FileId& before);
+int watched_write_done(Handle& h, const FileId& before, off_t size, bool grows, int rc);
+
+// The database files as SQLite's own files beneath, with their writes
+// watched. In write-ahead mode SQLite writes a database file only when it
+// copies the log back into it; another program copying a file over it in
+// place meanwhile would have those writes land over its copy, and an
+// identity taken after them would be the copy's. So each write of a copy
+// back (t_writing_back) is made only into the file as this process last
+// left it, looked at right before the write, and the identity noted after
+// it is the one that write leaves (the size it makes): a change by another
+// program before or during any write is found as a change in place, and
+// the copy back stops there (an I/O error of SQLite's checkpoint, which
+// leaves the log as it was). Every other call goes to the file beneath.
+struct WatchedFile {
+    sqlite3_file base;   // methods: kWatchedMethods
+    const char* name;    // the database file's path; SQLite keeps it until the close
+    sqlite3_file* real;  // the file beneath, stored after this one
+};
+
+sqlite3_vfs* g_vfs_below = nullptr;
+
+sqlite3_file* below(sqlite3_file* f) { return reinterpret_cast<WatchedFile*>(f)->real; }
+const sqlite3_io_methods& below_methods(sqlite3_file* f) { return *below(f)->pMethods; }
+
+// The write-back of this thread when it is into `f`.
+Handle* writing_back_into(sqlite3_file* f);
+
+int watched_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    Handle* h = writing_back_into(f);
+    if (h == nullptr) return below_methods(f).xWrite(below(f), data, amount, offset);
+    step(WriteStep::writing_back);
+    FileId before;
+    if (!watched_write_allowed(*h, before)) return SQLITE_IOERR_WRITE;
+    const int rc = below_methods(f).xWrite(below(f), data, amount, offset);
+    return watched_write_done(*h, before, static_cast<off_t>(offset + amount), true, rc);
+}
+
+int watched_truncate(sqlite3_file* f, sqlite3_int64 size) {
+    Handle* h = writing_back_into(f);
+    if (h == nullptr) return below_methods(f).xTruncate(below(f), size);
+    step(WriteStep::writing_back);
+    FileId before;
+    if (!watched_write_allowed(*h, before)) return SQLITE_IOERR_TRUNCATE;
+    const int rc = below_methods(f).xTruncate(below(f), size);
+    return watched_write_done(*h, before, static_cast<off_t>(size), false, rc);
+}
+
+const sqlite3_io_methods kWatchedMethods = {
+    3,
+    [](sqlite3_file* f) { return below_methods(f).xClose(below(f)); },
+    [](sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+        return below_methods(f).xRead(below(f), out, amount, offset);
+    },
+    watched_write,
+    watched_truncate,
+    [](sqlite3_file* f, int flags) { return below_methods(f).xSync(below(f), flags); },
+    [](sqlite3_file* f, sqlite3_int64* size) { return below_methods(f).xFileSize(below(f), size); },
+    [](sqlite3_file* f, int level) { return below_methods(f).xLock(below(f), level); },
+    [](sqlite3_file* f, int level) { return below_methods(f).xUnlock(below(f), level); },
+    [](sqlite3_file* f, int* out) { return below_methods(f).xCheckReservedLock(below(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return below_methods(f).xFileControl(below(f), op, arg); },
+    [](sqlite3_file* f) { return below_methods(f).xSectorSize(below(f)); },
+    [](sqlite3_file* f) { return below_methods(f).xDeviceCharacteristics(below(f)); },
+    [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return below_methods(f).xShmMap(below(f), region, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) { return below_methods(f).xShmLock(below(f), offset, n, flags); },
+    [](sqlite3_file* f) { below_methods(f).xShmBarrier(below(f)); },
+    [](sqlite3_file* f, int remove) { return below_methods(f).xShmUnmap(below(f), remove); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return below_methods(f).xFetch(below(f), offset, amount, out);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) { return below_methods(f).xUnfetch(below(f), offset, page); },
+};
+
+constexpr std::size_t kWatchedHead = (sizeof(WatchedFile) + 7) / 8 * 8;
+
+int watched_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
+    // Only the database file itself; its log and journals are the files beneath.
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr)
+        return g_vfs_below->xOpen(g_vfs_below, name, f, flags, out_flags);
+    auto* w = reinterpret_cast<WatchedFile*>(f);
+    w->base.pMethods = nullptr;
+    w->name = name;
+    w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+    const int rc = g_vfs_below->xOpen(g_vfs_below, name, w->real, flags, out_flags);
+    if (w->real->pMethods != nullptr) {
+        if (w->real->pMethods->iVersion >= 3) {
+            w->base.pMethods = &kWatchedMethods;
+        } else {
+            // Not the system's file layer this program is built for: closed again, and the open fails.
+            w->real->pMethods->xClose(w->real);
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return rc;
+}
+
+// The name of the file layer every connection opens its files through.
+const char* watched_vfs_name() {
+    static sqlite3_vfs vfs;
+    static const bool registered = [] {
+        g_vfs_below = sqlite3_vfs_find(nullptr);
+        if (g_vfs_below == nullptr) return false;
+        vfs = *g_vfs_below;  // the same calls, on the same application data
+        vfs.szOsFile = static_cast<int>(kWatchedHead) + g_vfs_below->szOsFile;
+        vfs.zName = "tovek-watched";
+        vfs.pNext = nullptr;
+        vfs.xOpen = watched_open;
+        return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? vfs.zName : nullptr;
+}
+
+}  // namespace
+
 struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
@@ -394,6 +560,7 @@ struct Handle {
     // The last commit was refused: the file under the name was replaced
     // (`removed` false) or removed.
     bool refused = false;
+    bool refused_in_log = false;  // after its frames went into the log (SQLite reports its own code)
     bool removed = false;
     bool warmed = false;   // opened ahead of its first use (warm_kept_connection)
     bool kept = false;     // among the kept connections (set once, under their lock)
@@ -461,12 +628,21 @@ struct Handle {
         return found == Found::same && left_states()[file.string()].generation == generation;
     }
     // Under g_left_mutex, with the file current: copies the log back into
-    // the file (`mode`: SQLite's checkpoint) and notes the file as left.
+    // the file (`mode`: SQLite's checkpoint), each write into the file made
+    // only into the file as this process left it and noting what it left
+    // (WatchedFile), and notes the log as left.
     bool checkpoint(int mode) {
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kLogEmptyWaitMs);
-        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, nullptr, nullptr);
+        int rc = SQLITE_OK, frames = -1, copied = -1;
+        {
+            const WritingBack writing(this);
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, mode, &frames, &copied);
+        }
         if (mode != SQLITE_CHECKPOINT_PASSIVE) sqlite3_busy_timeout(db, kBusyWaitMs);
-        note_left(file);
+        step(WriteStep::log_emptied);
+        note_log_left(file);
+        if (const auto it = left_states().find(file.string()); it != left_states().end() && current())
+            it->second.log_in_file = (rc == SQLITE_OK || rc == SQLITE_BUSY) && frames >= 0 && copied == frames;
         return rc == SQLITE_OK;
     }
     // The end of a write operation: the log is copied back into the file and
@@ -475,6 +651,7 @@ struct Handle {
     // of it). Returns whether the file was current.
     bool empty_log() {
         std::lock_guard lock(g_left_mutex);
+        step(WriteStep::emptying_log);
         if (!current()) {
             written = false;
             return false;
@@ -488,6 +665,50 @@ struct Handle {
     // removes it; not when that file is not the one this handle wrote.
     void keep_log_at_close() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 };
+
+namespace {
+
+Handle* writing_back_into(sqlite3_file* f) {
+    Handle* h = t_writing_back;
+    if (h == nullptr || h->file != reinterpret_cast<WatchedFile*>(f)->name) return nullptr;
+    return h;
+}
+
+// Under g_left_mutex: the file under the name is the one `h` writes back
+// into, as this process left it (`before`), right before a write.
+bool watched_write_allowed(Handle& h, FileId& before) {
+    if (!h.id.exists || !h.current()) return false;
+    before = left_states()[h.file.string()].file;
+    return true;
+}
+
+// Under g_left_mutex, after a write (or a cut, `grows` false) into h's file
+// to `size` that found the file `before` as this process left it, whose
+// result is `rc`: the file as the write left it is noted as this process
+// left it. A file that is not what the write made of it (another inode
+// under the name, another size) was changed by another program meanwhile:
+// a change in place, and the copy back stops.
+int watched_write_done(Handle& h, const FileId& before, off_t size, bool grows, int rc) {
+    const FileId after = file_id(h.file);
+    LeftState& s = left_states()[h.file.string()];
+    const off_t made = grows ? std::max(before.size, size) : size;
+    const bool own = after.exists && same_file(after, before);
+    if (own && (rc != SQLITE_OK || after.size == made)) {
+        s.file = after;
+        return rc;
+    }
+    if (own) {
+        const FileId log = file_id(log_of(h.file));
+        ++s.generation;
+        s.tell = true;
+        s.discard_log = log.exists && log.size > 0;
+        s.file = after;
+        s.log = log;
+    }
+    return rc == SQLITE_OK ? SQLITE_IOERR_WRITE : rc;
+}
+
+}  // namespace
 
 Handle::~Handle() {
     sqlite3_finalize(version_stmt);
@@ -510,10 +731,14 @@ Handle::~Handle() {
         if (written) checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
         note = true;
     }
-    sqlite3_close_v2(db);
+    {
+        // The last connection's close copies what is left of the log back.
+        const WritingBack writing(note ? this : nullptr);
+        sqlite3_close_v2(db);
+    }
     --g_open_handles;
     const int still_open = add_open_file(file.string(), file_key(id, generation), -1);
-    if (note) note_left(file);
+    if (note) note_log_left(file);
     if (still_open == 0) leave_name(file);
 }
 
@@ -523,14 +748,17 @@ Handle::~Handle() {
 // too: the user is told that the file is another one now.
 int refuse_commit_to_replaced(void* handle) {
     auto* h = static_cast<Handle*>(handle);
-    h->refused = false;
+    h->refused = h->refused_in_log = false;
     if (!h->id.exists) return 0;
     const FileId now = file_id(h->file);
     if (same_file(now, h->id)) {
         std::lock_guard lock(g_left_mutex);
         const bool current = h->current();
         LeftState& s = left_states()[h->file.string()];
-        if (current && !s.tell) return 0;
+        if (current && !s.tell) {
+            step(WriteStep::commit_checked);
+            return 0;
+        }
         s.tell = false;
     }
     h->refused = true;
@@ -546,11 +774,26 @@ int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
     auto* h = static_cast<Handle*>(handle);
     if (!h->id.exists || std::strcmp(schema, "main") != 0) return SQLITE_OK;
     std::lock_guard lock(g_left_mutex);
-    if (!h->current(true)) return SQLITE_OK;
+    step(WriteStep::log_written);
+    if (!h->current(true)) {
+        // Another program changed the file after the commit's check: the
+        // frames are of the file before and never go into this one, so the
+        // commit is told as not written (SQLite has ended the transaction),
+        // and that tells the change.
+        const FileId now = file_id(h->file);
+        if (now.exists && same_file(now, h->id)) left_states()[h->file.string()].tell = false;
+        h->refused = true;
+        h->refused_in_log = true;
+        h->removed = !now.exists;
+        h->stale = true;
+        return SQLITE_CONSTRAINT_COMMITHOOK;
+    }
     h->written = true;
     LeftState& s = left_states()[h->file.string()];
     s.log = file_id(log_of(h->file));
+    s.log_in_file = false;
     if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    step(WriteStep::committed);
     return SQLITE_OK;
 }
 
@@ -572,13 +815,56 @@ void release(std::shared_ptr<Handle>& h) noexcept {
     h.reset();
 }
 
+// Whether the failure of a statement just stepped on `h` is a commit the
+// hooks refused; the refusal is taken.
+bool take_refusal(Handle& h) {
+    const bool taken =
+        h.refused && (h.refused_in_log || sqlite3_extended_errcode(h.db) == SQLITE_CONSTRAINT_COMMITHOOK);
+    if (taken) h.refused = h.refused_in_log = false;
+    return taken;
+}
+
+// Whether a failure with SQLite's code `code` on h's file came from
+// another program changing the file in place meanwhile (a copy over it
+// still under way): a read of a file that is not whole looks damaged. The
+// file is not as this process left it, or it changes within a moment while
+// its last change is recent. Such a handle is not used again.
+bool changing_under(Handle& h, int code) {
+    const int primary = code & 0xff;
+    if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && code != SQLITE_IOERR_SHORT_READ) || !h.id.exists)
+        return false;
+    for (int waited = 0;; waited += kChangingPollMs) {
+        {
+            std::lock_guard lock(g_left_mutex);
+            if (!h.current()) {
+                h.stale = true;
+                return true;
+            }
+        }
+        // A file at rest since a while is what it is.
+        struct stat st {};
+        timespec now{};
+        if (waited >= kChangingWatchMs || ::stat(h.file.c_str(), &st) != 0 ||
+            ::clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+            time_ns(now) - std::max(time_ns(st.st_mtim), time_ns(st.st_ctim)) > kRecentChangeNs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kChangingPollMs));
+    }
+}
+
+// Throws the failure SQLite reports on h (what was being done: `doing`),
+// resetting `stmt` when given, as FileChanging when changing_under() says so.
+[[noreturn]] void throw_failure(Handle& h, std::string_view doing, sqlite3_stmt* stmt = nullptr) {
+    Error e = failure(h.db, h.file, doing);
+    if (stmt != nullptr) sqlite3_reset(stmt);
+    if (changing_under(h, e.sqlite_code())) throw FileChanging(h.file);
+    throw e;
+}
+
 // The failure of a statement just stepped on `h`.
 [[noreturn]] void throw_step_failure(Handle& h, const std::string& what) {
-    if (h.refused && sqlite3_extended_errcode(h.db) == SQLITE_CONSTRAINT_COMMITHOOK) {
-        h.refused = false;
-        throw FileReplaced(h.file, h.removed);
-    }
-    throw failure(h.db, h.file, what);
+    if (take_refusal(h)) throw FileReplaced(h.file, h.removed);
+    throw_failure(h, what);
 }
 
 sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
@@ -586,9 +872,8 @@ sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        Error e = failure(h.db, h.file, sql_excerpt(sql));
-        sqlite3_finalize(stmt);
-        throw e;
+        sqlite3_finalize(stmt);  // keeps the failure's code and text
+        throw_failure(h, sql_excerpt(sql));
     }
     if (stmt == nullptr) throw Error("empty statement");
     // One statement per call: anything after the first statement is refused.
@@ -824,14 +1109,11 @@ int Statement::run(const Params& p) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
-        if (h_->refused && sqlite3_extended_errcode(h_->db) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        if (detail::take_refusal(*h_)) {
             sqlite3_reset(stmt_);
-            h_->refused = false;
             throw FileReplaced(h_->file, h_->removed);
         }
-        Error e = failure(h_->db, h_->file, sql_excerpt(sqlite3_sql(stmt_)));
-        sqlite3_reset(stmt_);
-        throw e;
+        detail::throw_failure(*h_, sql_excerpt(sqlite3_sql(stmt_)), stmt_);
     }
     sqlite3_reset(stmt_);
     return sqlite3_changes(h_->db);
@@ -1005,6 +1287,11 @@ namespace {
 void close_earlier_files(const std::filesystem::path& file, const FileKey& now);
 }  // namespace
 
+FileChanging::FileChanging(const std::filesystem::path& file)
+    : Error(file.filename().string() +
+            " 正由其他程式改寫中（例如正在複製檔案到此處），資料未讀到或未存入；請等該程式完成後再試一次"),
+      name_(file.filename().string()) {}
+
 FileReplaced::FileReplaced(const std::filesystem::path& file, bool removed)
     : Error(file.filename().string() +
             (removed ? " 已被其他程式刪除，資料未寫入；請將檔案放回資料夾後再試一次"
@@ -1032,7 +1319,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, detail::watched_vfs_name());
     if (rc != SQLITE_OK) {
         const int code = raw != nullptr ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM;
         const int sys = raw != nullptr ? sqlite3_system_errno(raw) : 0;
@@ -1381,9 +1668,7 @@ std::int64_t schema_version(detail::Handle& h) {
     sqlite3_reset(h.version_stmt);
     const int rc = sqlite3_step(h.version_stmt);
     if (rc != SQLITE_ROW) {
-        Error e = failure(h.db, h.file, "pragma schema_version");
-        sqlite3_reset(h.version_stmt);
-        throw e;
+        detail::throw_failure(h, "pragma schema_version", h.version_stmt);
     }
     const std::int64_t v = sqlite3_column_int64(h.version_stmt, 0);
     sqlite3_reset(h.version_stmt);
@@ -1431,7 +1716,9 @@ void Connection::overwrite_with(Connection& source) {
     std::lock_guard lock(g_left_mutex);
     if (to.id.exists && to.current(true)) {
         to.written = true;
-        left_states()[to.file.string()].log = file_id(log_of(to.file));
+        LeftState& s = left_states()[to.file.string()];
+        s.log = file_id(log_of(to.file));
+        s.log_in_file = false;
     }
 }
 
@@ -1541,6 +1828,12 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
         } catch (...) {}
         throw;
     }
+}
+
+void set_write_step_hook(std::function<void(WriteStep)> hook) {
+    g_step_hooked = false;
+    write_step_hook() = std::move(hook);
+    g_step_hooked = static_cast<bool>(write_step_hook());
 }
 
 int open_connection_count() {

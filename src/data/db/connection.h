@@ -26,9 +26,18 @@
 //    times; a file written through SQLite by another program moves its log
 //    too), and a commit into a replaced or changed file is refused
 //    (FileReplaced), as is the first one after a change in place was found;
-//  - the log is copied back only into the file it was written for; frames
-//    of a file changed in place are dropped once this process has nothing
-//    of that file open;
+//  - the log is copied back only into the file it was written for: each
+//    write of the copy back goes into the file only as this process left
+//    it, looked at right before the write, and the file's identity noted
+//    after it is the one that write made, so a copy over it at any instant
+//    of a commit or of the log's emptying is found, never written over nor
+//    taken for this process's own write; a commit whose file changed after
+//    its check is refused too, after SQLite ended it (its frames never go
+//    into the file); frames of a file changed in place are dropped once
+//    this process has nothing of that file open;
+//  - a read that finds a file not whole while another program is changing
+//    it (a copy over it still under way) fails with FileChanging, not as a
+//    damaged file, and the next operation opens the file as it is then;
 //  - a file is opened only when no connection of this process has an
 //    earlier file of that name open (another one, or the same one before a
 //    change in place): idle kept ones are closed first (a connection closing
@@ -41,6 +50,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -92,6 +102,21 @@ public:
 private:
     std::string name_;
     bool removed_;
+};
+
+// A read or a write that met its file while another program was changing
+// it in place (a copy over it still under way): the file looked damaged
+// but is not called so. Nothing of the operation was written; the next
+// operation opens the file as it is then. The message names the file and
+// says to wait for the other program.
+class FileChanging : public Error {
+public:
+    explicit FileChanging(const std::filesystem::path& file);
+    // The file's name ("comb.fan").
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
 };
 
 namespace detail {
@@ -444,6 +469,22 @@ void close_idle_connections_not_warmed();
 void release_idle_caches();
 // Bytes the page caches of the idle kept connections hold, all threads.
 std::int64_t idle_cache_bytes();
+
+// The instants of a write at which another program may change the file in
+// place (a copy over it): tests change the file there, as the compaction's
+// `before_put_in_place` does.
+enum class WriteStep {
+    commit_checked,  // a commit found the file as this process left it; its frames go into the log next
+    log_written,     // the frames are in the log, not yet noted as this process's
+    committed,       // the commit is noted; the operation goes on or ends
+    emptying_log,    // the end of the operation: the file is looked at, then the log copied back
+    writing_back,    // the log is being copied back into the file: before a write into the file
+    log_emptied,     // the log is copied back: before it is noted as this process left it
+};
+// Runs `hook` at each of those instants, on the thread of the write (with
+// the access layer's own locks held: it may change files, not use a
+// connection). An empty hook: none.
+void set_write_step_hook(std::function<void(WriteStep)> hook);
 
 // SQL functions that SQLite lacks and the system's statements use. Each
 // registered function is installed on every connection opened afterwards.

@@ -120,6 +120,10 @@ void stop_warming() {
     std::lock_guard lock(w.m);
     w.stop = true;
     w.join();
+    // The kept connections of threads that live as long as the program (the
+    // pools') would stay open to its end, and SQLite removes a database's
+    // log and shared-memory file only at the close of its last connection.
+    close_idle_connections();
 }
 
 void warm_own_connection(Database d) {

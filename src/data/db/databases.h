@@ -68,7 +68,10 @@ void warm_kept_connections();
 void wait_for_warm_connections();
 // Ends the warming: a connection being opened is finished, no other is
 // begun, and the threads have ended when it returns; warm_kept_connections()
-// opens nothing afterwards. Called as the program ends, before main returns.
+// opens nothing afterwards. Then closes every idle kept connection, all
+// threads (the pools' too), so that the databases at the program's end are
+// only their files, without a log or a shared-memory file beside them.
+// Called as the program ends, before main returns.
 void stop_warming();
 // Opens this thread's kept connection to `d` and reads its schema; nothing
 // when the folder is not set or the database cannot be read (the operation

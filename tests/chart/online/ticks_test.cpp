@@ -139,4 +139,20 @@ TEST_F(MinuteRows, AFirstSlotWithoutTradeTakesTheStoredCloseBeforeIt) {
     EXPECT_EQ(rows().back(), "B30627 0905 50.5 50.5 50.5 50.5 0");
 }
 
+TEST_F(MinuteRows, AWriteThatFailsKeepsItsMessageUntilOneSucceeds) {
+    s.tick_resume = 1;
+    s.slot_count = 1;
+    set_slot(1, {50, 50, 49, 49.5f, 3});
+    db::close_idle_connections();
+    const std::string whole = test_support::read_file(folder.file("minuate.fan"));
+    folder.write_file("minuate.fan", "not a database");
+    chart::save_ticks(s, "2330", "B30627", 1);
+    EXPECT_NE(s.feed.store_fault.find("minuate.fan"), std::string::npos) << s.feed.store_fault;
+    db::close_idle_connections();
+    folder.write_file("minuate.fan", whole);
+    chart::save_ticks(s, "2330", "B30627", 1);
+    EXPECT_EQ(s.feed.store_fault, "");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"B30627 0900 50 50 49 49.5 3"}));
+}
+
 }  // namespace
