@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace test_support {
@@ -18,8 +21,11 @@ const char* reason(int status) {
     case 200: return "OK";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -65,12 +71,12 @@ HttpServer::~HttpServer() {
     wake_.notify_all();
     acceptor_.join();
     ::close(listen_fd_);
-    std::vector<std::thread> workers;
+    std::list<Worker> workers;
     {
         std::lock_guard lock(mutex_);
         workers.swap(workers_);
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers) w.thread.join();
 }
 
 void HttpServer::route(const std::string& path, HttpReply reply) {
@@ -78,6 +84,10 @@ void HttpServer::route(const std::string& path, HttpReply reply) {
 }
 
 void HttpServer::route(const std::string& path, Handler handler) {
+    route_request(path, [handler = std::move(handler)](const HttpRequest& r) { return HttpAnswer{handler(r.target)}; });
+}
+
+void HttpServer::route_request(const std::string& path, RequestHandler handler) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(handler);
 }
@@ -116,10 +126,23 @@ void HttpServer::accept_loop() {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         std::lock_guard lock(mutex_);
-        workers_.emplace_back([this, fd] {
-            serve(fd);
-            ::close(fd);
-        });
+        // Workers that have ended are joined, so that a long run of requests
+        // does not keep a thread for each.
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([this, fd, done] {
+                                serve(fd);
+                                ::close(fd);
+                                done->store(true);
+                            }),
+                            done});
     }
 }
 
@@ -136,23 +159,52 @@ void HttpServer::serve(int fd) {
     size_t sp1 = request.find(' ');
     size_t sp2 = sp1 == std::string::npos ? sp1 : request.find(' ', sp1 + 1);
     if (sp2 == std::string::npos) return;
-    const std::string target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    HttpRequest req;
+    req.method = request.substr(0, sp1);
+    req.target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    // A body of Content-Length bytes after the header.
+    if (request.find("\r\n\r\n") == std::string::npos) return;
+    const size_t head_end = request.find("\r\n\r\n") + 4;
+    size_t length = 0;
+    for (size_t at = request.find("\r\n"); at != std::string::npos && at < head_end;) {
+        const size_t next = request.find("\r\n", at + 2);
+        std::string line = request.substr(at + 2, (next == std::string::npos ? head_end : next) - at - 2);
+        for (char& c : line) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (line.rfind("content-length:", 0) == 0) length = size_t(std::strtoull(line.c_str() + 15, nullptr, 10));
+        at = next;
+    }
+    length = std::min<size_t>(length, 1 << 20);
+    while (request.size() < head_end + length) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        request.append(buf, size_t(n));
+    }
+    req.body = request.substr(head_end, length);
+    const std::string& target = req.target;
 
-    Handler handler;
+    RequestHandler handler;
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(target);
         if (auto it = routes_.find(path_of(target)); it != routes_.end()) handler = it->second;
     }
-    HttpReply reply;
+    HttpAnswer answer;
+    HttpReply& reply = answer.reply;
     if (handler) {
-        reply = handler(target);
+        answer = handler(req);
     } else {
         reply.status = 404;
         reply.body = "<html><body>not found</body></html>";
     }
 
     if (!pause(reply.delay)) return;
+    if (answer.reset) {
+        // A zero linger time makes the close a reset.
+        linger hard{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.content_type + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
@@ -161,6 +213,11 @@ void HttpServer::serve(int fd) {
     head += "\r\n";
     if (!send_all(fd, head)) return;
     if (!pause(reply.body_delay)) return;
+    if (answer.cut_after) {
+        send_all(fd, std::string_view(reply.body).substr(0, std::min(*answer.cut_after, reply.body.size())));
+        ::shutdown(fd, SHUT_WR);
+        return;
+    }
     send_all(fd, reply.body);
     ::shutdown(fd, SHUT_WR);
     // Let the client read to the end before the socket closes.
