@@ -54,7 +54,7 @@ std::string url_decode(std::string_view s) {
             out += s[i];
         }
     }
-    return out;
+    return reply;
 }
 
 // The value of `name` in a query or form ("a=1&b=2").
@@ -95,7 +95,7 @@ const char* ExchangeSite::path_of(ReportId report) {
 }
 
 ExchangeSite::ExchangeSite(FixtureMarket& market) : market_(market) {
-    auto handler = [this](const test_support::HttpRequest& r) { return answer(r); };
+    auto handler = [this](const test_support::HttpSeen& r) { return answer(r); };
     for (const Route& r : kRoutes) server_.route_request(r.path, handler);
     server_.route_request(kIsin, handler);
     server_.route_request(kProfilesListed, handler);
@@ -170,7 +170,7 @@ void ExchangeSite::forget_answers() {
     kept_.clear();
 }
 
-test_support::HttpAnswer ExchangeSite::answer(const test_support::HttpRequest& request) {
+test_support::HttpReply ExchangeSite::answer(const test_support::HttpSeen& request) {
     const auto q = request.target.find('?');
     const std::string path = request.target.substr(0, q);
     const std::string query = q == std::string::npos ? "" : request.target.substr(q + 1);
@@ -188,8 +188,7 @@ test_support::HttpAnswer ExchangeSite::answer(const test_support::HttpRequest& r
         if (const auto v = value(name); v && !s.date) s.date = date_of(*v);
 
     std::function<void(int)> hook;
-    test_support::HttpAnswer out;
-    test_support::HttpReply& reply = out.reply;
+    test_support::HttpReply reply;
     reply.content_type = "application/json; charset=utf-8";
     {
         std::unique_lock lock(mutex_);
@@ -206,14 +205,14 @@ test_support::HttpAnswer ExchangeSite::answer(const test_support::HttpRequest& r
                 reply.headers.push_back({"Location", "/error.html"});
                 reply.content_type = "text/html";
             } else if (block_how_ == Block::reset) {
-                out.reset = true;
+                reply.reset = true;
             } else {
                 reply.body = FixtureMarket::security_page();
                 reply.content_type = "text/html; charset=utf-8";
             }
             s.status = reply.status;
             log_.push_back(s);
-            return out;
+            return reply;
         }
         if (fail_left_ > 0) {
             --fail_left_;
@@ -223,7 +222,7 @@ test_support::HttpAnswer ExchangeSite::answer(const test_support::HttpRequest& r
             reply.content_type = "text/html";
             s.status = reply.status;
             log_.push_back(s);
-            return out;
+            return reply;
         }
         if (cut_left_ > 0) {
             --cut_left_;
@@ -266,11 +265,11 @@ test_support::HttpAnswer ExchangeSite::answer(const test_support::HttpRequest& r
             reply.body = "<html><body>not found</body></html>";
             reply.content_type = "text/html";
         }
-        if (s.fault == "cut") out.cut_after = reply.body.size() / 2;
+        if (s.fault == "cut") reply.cut = true;
         s.status = reply.status;
         log_.push_back(s);
     }
-    return out;
+    return reply;
 }
 
 }  // namespace test_support::exchange

@@ -84,7 +84,7 @@ public:
     void forget_answers();
 
 private:
-    test_support::HttpAnswer answer(const test_support::HttpRequest& request);
+    test_support::HttpReply answer(const test_support::HttpSeen& request);
 
     FixtureMarket& market_;
     test_support::HttpServer server_;

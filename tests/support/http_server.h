@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: it listens on an ephemeral port
-// in a background thread and answers GET (and POST) requests from routes
-// registered by path. Unregistered paths get 404. A reply can also break the
-// way a real site's does: a transfer cut short, a connection reset.
+// in a background thread and answers GET and POST requests from routes
+// registered by path. Unregistered paths get 404. A reply can also stand for
+// a misbehaving server: a connection reset instead of an answer, or an
+// answer cut off in the middle of its body.
 
 #include <atomic>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,30 +29,20 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};       // before anything is sent
     std::chrono::milliseconds body_delay{0};  // between the header and the body
+    bool reset = false;                       // the connection is reset (RST) instead of answered
+    bool cut = false;                         // only the first half of the body is sent, then the connection closes
 };
 
-// A reply that may break the way a real site's does.
-struct HttpAnswer {
-    HttpReply reply;
-    // A cut transfer: the header announces the whole body, only this many
-    // bytes of it are sent, then the connection closes.
-    std::optional<std::size_t> cut_after = std::nullopt;
-    // A reset connection: nothing is sent, the connection is reset.
-    bool reset = false;
-};
-
-// A request as it came: "GET" or "POST", the target (path and query) and the
-// body of a POST (the Content-Length bytes after the header).
-struct HttpRequest {
-    std::string method;
-    std::string target;
-    std::string body;
+// One request as it arrived.
+struct HttpSeen {
+    std::string method;  // "GET", "POST"
+    std::string target;  // path and query
+    std::string body;    // the request's body (a POST's form)
 };
 
 class HttpServer {
 public:
     using Handler = std::function<HttpReply(const std::string& target)>;
-    using RequestHandler = std::function<HttpAnswer(const HttpRequest& request)>;
 
     HttpServer();
     ~HttpServer();
@@ -64,7 +54,8 @@ public:
     // The handler gets the whole target, query included; it runs on the
     // server's thread.
     void route(const std::string& path, Handler handler);
-    // The handler gets the whole request (method, target, POST body).
+    // The same with the whole request (method and body too).
+    using RequestHandler = std::function<HttpReply(const HttpSeen& request)>;
     void route_request(const std::string& path, RequestHandler handler);
 
     int port() const { return port_; }
@@ -72,6 +63,8 @@ public:
     std::string url(std::string_view path_and_query = "/") const;
     // The targets asked for so far, in order (path and query).
     std::vector<std::string> requests() const;
+    // The requests so far, in order, with method and body.
+    std::vector<HttpSeen> received() const;
     // How often a path (without query) was asked for.
     int hits(std::string_view path) const;
 
@@ -86,7 +79,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::map<std::string, RequestHandler> routes_;
-    std::vector<std::string> requests_;
+    std::vector<HttpSeen> requests_;
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
