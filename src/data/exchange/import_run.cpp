@@ -109,6 +109,9 @@ struct ImportRun::Plan {
     std::set<Date> reask;     // dates whose corrected reports are asked again
 };
 
+ImportRun::ImportRun(fs::path data_dir, RequestQueue& queue, Date today)
+    : data_dir_(std::move(data_dir)), queue_(queue), today_(today) {}
+
 bool ImportRun::read_state(State& st, std::string& error) {
     const fs::path comb = data_dir_ / "comb.fan";
     const fs::path user = data_dir_ / "user.fan";

@@ -69,8 +69,9 @@ struct ImportOptions {
     // 2004-02-11). Also the fill of an older history: dates before the
     // folder's oldest day down to it.
     int history_years = 1;
-    // When set, the first date of a folder without history instead of
-    // history_years (a fill from a chosen day; the tests' short markets).
+    // When set, the first date asked instead of `today` minus history_years,
+    // for a folder without history and for the older history alike (a fill
+    // from a chosen day; the tests' short markets).
     std::optional<common::Date> first_date;
     bool recompute = true;  // run the day's recompute over the new dates
     bool lists = true;      // read the current-state lists (names, industries, profiles) once

@@ -242,8 +242,7 @@ DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& 
             c.exec("insert into alldata (stk_no, stk_date, stk_c) values (?, ?, ?)", {q.code, key, *q.close});
             ++w.shares;
         }
-        if (d.has_margin)
-            c.exec("update alldata set ts_today_qty = coalesce(ts_today_qty, 0) + 1 where stk_date = ?", {key});
+        if (d.has_margin) c.exec("update alldata set ts_today_qty = 7 where stk_date = ?", {key});
     }
     for (const LogMark& m : marks)
         c.exec("insert or replace into dload (p_date, p_seq, p_ok, p_prg) values (?, ?, 'Y', ?)",
