@@ -54,7 +54,7 @@ std::string url_decode(std::string_view s) {
             out += s[i];
         }
     }
-    return reply;
+    return out;
 }
 
 // The value of `name` in a query or form ("a=1&b=2").
@@ -105,10 +105,13 @@ ExchangeSite::ExchangeSite(FixtureMarket& market) : market_(market) {
 std::string ExchangeSite::base() const { return server_.url(""); }
 
 std::string ExchangeSite::rebase(std::string_view address) const {
+    // A word before the address ("POST https://...") stays.
     const auto scheme = address.find("://");
     if (scheme == std::string_view::npos) return base() + std::string(address);
+    const auto host = address.rfind(' ', scheme);
+    const std::string prefix(address.substr(0, host == std::string_view::npos ? 0 : host + 1));
     const auto path = address.find('/', scheme + 3);
-    return base() + std::string(path == std::string_view::npos ? "/" : address.substr(path));
+    return prefix + base() + std::string(path == std::string_view::npos ? "/" : address.substr(path));
 }
 
 void ExchangeSite::set_today(std::optional<Date> today) {

@@ -54,7 +54,8 @@ public:
 
     // "http://127.0.0.1:<port>".
     std::string base() const;
-    // The same address on this site: the scheme and host of `address` replaced.
+    // The same address on this site: the scheme and host of `address`
+    // replaced; a method before it ("POST https://...") stays.
     std::string rebase(std::string_view address) const;
     // The path each report is answered at.
     static const char* path_of(ReportId report);
