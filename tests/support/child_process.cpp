@@ -57,8 +57,7 @@ ChildEnd run_test_in_child(const std::string& test, const std::vector<std::strin
     return reap(start_child(test, env, output), output);
 }
 
-RunningChild::RunningChild(const std::string& test, const std::vector<std::string>& env,
-                           std::filesystem::path output)
+RunningChild::RunningChild(const std::string& test, const std::vector<std::string>& env, std::filesystem::path output)
     : output_(std::move(output)) {
     pid_ = start_child(test, env, output_);
 }
