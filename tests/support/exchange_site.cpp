@@ -173,6 +173,12 @@ void ExchangeSite::forget_answers() {
     kept_.clear();
 }
 
+void ExchangeSite::keep_answers(bool keep) {
+    std::lock_guard lock(mutex_);
+    keep_ = keep;
+    if (!keep) kept_.clear();
+}
+
 test_support::HttpReply ExchangeSite::answer(const test_support::HttpSeen& request) {
     const auto q = request.target.find('?');
     const std::string path = request.target.substr(0, q);
@@ -253,9 +259,15 @@ test_support::HttpReply ExchangeSite::answer(const test_support::HttpSeen& reque
                     s.fault = "echo";
                 } else {
                     const std::pair<int, int> key{int(id), common::date_number(*date)};
-                    auto it = kept_.find(key);
-                    if (it == kept_.end()) it = kept_.emplace(key, market_.answer(id, *date)).first;
-                    reply.body = it->second;
+                    if (!keep_) {
+                        lock.unlock();
+                        reply.body = market_.answer(id, *date);
+                        lock.lock();
+                    } else {
+                        auto it = kept_.find(key);
+                        if (it == kept_.end()) it = kept_.emplace(key, market_.answer(id, *date)).first;
+                        reply.body = it->second;
+                    }
                 }
                 for (const Rename& r : renames_)
                     if (r.report == id) {

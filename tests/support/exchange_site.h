@@ -83,6 +83,9 @@ public:
     int served() const;
     // Answers are kept once made; drop them after changing the market.
     void forget_answers();
+    // Whether answers are kept (on by default; a long market made anew at
+    // each request takes less memory).
+    void keep_answers(bool keep);
 
 private:
     test_support::HttpReply answer(const test_support::HttpSeen& request);
@@ -91,6 +94,7 @@ private:
     test_support::HttpServer server_;
     mutable std::mutex mutex_;
     std::optional<common::Date> today_;
+    bool keep_ = true;
     int block_left_ = 0, fail_left_ = 0, cut_left_ = 0, fail_status_ = 503;
     Block block_how_ = Block::security_page;
     struct Rename {
