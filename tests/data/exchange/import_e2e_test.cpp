@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <thread>
@@ -372,13 +373,13 @@ TEST_F(ImportE2E, ARunCutOffAtRandomInstantsAndStartedAgainEndsAsOneWholeRun) {
         // Half the cuts land on a request (while the child waits for its
         // answer), half at a time (often while it writes).
         if (i % 2 == 0) {
-            const int at = site.served() + 1 + int(rng() % 120);
+            const int at = site.served() + 1 + int(rng() % 40);
             const int pid = child.pid();
             site.on_request([at, pid](int n) {
                 if (n == at) ::kill(pid, SIGKILL);
             });
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200 + rng() % 2500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + rng() % 1500));
             ::kill(child.pid(), SIGKILL);
         }
         const auto end = child.wait();
@@ -391,6 +392,7 @@ TEST_F(ImportE2E, ARunCutOffAtRandomInstantsAndStartedAgainEndsAsOneWholeRun) {
         EXPECT_EQ(integrity(dir / "user.fan"), "ok") << "after cut " << i;
     }
     EXPECT_GT(cut, 0);
+    std::printf("%d of %d runs cut off (TOVEK_E2E_SEED=%u)\n", cut, instants, seed);
     const auto last = test_support::run_test_in_child(child_test, env, scratch / "child_last.txt");
     ASSERT_TRUE(last.exited && last.code == 0) << last.output;
     const auto rows = database_rows(dir);
