@@ -282,6 +282,10 @@ TEST(DayWriter, BothMarketsOfADayGoWhereTheReadersLook) {
         for (const char* empty : {"t_baln", "s_baln", "m_baln", "m_diff", "b_buy", "n_sale", "in_qty", "out_qty"})
             EXPECT_EQ(r[empty], "NULL") << empty;
     }
+    // Not in the day-trade list: no day trades.
+    EXPECT_EQ(alldata(f, "1101")["ts_ch_baln"], "0");
+    EXPECT_EQ(day_row(f, "1101")["ts_ch_baln"], "0");
+    EXPECT_EQ(alldata(f, "6488")["ts_ch_baln"], "NULL");  // the OTC day-trade report was not read
     {
         // No trade: a flat bar at the previous close with the odd lots traded.
         const Row r = day_row(f, "9918");
