@@ -15,28 +15,6 @@
 
 namespace data::exchange {
 
-// The report list lives with the page readers (reports.cpp). Until that
-// lands, the writer's tests carry the two fields it reads (seq, key).
-namespace {
-Answer no_reader(std::string_view, const common::Date&, MarketDay&) { return {}; }
-const ReportDef kTestReports[] = {
-    {ReportId::twse_quotes, 5100, Site::twse, Market::listed, "MI_INDEX", "上市每日收盤行情", {2004, 2, 11}, no_reader},
-    {ReportId::twse_margin, 5120, Site::twse, Market::listed, "MI_MARGN", "上市融資融券", {2001, 1, 2}, no_reader},
-    {ReportId::tpex_quotes, 5200, Site::tpex, Market::otc, "dailyQuotes", "上櫃每日收盤行情", {2007, 1, 2}, no_reader},
-};
-}  // namespace
-std::span<const ReportDef> reports() { return kTestReports; }
-const ReportDef& report(ReportId id) {
-    for (const ReportDef& r : kTestReports)
-        if (r.id == id) return r;
-    throw std::out_of_range("report");
-}
-const ReportDef* report_by_seq(int seq) {
-    for (const ReportDef& r : kTestReports)
-        if (r.seq == seq) return &r;
-    return nullptr;
-}
-
 namespace {
 
 using test_support::DataFolder;
@@ -398,7 +376,7 @@ TEST(DayWriter, BothMarketsOfADayGoWhereTheReadersLook) {
     {
         const Row l = Row(f, db::Database::comb, "select * from dload where p_date = ? order by p_seq", {kKey});
         ASSERT_TRUE(l.found);
-        EXPECT_EQ(l["p_seq"], "5100");
+        EXPECT_EQ(l["p_seq"], std::to_string(report(ReportId::twse_quotes).seq));
         EXPECT_EQ(l["p_ok"], "Y");
         EXPECT_EQ(l["p_prg"], "MI_INDEX");
         EXPECT_EQ(l["p_time"], kNow);
@@ -511,7 +489,7 @@ TEST(DayWriter, AMarginCorrectionRewritesOnlyTheMarginColumns) {
     // margin report's log row.
     d.margin[0] = listed_day().margin[0];
     write_day(f.data(), kDay, {d}, {}, kNow);
-    f.exec(db::Database::comb, "delete from dload where p_seq = ?", {5120});
+    f.exec(db::Database::comb, "delete from dload where p_seq = ?", {report(ReportId::twse_margin).seq});
     EXPECT_EQ(dump(f), before);
 }
 
