@@ -342,6 +342,11 @@ TEST_F(ExchangeWindowTest, TheOptionsDialogKeepsTheSourceAndTheServerSourceRunsT
     EXPECT_EQ(data::exchange::read_sources(folder.data()).source, data::exchange::DataSource::exchange);
 }
 
+TEST_F(ExchangeWindowTest, TheDownloadWindowsShowTheirTextsWhole) {
+    for (const std::string& s : ui::test::unfitted_texts_of_registered_forms())
+        if (s.rfind("F_download", 0) == 0 || s.rfind("F_board", 0) == 0) ADD_FAILURE() << s;
+}
+
 TEST(ExchangeTexts, TimeLeftAndYearsAsked) {
     using std::chrono::seconds;
     EXPECT_EQ(data::time_left_text(seconds(0)), "");
