@@ -90,6 +90,8 @@ struct Transfer {
     std::uint64_t max_bytes = default_max_answer_bytes;
     std::uint64_t received = 0;
     bool too_large = false;
+    int first_status = 0;
+    std::string form;  // the body of a POST; kept here, since curl reads it during the transfer
 
     Transfer() {
         ensure_curl();
@@ -127,9 +129,26 @@ struct Transfer {
         }
         return len;
     }
-    static size_t on_header(char*, size_t size, size_t n, void* self) {
-        static_cast<Transfer*>(self)->answer_started = true;
-        return size * n;
+    static size_t on_header(char* data, size_t size, size_t n, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        t->answer_started = true;
+        const size_t len = size * n;
+        // A status line ("HTTP/1.1 307 Temporary Redirect"): the first one
+        // that is not an interim 1xx answer is the first answer's status.
+        const std::string_view line(data, len);
+        if (t->first_status == 0 && line.starts_with("HTTP/")) {
+            const size_t sp = line.find(' ');
+            if (sp != std::string_view::npos && sp + 4 <= line.size()) {
+                int code = 0;
+                bool digits = true;
+                for (size_t i = sp + 1; i < sp + 4; ++i) {
+                    if (line[i] < '0' || line[i] > '9') digits = false;
+                    code = code * 10 + (line[i] - '0');
+                }
+                if (digits && code >= 200) t->first_status = code;
+            }
+        }
+        return len;
     }
 
     void configure(const std::string& url, milliseconds timeout, std::uint64_t max) {
@@ -156,6 +175,7 @@ struct Transfer {
         HttpResult r;
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        r.first_status = first_status;
         if (code == CURLE_OK) {
             r.status = int(status);
             r.body = std::move(body);
@@ -258,6 +278,18 @@ public:
         return t.finish(curl_easy_perform(t.easy));
     }
 
+    HttpResult post(const std::string& url, const std::string& form, milliseconds timeout,
+                    std::uint64_t max_bytes) override {
+        Transfer t;
+        if (!t.easy) return no_client();
+        t.configure(url, timeout, max_bytes);
+        t.form = form;
+        // POSTFIELDS sends the form as application/x-www-form-urlencoded.
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.form.size()));
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.form.c_str());
+        return t.finish(curl_easy_perform(t.easy));
+    }
+
     HttpResult download(const std::string& url, const fs::path& file, milliseconds timeout,
                         std::uint64_t max_bytes) override {
         Transfer t;
@@ -313,6 +345,14 @@ CurlHttp g_real;
 std::atomic<Http*> g_replacement{nullptr};
 
 }  // namespace
+
+HttpResult Http::post(const std::string&, const std::string&, milliseconds, std::uint64_t) {
+    HttpResult r;
+    r.error_code = CURLE_UNSUPPORTED_PROTOCOL;
+    r.error = "這個連線方式無法送出表單（POST），未送出";
+    r.detail = "this HTTP client cannot send a form (POST)";
+    return r;
+}
 
 Http& http() {
     Http* h = g_replacement.load();

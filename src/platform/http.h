@@ -1,9 +1,9 @@
 #pragma once
-// HTTP fetches: a blocking GET, a download to a local file, and an
-// asynchronous GET that the caller drives by polling on its own thread (no
-// callback ever arrives from another thread). Redirects are followed, TLS
-// certificates are verified, only http and https are spoken, and every
-// answer has a size limit.
+// HTTP fetches: a blocking GET, a blocking POST of a form, a download to a
+// local file, and an asynchronous GET that the caller drives by polling on
+// its own thread (no callback ever arrives from another thread). Redirects
+// are followed, TLS certificates are verified, only http and https are
+// spoken, and every answer has a size limit.
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +20,12 @@ inline constexpr std::chrono::milliseconds default_http_timeout{60000};
 inline constexpr std::uint64_t default_max_answer_bytes = 32ull << 20;
 
 struct HttpResult {
-    int status = 0;          // HTTP status of the final answer; 0 when none came
+    int status = 0;  // HTTP status of the final answer; 0 when none came
+    // The status of the first answer, before any redirect was followed (an
+    // interim 1xx answer does not count); 0 when none came or the client
+    // does not tell. A site that turns clients away with a redirect shows
+    // here even when the page it redirects to answers 200.
+    int first_status = 0;
     std::string body;        // the answer's body (empty for a download to a file)
     int error_code = 0;      // 0 when an answer came; otherwise the transfer's error number
     std::string error;       // what went wrong with the transfer, in the user's words; empty when an answer came
@@ -75,6 +80,13 @@ public:
     // Blocking GET of the whole answer, whatever its status.
     virtual HttpResult get(const std::string& url, std::chrono::milliseconds timeout = default_http_timeout,
                            std::uint64_t max_bytes = default_max_answer_bytes) = 0;
+    // Blocking POST of a form body (application/x-www-form-urlencoded, given
+    // already encoded: "a=1&b=2"), whatever the answer's status. The default
+    // sends nothing and fails with a message saying that this client cannot
+    // send forms, so that a client which has no POST says so.
+    virtual HttpResult post(const std::string& url, const std::string& form,
+                            std::chrono::milliseconds timeout = default_http_timeout,
+                            std::uint64_t max_bytes = default_max_answer_bytes);
     // Blocking GET into a file: written under a temporary name beside it and
     // renamed over file only when the whole answer arrived with a 2xx
     // status, so a failed download leaves neither a partial file nor a

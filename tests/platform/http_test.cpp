@@ -109,6 +109,46 @@ TEST_F(HttpTest, GetReportsTransportFailures) {
     EXPECT_EQ(redirected.body.find("root:"), std::string::npos);
 }
 
+TEST_F(HttpTest, PostSendsTheFormAndTellsTheFirstAnswerOfARedirect) {
+    server.route_request("/form",
+                         [](const test_support::HttpSeen& seen) { return reply(200, seen.method + " " + seen.body); });
+    platform::HttpResult r = http.post(server.url("/form"), "startDate=2024/03/22&endDate=2024/03/22");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.body, "POST startDate=2024/03/22&endDate=2024/03/22");
+    EXPECT_EQ(r.first_status, 200);
+    EXPECT_EQ(server.received().at(0).method, "POST");
+
+    // A redirect is followed, and the first answer's status is kept.
+    server.route("/page", reply(200, "page"));
+    server.route("/turned", [](const std::string&) {
+        HttpReply t = reply(307, "");
+        t.headers = {{"Location", "/page"}};
+        return t;
+    });
+    platform::HttpResult turned = http.get(server.url("/turned"));
+    EXPECT_EQ(turned.status, 200);
+    EXPECT_EQ(turned.first_status, 307);
+    EXPECT_EQ(turned.body, "page");
+}
+
+TEST(HttpClient, AClientWithoutPostFailsClearly) {
+    struct GetOnly : platform::Http {
+        platform::HttpResult get(const std::string&, std::chrono::milliseconds, std::uint64_t) override { return {}; }
+        platform::HttpResult download(const std::string&, const fs::path&, std::chrono::milliseconds,
+                                      std::uint64_t) override {
+            return {};
+        }
+        std::unique_ptr<platform::HttpRequest> start_get(const std::string&, std::chrono::milliseconds,
+                                                         std::uint64_t) override {
+            return nullptr;
+        }
+    } client;
+    platform::HttpResult r = client.post("http://127.0.0.1/", "a=1");
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error_code, 0);
+    EXPECT_NE(r.error.find("POST"), std::string::npos);
+}
+
 TEST_F(HttpTest, GetCarriesALargeBodyIntact) {
     const std::string body = big_body(8 << 20);
     HttpReply r = reply(200, body);

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace test_support {
@@ -18,8 +21,10 @@ const char* reason(int status) {
     case 200: return "OK";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 307: return "Temporary Redirect";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -78,8 +83,17 @@ void HttpServer::route(const std::string& path, HttpReply reply) {
 }
 
 void HttpServer::route(const std::string& path, Handler handler) {
+    route_request(path, [handler = std::move(handler)](const HttpSeen& r) { return handler(r.target); });
+}
+
+void HttpServer::route_request(const std::string& path, RequestHandler handler) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(handler);
+}
+
+std::vector<HttpSeen> HttpServer::received() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
 }
 
 std::string HttpServer::url(std::string_view path_and_query) const {
@@ -88,14 +102,16 @@ std::string HttpServer::url(std::string_view path_and_query) const {
 
 std::vector<std::string> HttpServer::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<std::string> targets;
+    for (const auto& r : requests_) targets.push_back(r.target);
+    return targets;
 }
 
 int HttpServer::hits(std::string_view path) const {
     std::lock_guard lock(mutex_);
     int n = 0;
     for (const auto& r : requests_)
-        if (path_of(r) == path) ++n;
+        if (path_of(r.target) == path) ++n;
     return n;
 }
 
@@ -136,23 +152,51 @@ void HttpServer::serve(int fd) {
     size_t sp1 = request.find(' ');
     size_t sp2 = sp1 == std::string::npos ? sp1 : request.find(' ', sp1 + 1);
     if (sp2 == std::string::npos) return;
-    const std::string target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    HttpSeen seen;
+    seen.method = request.substr(0, sp1);
+    seen.target = request.substr(sp1 + 1, sp2 - sp1 - 1);
+    // The body: Content-Length bytes after the header.
+    const size_t head_end = request.find("\r\n\r\n") + 4;
+    size_t length = 0;
+    for (size_t at = 0; (at = request.find("\r\n", at)) != std::string::npos && at < head_end;) {
+        at += 2;
+        static const std::string name = "content-length:";
+        if (request.size() - at < name.size()) break;
+        bool match = true;
+        for (size_t i = 0; i < name.size() && match; ++i)
+            match = std::tolower((unsigned char)request[at + i]) == name[i];
+        if (match) length = std::strtoul(request.c_str() + at + name.size(), nullptr, 10);
+    }
+    length = std::min<size_t>(length, 1u << 20);
+    while (request.size() - head_end < length) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        request.append(buf, size_t(n));
+    }
+    seen.body = request.substr(head_end, length);
 
-    Handler handler;
+    RequestHandler handler;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(target);
-        if (auto it = routes_.find(path_of(target)); it != routes_.end()) handler = it->second;
+        requests_.push_back(seen);
+        if (auto it = routes_.find(path_of(seen.target)); it != routes_.end()) handler = it->second;
     }
     HttpReply reply;
     if (handler) {
-        reply = handler(target);
+        reply = handler(seen);
     } else {
         reply.status = 404;
         reply.body = "<html><body>not found</body></html>";
     }
 
     if (!pause(reply.delay)) return;
+    if (reply.reset) {
+        // Closing with a zero linger time sends RST instead of FIN.
+        linger hard{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     head += "Content-Type: " + reply.content_type + "\r\n";
     head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
@@ -161,6 +205,10 @@ void HttpServer::serve(int fd) {
     head += "\r\n";
     if (!send_all(fd, head)) return;
     if (!pause(reply.body_delay)) return;
+    if (reply.cut) {
+        send_all(fd, std::string_view(reply.body).substr(0, reply.body.size() / 2));
+        return;
+    }
     send_all(fd, reply.body);
     ::shutdown(fd, SHUT_WR);
     // Let the client read to the end before the socket closes.

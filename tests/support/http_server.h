@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: it listens on an ephemeral port
-// in a background thread and answers GET requests from routes registered by
-// path. Unregistered paths get 404.
+// in a background thread and answers GET and POST requests from routes
+// registered by path. Unregistered paths get 404. A reply can also stand for
+// a misbehaving server: a connection reset instead of an answer, or an
+// answer cut off in the middle of its body.
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +27,15 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};       // before anything is sent
     std::chrono::milliseconds body_delay{0};  // between the header and the body
+    bool reset = false;                       // the connection is reset (RST) instead of answered
+    bool cut = false;                         // only the first half of the body is sent, then the connection closes
+};
+
+// One request as it arrived.
+struct HttpSeen {
+    std::string method;  // "GET", "POST"
+    std::string target;  // path and query
+    std::string body;    // the request's body (a POST's form)
 };
 
 class HttpServer {
@@ -41,12 +52,17 @@ public:
     // The handler gets the whole target, query included; it runs on the
     // server's thread.
     void route(const std::string& path, Handler handler);
+    // The same with the whole request (method and body too).
+    using RequestHandler = std::function<HttpReply(const HttpSeen& request)>;
+    void route_request(const std::string& path, RequestHandler handler);
 
     int port() const { return port_; }
     // "http://127.0.0.1:<port>" followed by path_and_query.
     std::string url(std::string_view path_and_query = "/") const;
     // The targets asked for so far, in order (path and query).
     std::vector<std::string> requests() const;
+    // The requests so far, in order, with method and body.
+    std::vector<HttpSeen> received() const;
     // How often a path (without query) was asked for.
     int hits(std::string_view path) const;
 
@@ -60,8 +76,8 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::map<std::string, Handler> routes_;
-    std::vector<std::string> requests_;
+    std::map<std::string, RequestHandler> routes_;
+    std::vector<HttpSeen> requests_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };

@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/exchange/day_records.h"
@@ -47,12 +48,44 @@ struct LogMark {
     std::string how;  // p_prg: the report's key, "holiday:" key, "early:" key
 };
 
-// Writes one date (both markets' MarketDay, either may be absent: an empty
-// optional-like flag in `days`), with the log rows `marks`, into the data
-// folder `data_dir` (comb.fan and user.fan must exist). Throws db::Error when
-// a database cannot be written; nothing of the date is then in that file.
+// Writes one date (both markets' MarketDay, either may be absent from
+// `days`), with the log rows `marks`, into the data folder `data_dir`
+// (comb.fan and user.fan must exist). Every MarketDay must be of `date`
+// (std::invalid_argument otherwise). The dload rows get p_ok "Y", p_prg the
+// mark's `how` and p_time `now` ("yyyy-mm-dd hh:mm:ss"; empty: the local
+// time now). Writing a date again with the same records gives the same rows.
+// Throws db::Error when a database cannot be written: nothing of the date is
+// then in either file (user.fan commits first, so a failure of comb.fan's
+// commit itself can leave the day tables written without their log rows;
+// the date is then asked again and written over).
+//
+// What goes where:
+//  - the quotes: alldata's and the day table's prices, change, volume in
+//    lots (shares / 1000, fractional lots kept), turnover, stk_ud, the day
+//    table's stk_num and stk_mark, and stkname (name, market 1 or 2) in both
+//    files. A share without a trade gets a flat bar at the previous close;
+//    the change of an "X" day (no comparison) is the close less the
+//    ex-rights reference of the day's ex-rights row, else less the previous
+//    close (0 for a first day). stk_ud: "4" closed at the limit up, "5" at
+//    the limit down, "1" touched the limit up and left it, "2" the same for
+//    the limit down, "" none; the limits are those of the reference price.
+//    stk_mark is "X" when the quotes page or the ex-rights report names the
+//    day, "" when both were read and neither does;
+//  - the valuation: stk_brate (the quotes page's P/E when it was not read);
+//  - institutional trading (lots), foreign holding (f_total, f_rate, the
+//    day table's f_baln), margin (ts_*, ch_*, alldata's m_diff usage rate),
+//    day trading (ts_ch_baln), each only in its own columns;
+//  - the indices: "000" / "001" and the sector codes of index_code(), the
+//    close and change of the closing report, the open, high and low of the
+//    intraday one, the market's volume, turnover and trades from the totals;
+//    stkname rows with market 0; day_class / otc_class rows at each hh:mm of
+//    the snapshots (the day's rows written again);
+//  - daily2 / daily3: totals, breadth, margin totals (NT$ thousands as
+//    published), institutional amounts (listed NT$, OTC NT$ thousands);
+//  - div: one row a share on its ex-rights day (div_1 cash a share, div_2
+//    free shares as NT$ a share at par, 盈餘 and 公積 together).
 DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& date,
-                     const std::vector<MarketDay>& days, const std::vector<LogMark>& marks);
+                     const std::vector<MarketDay>& days, const std::vector<LogMark>& marks, std::string_view now = {});
 
 // The current-state lists: stkname's names and markets, the sector classes,
 // profile. Rows of codes not in the lists stay.

@@ -92,6 +92,7 @@ struct ListAnswer {
     AnswerKind kind = AnswerKind::refused;
     std::string message;
     int rows = 0;
+    int left_out = 0;  // codes the import does not keep (longer than four characters)
 };
 // An ISIN list page (Big5 / code page 950 HTML, isin.twse.com.tw C_public.jsp
 // strMode=2 listed, 4 OTC): the shares and ETFs of the market with their

@@ -9,6 +9,19 @@
 // queue never reads what an answer means beyond those signs: the report's
 // reader does (reports.h).
 //
+// Signs of a refusal: HTTP 307 (also when the redirect was followed), a body
+// that is the security page ("因為安全性考量" / "FOR SECURITY REASONS") or
+// says "查詢過於頻繁", and a connection reset by the site twice in a row
+// (the first one is taken as a transient failure). A refusal puts the site
+// into its block pause: the caller gets `blocked` at once with the message
+// and a notice, and the next request to that site waits the pause out
+// (telling the caller how long is left), so a caller that is blocked simply
+// asks again.
+//
+// The pace is counted from the end of the previous transfer to the same
+// site, so a slow answer does not shorten the gap. Each request opens its
+// own connection.
+//
 // Thread-safe: a caller on any thread blocks in get() until its turn. The
 // waits go through a Clock so that tests move time instead of sleeping, and
 // the queue keeps a log of when each request was sent, so that a test checks
@@ -64,7 +77,9 @@ public:
     explicit RequestQueue(Pace pace = {}, Clock* clock = nullptr);
 
     // GET of `url` in the queue's turn. `site` names the site for the pace
-    // ("twse", "tpex", "mis"). `stop` may be empty.
+    // ("twse", "tpex", "mis", "isin"). `stop` may be empty; it is asked
+    // before the request and during every wait (at least every 200 ms of
+    // real time). An answer longer than max_bytes fails.
     Fetched get(const std::string& site, const std::string& url, const std::function<bool()>& stop = {},
                 const WaitNotice& notice = {}, std::uint64_t max_bytes = 24ull << 20);
     // POST of a form body (application/x-www-form-urlencoded), as get().
@@ -83,18 +98,32 @@ public:
     std::vector<Sent> sent() const;
 
 private:
-    // (implementation state)
-    mutable std::mutex mutex_;
-    std::mutex turn_;
-    Pace pace_;
-    Clock* clock_;
-    std::vector<Sent> sent_;
     struct SiteState {
         std::string site;
         std::chrono::steady_clock::time_point next_allowed{};
+        bool in_block_pause = false;  // next_allowed is the end of a block pause
+        int resets_in_row = 0;        // connections reset by the site without an answer in between
     };
+    Fetched fetch(bool post, const std::string& site, const std::string& url, const std::string& form,
+                  const std::function<bool()>& stop, const WaitNotice& notice, std::uint64_t max_bytes);
+    // Waits until the site may be asked; false when stopped.
+    bool wait_for_site(const std::string& site, const std::function<bool()>& stop, const WaitNotice& notice);
+    // Waits `pause` (telling `notice` with `text`); false when stopped.
+    bool pause_for(std::chrono::milliseconds pause, const std::string& text, const std::function<bool()>& stop,
+                   const WaitNotice& notice);
+    SiteState& site_state(const std::string& site);  // under mutex_
+
+    mutable std::mutex mutex_;  // pace_, sent_, sites_
+    std::mutex turn_;           // one request at a time
+    Pace pace_;
+    Clock* clock_;
+    std::vector<Sent> sent_;
     std::vector<SiteState> sites_;
 };
+
+// The site's name in messages: "證交所" for twse, "櫃買中心" for tpex, the
+// key itself for others.
+std::string site_caption(const std::string& site);
 
 // The program's queue (created on first use with the default pace).
 RequestQueue& request_queue();

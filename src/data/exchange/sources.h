@@ -14,13 +14,19 @@
 // the download log's item lists). A line that cannot be read is reported
 // and the default is used for its key.
 //
-// An address is a template: {date} is replaced by the asked date in the
-// form the report wants ({ymd} yyyymmdd, {y/m/d} yyyy/MM/dd, {roc} yyy/MM/dd,
-// {rocyear} the ROC year), so that a site that changes its date form can be
-// followed too. Only http and https addresses are taken. No Qt.
+// An address is a template: the asked date goes where it names it in the
+// form the report wants: {ymd} yyyymmdd, {y/m/d} yyyy/MM/dd, {roc} the ROC
+// date yyy/MM/dd, {rocyear} the ROC year; so that a site that changes its
+// date form can be followed too. An address that begins with "POST " is
+// sent as a form: the address after the prefix up to "?" is asked, and its
+// query ("startDate=...&endDate=...") is the form's body (the TPEx
+// ex-rights page takes only that). Only http and https addresses are taken;
+// an unknown {placeholder}, a blank or a control character in an address
+// makes its line bad. No Qt.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/dates.h"
@@ -46,7 +52,24 @@ Sources read_sources(const std::filesystem::path& data_dir);
 // Writes the whole file (atomically: a temporary file renamed over it).
 void write_sources(const std::filesystem::path& data_dir, const Sources& s);
 
-// The address of one report for one date.
+// The address of one report for one date: the template with the date put in
+// (the "POST " prefix kept).
 std::string report_address(const Sources& s, ReportId id, const common::Date& date);
+
+// An address split for the request: a POST's address and form, or a GET's.
+struct RequestAddress {
+    bool post = false;
+    std::string url;   // what is asked (without the form of a POST)
+    std::string form;  // a POST's body; empty for a GET
+};
+RequestAddress request_address(std::string_view address);
+
+// Whether an address template may be taken: http or https, optionally
+// "POST ", only the known placeholders, no blank or control character.
+// `why` (when given) gets the reason of a refusal, in Chinese.
+bool is_usable_address(std::string_view address, std::string* why = nullptr);
+
+// The file's name in the data folder.
+inline constexpr const char* kSourcesFile = "sources.inf";
 
 }  // namespace data::exchange
