@@ -16,8 +16,8 @@ namespace {
 // The import through the program's request queue.
 class RealExchangeImport : public ExchangeImport {
 public:
-    RealExchangeImport(const std::filesystem::path& data_dir, const common::Date& today)
-        : run_(data_dir, exchange::request_queue(), today) {}
+    RealExchangeImport(const std::filesystem::path& data_dir, const common::Date& today, exchange::RequestQueue& queue)
+        : run_(data_dir, queue, today) {}
 
     exchange::ImportResult run() override {
         run_.options = options;
@@ -48,7 +48,12 @@ std::unique_ptr<ExchangeImport> make_exchange_import(const std::filesystem::path
         f = factory_slot();
     }
     if (f) return f(data_dir, today);
-    return std::make_unique<RealExchangeImport>(data_dir, today);
+    return make_real_exchange_import(data_dir, today, exchange::request_queue());
+}
+
+std::unique_ptr<ExchangeImport> make_real_exchange_import(const std::filesystem::path& data_dir,
+                                                          const common::Date& today, exchange::RequestQueue& queue) {
+    return std::make_unique<RealExchangeImport>(data_dir, today, queue);
 }
 
 void set_exchange_import_factory(ExchangeImportFactory factory) {
@@ -151,7 +156,7 @@ std::string time_left_text(std::chrono::seconds left) {
     return "約 " + std::to_string(h) + " 小時 " + std::to_string(m) + " 分";
 }
 
-std::string exchange_summary(const exchange::ImportResult& r, bool recomputed) {
+std::string exchange_summary(const exchange::ImportResult& r) {
     using exchange::ImportEnd;
     if (r.end == ImportEnd::failed || r.end == ImportEnd::no_folder)
         return "下載程序發生錯誤: " + (r.error.empty() ? std::string("交易所資料無法匯入") : r.error);
@@ -160,7 +165,7 @@ std::string exchange_summary(const exchange::ImportResult& r, bool recomputed) {
     line += "，尚待下載 " + std::to_string(r.pending) + " 項";
     if (r.left_out > 0) line += "，未匯入的五、六碼代號 " + std::to_string(r.left_out) + " 個";
     line += "。";
-    if (r.dates_written > 0 && recomputed) line += "新資料已寫入，技術資料已重算。";
+    if (r.dates_written > 0 && r.recomputed) line += "新資料已寫入，技術資料已重算。";
     if (r.end == ImportEnd::stopped) line += "下次下載時會從中止處接著下載。";
     return line;
 }

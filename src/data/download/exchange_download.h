@@ -45,6 +45,9 @@ using ExchangeImportFactory =
 // real one back.
 std::unique_ptr<ExchangeImport> make_exchange_import(const std::filesystem::path& data_dir, const common::Date& today);
 void set_exchange_import_factory(ExchangeImportFactory factory);
+// The real import through `queue` (which must outlive it).
+std::unique_ptr<ExchangeImport> make_real_exchange_import(const std::filesystem::path& data_dir,
+                                                          const common::Date& today, exchange::RequestQueue& queue);
 
 // What the worker has told the window and the window has not yet shown.
 // Written on the worker, read on the window's thread; every member through
@@ -94,6 +97,6 @@ std::string time_left_text(std::chrono::seconds left);
 // The run's last log line: dates written, days without trading, what is
 // still pending and the codes left out; after new dates, that the
 // recompute has run; after a stop, that the next run goes on.
-std::string exchange_summary(const exchange::ImportResult& r, bool recomputed);
+std::string exchange_summary(const exchange::ImportResult& r);
 
 }  // namespace data

@@ -10,6 +10,7 @@
 #include "data/download/f_board.h"
 #include "data/download/f_download_opt.h"
 #include "data/exchange/sources.h"
+#include "data/recompute/f_re_count.h"
 #include "platform/clock.h"
 #include "ui/dialogs.h"
 
@@ -141,6 +142,13 @@ bool F_download::start_exchange() {
     import_ = make_exchange_import(db::folders().native_data, today);
     import_->options.history_years = years;
     import_->options.recompute = true;
+    // The recompute after the import runs the items of the recompute dialog
+    // when it is open (read here: the worker touches no control), else the
+    // import's own choice of items.
+    if (auto* rc = dynamic_cast<F_re_count*>(ui::find_form("F_re_count")); rc && rc->loaded()) {
+        const ind::RcOptions items = rc->options();
+        import_->options.recompute_options = [items] { return items; };
+    }
     state_ = std::make_shared<ExchangeImportState>();
     auto state = state_;
     import_->on_log = [state](const std::string& line) { state->add_log(line); };
@@ -197,7 +205,7 @@ void F_download::end_exchange(const exchange::ImportResult& r) {
     L_left.set_caption("");
     if (r.end == ImportEnd::stopped) log("下載程序中止...", true);
     else if (r.end == ImportEnd::finished) log("下載程序結束!! (at " + now_clock_text() + ")", true);
-    const std::string summary = exchange_summary(r, true);
+    const std::string summary = exchange_summary(r);
     log(summary, true);
 
     DownloadShared& shared = download_shared();

@@ -15,6 +15,8 @@
 #include "data/download/exchange_download.h"
 #include "data/download/f_download.h"
 #include "data/download/f_download_opt.h"
+#include "data/exchange/mini_market.h"
+#include "data/db/databases.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -112,8 +114,8 @@ protected:
     }
 
     // Lets window events run until `done` holds (or ten seconds pass).
-    bool pump_until(const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool pump_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             ui::do_events();
@@ -151,6 +153,7 @@ TEST_F(ExchangeWindowTest, TheWorkersProgressAndLogReachTheWindowWhichStaysRespo
         r.dates_written = 2;
         r.holidays = 1;
         r.left_out = 7;
+        r.recomputed = true;
         return r;
     };
     confirm_options();
@@ -340,6 +343,48 @@ TEST_F(ExchangeWindowTest, TheOptionsDialogKeepsTheSourceAndTheServerSourceRunsT
     ui::show_form_modal("F_download_opt");
     EXPECT_TRUE(data::download_shared().dl_opt_ok);
     EXPECT_EQ(data::exchange::read_sources(folder.data()).source, data::exchange::DataSource::exchange);
+}
+
+// The window with the real import, against a small market of both
+// exchanges on loopback (unpaced): the days land in the folder, the log and
+// the end line come from the run, and the recompute ran over the new days.
+TEST_F(ExchangeWindowTest, TheRealImportFillsAnEmptyFolderFromTheLoopbackExchange) {
+    using namespace std::chrono_literals;
+    exchange_test::MiniMarket market{{"20230127", "20230130", "20230131", "20230201", "20230204"}};
+    market.write_sources(folder.data());
+    plat.clock.set(2023, 2, 8, 16, 0);
+    data::exchange::Pace pace;
+    pace.per_site = 0ms;
+    pace.first_retry = 10ms;
+    pace.retries = 1;
+    pace.timeout = 5000ms;
+    data::exchange::RequestQueue queue{pace};
+    data::set_exchange_import_factory([&queue](const fs::path& dir, const common::Date& today) {
+        auto run = data::make_real_exchange_import(dir, today, queue);
+        run->options.first_date = common::Date{2023, 1, 27};  // the market's first day, not a year back
+        return run;
+    });
+
+    confirm_options();
+    ui::test::answer_next_input("1");
+    auto* f = open_window();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(pump_until([&] { return f->run_finished(); }, 120s));
+
+    db::Connection c = db::open_db(db::Database::comb);
+    auto days = c.query("select stk_date from alldata where stk_no = '2330' order by stk_date");
+    std::vector<std::string> keys;
+    while (days.next()) keys.push_back(days.text(0));
+    EXPECT_EQ(keys, (std::vector<std::string>{"B20127", "B20130", "B20131", "B20201", "B20204"}));
+    EXPECT_TRUE(has_line(*f, "112/01/30 上市每日收盤行情 完成"));
+    EXPECT_TRUE(has_line(*f, "下載程序結束!! (at 16:00:00)"));
+    const std::string end = log_lines(*f).back();
+    // What the run counted is the run's own (its tests hold it); the window says it.
+    EXPECT_EQ(end.rfind("本次下載: 寫入 5 個交易日，無交易 ", 0), 0u) << end;
+    EXPECT_NE(end.find("技術資料已重算"), std::string::npos) << end;
+    EXPECT_EQ(f->PB1.value(), f->PB1.max());
+    EXPECT_TRUE(data::download_shared().new_data_imported);
+    f->unload();
 }
 
 TEST_F(ExchangeWindowTest, TheDownloadWindowsShowTheirTextsWhole) {
