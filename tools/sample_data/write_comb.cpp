@@ -11,6 +11,7 @@
 #include "sample_data/contracts.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
+#include "sample_data/builder.h"
 #include "sample_data/writers.h"
 
 namespace sample {
@@ -1397,7 +1398,7 @@ void write_system(db::Connection& c, const Sample& s) {
     }
     if (auto w = fixed_table(c, kComb, "url", {"site_no", "url", "username", "password", "port"})) {
         // Placeholders: the sample has no data server.
-        w->add({"site1", "http://127.0.0.1:8080/tovek/", "", "", 0});
+        w->add({"site1", kSampleSiteUrl, "", "", 0});
         w->add({"site2", "http://127.0.0.1:8081/tovek/", "", "", 0});
         w->add({"ondata", "", "", "", 0});
         // The scan universe's lists were made with the folder (write_stock_lists).

@@ -15,28 +15,6 @@
 
 namespace data::exchange {
 
-// The report list lives with the page readers (reports.cpp). Until that
-// lands, the writer's tests carry the two fields it reads (seq, key).
-namespace {
-Answer no_reader(std::string_view, const common::Date&, MarketDay&) { return {}; }
-const ReportDef kTestReports[] = {
-    {ReportId::twse_quotes, 5100, Site::twse, Market::listed, "MI_INDEX", "上市每日收盤行情", {2004, 2, 11}, no_reader},
-    {ReportId::twse_margin, 5120, Site::twse, Market::listed, "MI_MARGN", "上市融資融券", {2001, 1, 2}, no_reader},
-    {ReportId::tpex_quotes, 5200, Site::tpex, Market::otc, "dailyQuotes", "上櫃每日收盤行情", {2007, 1, 2}, no_reader},
-};
-}  // namespace
-std::span<const ReportDef> reports() { return kTestReports; }
-const ReportDef& report(ReportId id) {
-    for (const ReportDef& r : kTestReports)
-        if (r.id == id) return r;
-    throw std::out_of_range("report");
-}
-const ReportDef* report_by_seq(int seq) {
-    for (const ReportDef& r : kTestReports)
-        if (r.seq == seq) return &r;
-    return nullptr;
-}
-
 namespace {
 
 using test_support::DataFolder;

@@ -292,6 +292,15 @@ TEST_F(ImportRunTest, AReportBeforeItsFirstDayIsNotAskedFurtherBack) {
     EXPECT_TRUE(logged(r, "早於本報表的起始日"));
 }
 
+TEST_F(ImportRunTest, TheNewDaysAreRecomputed) {
+    const ImportResult r = run_once(folder.data(), [](ImportRun& run) { run.options.recompute = true; });
+    ASSERT_EQ(r.end, ImportEnd::finished);
+    EXPECT_TRUE(r.recomputed);
+    EXPECT_TRUE(logged(r, "技術資料重算 112/01/27 ~ 112/02/04"));
+    db::Connection c = db::Connection::open_file(folder.data() / "comb.fan");
+    EXPECT_EQ(c.scalar("select count(*) from wisescan where stk_no = '2330'")->as_integer(), 5);
+}
+
 TEST_F(ImportRunTest, AFolderWithoutDatabasesIsRefused) {
     test_support::TempDir empty;
     const ImportResult r = run_once(empty.path());

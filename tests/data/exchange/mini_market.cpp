@@ -1,5 +1,6 @@
 #include "data/exchange/mini_market.h"
 
+#include "common/cp950.h"
 #include "common/records.h"
 #include "data/exchange/sources.h"
 
@@ -64,8 +65,9 @@ std::string tpex_quotes_page(const std::string& ymd, int i) {
 std::string twse_no_data_page() { return R"j({"stat":"很抱歉，沒有符合條件的資料!","total":0})j"; }
 
 std::string tpex_no_data_page(const std::string& ymd) {
-    return R"j({"tables":[{"title":"上櫃股票行情","subtitle":"","date":"","fields":[],"data":[],"totalCount":"0","summary":[],"notes":[]}],"date":")j" +
-           ymd + R"j(","stat":"ok"})j";
+    return R"j({"tables":[{"title":"","subtitle":"","date":")j" + roc_slash(ymd) +
+           R"j(","fields":[],"data":[],"totalCount":"0","summary":[],"notes":[]}],"date":")j" + ymd +
+           R"j(","stat":"ok"})j";
 }
 
 MiniMarket::MiniMarket(std::set<std::string> trading_days) : trading_(std::move(trading_days)) {
@@ -91,10 +93,19 @@ MiniMarket::MiniMarket(std::set<std::string> trading_days) : trading_(std::move(
     }
     server_.route("/isin", [](const std::string&) {
         test_support::HttpReply r;
-        r.body = "<table><tr><td>2330\xa1\x40台積電</td></tr></table>";
+        r.content_type = "text/html; charset=MS950";
+        r.body = common::utf8_to_cp950(
+            "<html><body><TABLE class='h4'><tr align=center><td>有價證券代號及名稱 </td><td>國際證券辨識號碼(ISIN "
+            "Code)</td><td>上市日</td><td>市場別</td><td>產業別</td><td>CFICode</td><td>備註</td></tr>"
+            "<tr><td colspan=7 ><B> 股票 <B> </td></tr>"
+            "<tr><td>2330\u3000台積電</td><td>TW0002330008</td><td>1994/09/05</td><td>上市</td><td>半導體業</td>"
+            "<td>ESVUFR</td><td></td></tr></TABLE></body></html>");
         return r;
     });
-    server_.route("/profile", json("[]"));
+    server_.route(
+        "/profile",
+        json(
+            R"j([{"出表日期":"1120130","公司代號":"2330","公司名稱":"台灣積體電路製造股份有限公司","公司簡稱":"台積電","產業別":"24","董事長":"魏哲家","實收資本額":"259303804580"}])j"));
 }
 
 void MiniMarket::override_page(const std::string& key, const std::string& ymd, Override reply) {
