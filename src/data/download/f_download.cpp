@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "data/db/folders.h"
+#include "data/db/sample_folder.h"
 #include "data/db/user_errors.h"
 #include "data/download/download_plan.h"
 #include "data/download/f_board.h"
@@ -99,6 +100,13 @@ void F_download::Timer1_Timer() {
         lay_out(from_exchange);
         center_on_screen();
     }
+    if (from_exchange && holds_sample()) {
+        // The run ends; by hand the window stays with the reason in its log.
+        running_ = false;
+        finished_ = true;
+        if (auto_ && loaded()) unload();
+        return;
+    }
     if (from_exchange) {
         if (!start_exchange()) {
             running_ = false;
@@ -113,6 +121,33 @@ void F_download::Timer1_Timer() {
     running_ = false;
     finished_ = true;
     if (close && loaded()) unload();
+}
+
+bool F_download::holds_sample() {
+    bool sample = false;
+    try {
+        sample = db::is_sample_folder(db::folders().native_data);
+    } catch (const std::exception&) {
+        // An unreadable comb.fan: the import says what is wrong with it.
+    }
+    if (!sample) return false;
+    const std::string text = "目前的資料夾 " + db::folders().data_dir +
+                             " 是合成的範例市場，不能匯入交易所的資料（範例的日子會和真實的混在一起）。"
+                             "要改用真實市場，請先把這個資料夾移到別處，再執行 tovek_fill --years N "
+                             "建立新的資料夾並補入歷史資料；或在下載選項中改選「資料主機」。";
+    log(text, true);
+    if (auto_) {
+        DownloadRun::append_error_log(text);
+        DownloadShared& shared = download_shared();
+        if (shared.auto_failure != text) {
+            shared.auto_failure = text;
+            shared.auto_failure_time = now_time_text();
+            if (shared.on_auto_failure_change) shared.on_auto_failure_change();
+        }
+    } else {
+        ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation);
+    }
+    return true;
 }
 
 bool F_download::start_exchange() {

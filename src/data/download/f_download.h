@@ -90,6 +90,9 @@ private:
     // The layout for the source: with the progress controls (exchanges) or
     // as the data server's window.
     void lay_out(bool exchange);
+    // A folder holding the synthetic sample takes no real days: says so
+    // (a box by hand, the log and download.log in automatic mode); true then.
+    bool holds_sample();
     // The run from the exchanges: the history question on an empty folder,
     // then the worker. False when the user cancelled the question.
     bool start_exchange();

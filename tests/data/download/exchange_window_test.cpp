@@ -17,6 +17,7 @@
 #include "data/download/f_download_opt.h"
 #include "data/exchange/mini_market.h"
 #include "data/db/databases.h"
+#include "data/db/sample_folder.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -343,6 +344,25 @@ TEST_F(ExchangeWindowTest, TheOptionsDialogKeepsTheSourceAndTheServerSourceRunsT
     ui::show_form_modal("F_download_opt");
     EXPECT_TRUE(data::download_shared().dl_opt_ok);
     EXPECT_EQ(data::exchange::read_sources(folder.data()).source, data::exchange::DataSource::exchange);
+}
+
+// The synthetic sample takes no real days: by hand a box says why and what
+// to do, and no import starts.
+TEST_F(ExchangeWindowTest, AFolderHoldingTheSampleIsNotImportedInto) {
+    with_history();
+    folder.exec(db::Database::comb, "delete from url");
+    folder.insert(db::Database::comb, "url", {{"site_no", "site1"}, {"url", db::kSampleSiteUrl}});
+    confirm_options();
+    ui::test::answer_next_message(ui::Button::ok);
+    auto* f = open_window();
+    ASSERT_TRUE(pump_until([&] { return f->run_finished(); }));
+    EXPECT_EQ(script->made, 0);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    const std::string& told = ui::test::messages()[0].text;
+    EXPECT_NE(told.find("C:\\tovek 是合成的範例市場"), std::string::npos) << told;
+    EXPECT_NE(told.find("tovek_fill --years N"), std::string::npos) << told;
+    EXPECT_TRUE(has_line(*f, "合成的範例市場"));
+    EXPECT_NE(ui::find_form<data::F_download>(), nullptr);
 }
 
 // The window with the real import, against a small market of both
