@@ -16,6 +16,8 @@
 #include "data/download/f_download.h"
 #include "data/download/f_download_opt.h"
 #include "data/exchange/mini_market.h"
+#include "data/exchange/sources.h"
+#include "support/exchange_site.h"
 #include "data/db/databases.h"
 #include "data/db/sample_folder.h"
 #include "support/data_folder.h"
@@ -404,6 +406,71 @@ TEST_F(ExchangeWindowTest, TheRealImportFillsAnEmptyFolderFromTheLoopbackExchang
     EXPECT_NE(end.find("技術資料已重算"), std::string::npos) << end;
     EXPECT_EQ(f->PB1.value(), f->PB1.max());
     EXPECT_TRUE(data::download_shared().new_data_imported);
+    f->unload();
+}
+
+// A site that blocks the client in the middle of a run: the window shows
+// the pause while it lasts and the run goes on to the end.
+TEST_F(ExchangeWindowTest, ABlockOfTheExchangeIsShownWhileItLastsAndTheRunGoesOn) {
+    using namespace std::chrono_literals;
+    using test_support::exchange::Block;
+    test_support::exchange::FixtureMarket market;
+    test_support::exchange::ExchangeSite site{market};
+    const common::Date today{2023, 1, 5};
+    site.set_today(today);
+    data::exchange::Sources sources = data::exchange::default_sources();
+    for (auto& a : sources.report_url) a = site.rebase(a);
+    for (std::string* a : {&sources.isin_listed, &sources.isin_otc, &sources.profile_listed, &sources.profile_otc})
+        *a = site.rebase(*a);
+    data::exchange::write_sources(folder.data(), sources);
+    // History up to the fixture's first day: no question, and the run asks
+    // the two days after it.
+    folder.add_alldata("2330", {{"B20103", 500, 505, 498, 503, 20000, 3}});
+    plat.clock.set(2023, 1, 5, 16, 0);
+    data::exchange::Pace pace;
+    pace.per_site = 0ms;
+    pace.block_pause = 1500ms;
+    pace.first_retry = 10ms;
+    pace.retries = 2;
+    pace.timeout = 5000ms;
+    data::exchange::RequestQueue queue{pace};
+    data::set_exchange_import_factory([&queue](const fs::path& dir, const common::Date& d) {
+        auto run = data::make_real_exchange_import(dir, d, queue);
+        run->options.first_date = common::Date{2023, 1, 4};
+        run->options.recompute = false;
+        return run;
+    });
+    site.on_request([&site](int n) {
+        if (n == 6) site.block_next(1, Block::security_page);
+    });
+
+    confirm_options();
+    auto* f = open_window();
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> notices;
+    const bool ended = pump_until(
+        [&] {
+            const std::string n = f->L_notice.caption();
+            if (!n.empty() && (notices.empty() || notices.back() != n)) notices.push_back(n);
+            return f->run_finished();
+        },
+        60s);
+    site.on_request({});
+    if (!ended) {
+        std::string all;
+        for (const auto& l : log_lines(*f)) all += l + "\n";
+        f->unload();  // the worker ends before the queue and the site go
+        FAIL() << "the run did not end:\n" << all;
+    }
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.front().find("封鎖"), std::string::npos) << notices.front();
+    EXPECT_TRUE(has_line(*f, notices.front()));
+    EXPECT_EQ(f->L_notice.caption(), "");
+    EXPECT_EQ(log_lines(*f).back().rfind("本次下載: 寫入 ", 0), 0u) << log_lines(*f).back();
+    db::Connection c = db::open_db(db::Database::comb);
+    EXPECT_EQ(
+        c.scalar("select count(*) from alldata where stk_no = '2330' and stk_date in ('B20104', 'B20105')")->as_text(),
+        "2");
     f->unload();
 }
 
