@@ -107,16 +107,6 @@ BuildReport build_data_folder(const fs::path& out_dir, const Options& o, const P
     return r;
 }
 
-bool is_sample_folder(const fs::path& data_dir) {
-    const fs::path comb = data_dir / "comb.fan";
-    std::error_code ec;
-    if (!fs::exists(comb, ec)) return false;
-    db::Connection c = db::Connection::open_file(comb);
-    if (!c.table_exists("url")) return false;
-    auto v = c.scalar("select url from url where site_no = 'site1'");
-    return v && v->as_text() == kSampleSiteUrl;
-}
-
 std::optional<std::string> find_data_drive() {
     for (const std::string& root : platform::drive_roots()) {
         if (platform::file_exists(root + "tovek\\temp.fan")) return root;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/db/sample_folder.h"
 #include "sample_data/options.h"
 
 namespace sample {
@@ -33,15 +34,9 @@ using Progress = std::function<void(const std::string&)>;
 
 BuildReport build_data_folder(const std::filesystem::path& out_dir, const Options& o, const Progress& progress = {});
 
-// The data-server address a sample folder's url table holds in row 'site1'
-// (a placeholder: the sample has no data server). Nothing else writes it, so
-// it tells a sample folder from one holding real data.
-inline constexpr const char* kSampleSiteUrl = "http://127.0.0.1:8080/tovek/";
-
-// Whether the data folder holds the synthetic sample (its comb.fan has the
-// sample's 'site1' row). False for a folder without comb.fan; throws
-// db::Error when comb.fan cannot be read.
-bool is_sample_folder(const std::filesystem::path& data_dir);
+// The sample's mark in its url table, and the test for it (data/db/sample_folder.h).
+using db::is_sample_folder;
+using db::kSampleSiteUrl;
 
 // The first drive root from C:\ to I:\ (through the platform drive map) whose
 // tovek\temp.fan can be opened, as the program's start-up probes them.

@@ -57,6 +57,8 @@ protected:
     void SetUp() override {
         data::register_download_forms();
         data::download_shared() = data::DownloadShared{};
+        // These runs go to the data server (the exchanges' source is the default).
+        folder.write_file("sources.inf", "\"SOURCE\",\"server\"\r\n");
         set_sites(server.url("/"), server.url("/s2/"));
         server.route("/hello.htm", download_test::reply(200, cells_page({"ready"})));
         server.route("/rep2.asp", download_test::reply(200, "ok"));
