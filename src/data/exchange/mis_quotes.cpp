@@ -145,6 +145,29 @@ common::Date date_of(const platform::LocalDateTime& t) { return common::Date{t.y
 
 std::string seconds_text(double ms) { return std::to_string(static_cast<long long>(std::ceil(ms / 1000))) + " 秒"; }
 
+// The volume of today's stored slots before `slot` (minuate.fan), when the
+// stored rows run up to the slot just before it.
+std::optional<double> stored_seed_volume(const std::string& code, const common::Date& day, int slot) {
+    try {
+        if (!db::folders().is_set() || slot < 2) return std::nullopt;
+        auto c = db::open_db(db::Database::minuate);
+        if (!c.table_exists(code)) return std::nullopt;
+        auto rows = c.query("select stk_hhmm, qty from " + db::quote_name(code) +
+                                " where stk_date = ? and stk_hhmm < ? order by stk_hhmm",
+                            {common::date_key(day), common::slot_start_hhmm(slot)});
+        double sum = 0;
+        int newest = 0;
+        while (rows.next()) {
+            sum += rows.real(1);
+            newest = common::slot_from_start_hhmm(rows.text(0)).value_or(newest);
+        }
+        if (newest != slot - 1) return std::nullopt;
+        return sum;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 // ---- one answer
@@ -584,8 +607,10 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
         LiveDay& d = days_[code];
         std::optional<double> seed;
         const bool first_of_day = !d.has_quote || d.held.date != q.date;
-        if (first_of_day && options_.seed_volume) {
-            if (const auto s = live_slot_of(q.seconds); s && *s > 1) seed = options_.seed_volume(code, q.date, *s);
+        if (first_of_day) {
+            if (const auto s = live_slot_of(q.seconds); s && *s > 1)
+                seed = options_.seed_volume ? options_.seed_volume(code, q.date, *s)
+                                            : stored_seed_volume(code, q.date, *s);
         }
         if (d.apply(q, seed)) ++out.applied;
     }
@@ -599,9 +624,20 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
     return out;
 }
 
+namespace {
+LiveQuotes* g_live_replacement = nullptr;
+}
+
 LiveQuotes& live_quotes() {
+    if (g_live_replacement) return *g_live_replacement;
     static LiveQuotes live(request_queue());
     return live;
+}
+
+LiveQuotes* replace_live_quotes(LiveQuotes* replacement) {
+    LiveQuotes* prev = g_live_replacement;
+    g_live_replacement = replacement;
+    return prev;
 }
 
 }  // namespace data::exchange

@@ -267,7 +267,11 @@ private:
     bool busy_ = false;  // a turn is waiting for its request
 };
 
-// The program's live quotes over the program's request queue.
+// The program's live quotes over the program's request queue, unless a test
+// replaced them.
 LiveQuotes& live_quotes();
+// Puts `replacement` in place of the program's live quotes (nullptr: back to
+// them); returns the previous replacement.
+LiveQuotes* replace_live_quotes(LiveQuotes* replacement);
 
 }  // namespace data::exchange
