@@ -4,13 +4,15 @@
 // of the stock list holds "1101  台泥". The folder's data source is the data
 // server ("SOURCE" "server" in sources.inf), so that the online mode reads
 // the data server's pages and slots; a test of the exchange's live quotes
-// sets it back with set_source().
+// sets it back with set_source(), and a fixture with a data folder of its own
+// calls set_source() for it.
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
 #include "chart/windows.h"
 #include "common/stock_list.h"
+#include "data/db/folders.h"
 #include "data/exchange/sources.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -30,7 +32,7 @@ protected:
     void set_source(data::exchange::DataSource source) {
         data::exchange::Sources s = data::exchange::default_sources();
         s.source = source;
-        data::exchange::write_sources(folder.data(), s);
+        data::exchange::write_sources(db::folders().native_data, s);
     }
 
     // The two stocks most window tests use: 1101 over two days, 2330 over one.

@@ -15,6 +15,7 @@
 #include "common/stock_list.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/exchange/linked_clock.h"
 #include "data/exchange/mis_quotes.h"
 #include "data/exchange/mis_recording.h"
@@ -59,7 +60,7 @@ protected:
         ex::Sources s = ex::default_sources();
         s.source = ex::DataSource::exchange;
         s.mis = server.url("/stock/api/getStockInfo.jsp");
-        ex::write_sources(folder.data(), s);
+        ex::write_sources(db::folders().native_data, s);
         prev_live = ex::replace_live_quotes(&live);
         set_frame_layout();
     }
