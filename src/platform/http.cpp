@@ -42,6 +42,46 @@ void ensure_curl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The program's cookie jar: one in-memory store shared by every transfer,
+// so that a site's cookie handed out by one answer goes back with the next
+// request to that site, as a browser does within one session. Nothing is
+// written to disk; the jar ends with the program.
+class CookieJar {
+public:
+    CookieJar() {
+        ensure_curl();
+        share_ = curl_share_init();
+        if (!share_) return;
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    ~CookieJar() {
+        if (share_) curl_share_cleanup(share_);
+    }
+    CookieJar(const CookieJar&) = delete;
+    CookieJar& operator=(const CookieJar&) = delete;
+    CURLSH* share() const { return share_; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<CookieJar*>(self)->mutex_for(data).lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<CookieJar*>(self)->mutex_for(data).unlock();
+    }
+    std::mutex& mutex_for(curl_lock_data data) { return data == CURL_LOCK_DATA_COOKIE ? cookies_ : other_; }
+
+    CURLSH* share_ = nullptr;
+    std::mutex cookies_, other_;
+};
+
+CookieJar& cookie_jar() {
+    static CookieJar jar;
+    return jar;
+}
+
 std::string size_text(std::uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
     return std::to_string(bytes) + " 位元組";
@@ -169,6 +209,9 @@ struct Transfer {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        // The cookie engine on, with the program's shared jar.
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        if (CURLSH* jar = cookie_jar().share()) curl_easy_setopt(easy, CURLOPT_SHARE, jar);
     }
 
     HttpResult finish(CURLcode code) {

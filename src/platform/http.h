@@ -3,7 +3,11 @@
 // local file, and an asynchronous GET that the caller drives by polling on
 // its own thread (no callback ever arrives from another thread). Redirects
 // are followed, TLS certificates are verified, only http and https are
-// spoken, and every answer has a size limit.
+// spoken, and every answer has a size limit. The cookies that answers hand
+// out are kept in memory for the program's run and sent back to their site
+// with later requests, as a browser does within one session (a site such as
+// the exchange's real-time quotes answers only a client that holds the
+// cookie of its first page).
 
 #include <chrono>
 #include <cstdint>

@@ -1,13 +1,19 @@
 #pragma once
 // A chart window over a small data folder. The chart's, the shell's and the
 // stock list's state start fresh and are cleared again after the test; slot 0
-// of the stock list holds "1101  台泥".
+// of the stock list holds "1101  台泥". The folder's data source is the data
+// server ("SOURCE" "server" in sources.inf), so that the online mode reads
+// the data server's pages and slots; a test of the exchange's live quotes
+// sets it back with set_source(), and a fixture with a data folder of its own
+// calls set_source() for it.
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
 #include "chart/windows.h"
 #include "common/stock_list.h"
+#include "data/db/folders.h"
+#include "data/exchange/sources.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui/form.h"
@@ -19,8 +25,15 @@ protected:
         chart::register_windows();
         reset_state();
         common::stock_list().stk_list[0] = "1101  台泥";
+        set_source(data::exchange::DataSource::server);
     }
     ~ChartWindowTest() override { reset_state(); }
+
+    void set_source(data::exchange::DataSource source) {
+        data::exchange::Sources s = data::exchange::default_sources();
+        s.source = source;
+        data::exchange::write_sources(db::folders().native_data, s);
+    }
 
     // The two stocks most window tests use: 1101 over two days, 2330 over one.
     void add_two_stocks() {

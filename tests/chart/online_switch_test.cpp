@@ -39,6 +39,7 @@ protected:
         common::dialog_vars() = common::DialogVars{};
         folder.add_stock("1101", "台泥");
         folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
+        set_source(data::exchange::DataSource::server);
     }
     // The dialog's answer: host and data mode, or cancel ("").
     static void answer_dialog(const std::string& host, const std::string& mode) {

@@ -180,6 +180,20 @@ void HttpServer::serve(int fd) {
             match = std::tolower((unsigned char)request[at + i]) == name[i];
         if (match) length = std::strtoul(request.c_str() + at + name.size(), nullptr, 10);
     }
+    // The Cookie header, when one came.
+    for (size_t at = 0; (at = request.find("\r\n", at)) != std::string::npos && at < head_end;) {
+        at += 2;
+        static const std::string name = "cookie:";
+        if (request.size() - at < name.size()) break;
+        bool match = true;
+        for (size_t i = 0; i < name.size() && match; ++i)
+            match = std::tolower((unsigned char)request[at + i]) == name[i];
+        if (!match) continue;
+        const size_t end = request.find("\r\n", at);
+        std::string value = request.substr(at + name.size(), end - at - name.size());
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        seen.cookie = value;
+    }
     length = std::min<size_t>(length, 1u << 20);
     while (request.size() - head_end < length) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);

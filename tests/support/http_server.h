@@ -38,6 +38,7 @@ struct HttpSeen {
     std::string method;  // "GET", "POST"
     std::string target;  // path and query
     std::string body;    // the request's body (a POST's form)
+    std::string cookie;  // the value of its Cookie header; empty when it sent none
 };
 
 class HttpServer {

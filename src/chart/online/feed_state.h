@@ -11,6 +11,7 @@
 // market to position 1000 + n.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,12 @@ struct FeedState {
     bool refresh_busy = false;  // a refresh of the online timer is running
     std::string fault;          // the feed's message now on the status line; empty when none
     std::string store_fault;    // why the last write of today's five-minute bars failed; empty after one that did not
-    std::string class_fault;    // the sector panel's message now on its title line
+    // The exchange's live quotes are the source (sources.inf SOURCE
+    // "exchange", chart/online/live_feed.h) instead of the data server's.
+    bool live = false;
+    std::string live_code;           // the stock whose live day was written last
+    std::uint64_t live_version = 0;  // the version of its live day then
+    std::string class_fault;         // the sector panel's message now on its title line
     ConceptState cept;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -17,6 +18,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/exchange/mis_quotes.h"
 #include "platform/clock.h"
 #include "ui/palette.h"
 
@@ -143,17 +145,29 @@ void load_quote_grid(f_pan& w, const ChartWork& s) {
         for (std::size_t i = 1; i < list.size() && !list[i].empty(); ++i) {
             const auto code = feed_table_code(list[i]);
             if (!code) continue;
-            const auto q = fold_slots(s.feed, s.feed.quotes.row_of(std::stoi(*code)), s.slot_count);
-            if (!q) continue;
+            std::optional<DayQuote> q;
             double prev = 0;
-            try {
-                if (!user.table_exists(*code)) continue;
-                const auto v = user.scalar(
-                    "select stk_c from " + db::quote_name(*code) + " where stk_date < ? order by stk_date desc limit 1",
-                    {today});
-                if (v) prev = v->as_real();
-            } catch (const std::exception&) {
-                continue;
+            if (s.feed.live) {
+                // The live quotes carry the previous close themselves.
+                const auto* day = data::exchange::live_quotes().day(*code);
+                const auto bar = day ? day->bar() : std::nullopt;
+                if (!bar) continue;
+                q = DayQuote{bar->open, bar->high, bar->low, bar->close, static_cast<float>(bar->volume)};
+                prev = bar->prev_close;
+            } else {
+                q = fold_slots(s.feed, s.feed.quotes.row_of(std::stoi(*code)), s.slot_count);
+            }
+            if (!q) continue;
+            if (!s.feed.live) {
+                try {
+                    if (!user.table_exists(*code)) continue;
+                    const auto v = user.scalar("select stk_c from " + db::quote_name(*code) +
+                                                   " where stk_date < ? order by stk_date desc limit 1",
+                                               {today});
+                    if (v) prev = v->as_real();
+                } catch (const std::exception&) {
+                    continue;
+                }
             }
             if (!quote_filter_passes(filter, q->close, prev)) continue;
             ++shown;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chart/chart_state.h"
+#include "chart/online/live_feed.h"
 #include "chart/online/outside_pages.h"
 #include "chart/online/page_fetch.h"
 #include "chart/online/slot_feed.h"
@@ -182,7 +183,8 @@ void load_ticks(f_pan& w, ChartState& s, std::string& code) {
     if (!table) return;
     code = *table;
     RefreshMark mark(s.feed);
-    if (s.period_mode >= 5) minute_refresh(w, s, s, *table);
+    if (s.feed.live) live_refresh(w, s, *table);
+    else if (s.period_mode >= 5) minute_refresh(w, s, s, *table);
     else daily_refresh(w, s, s, s, *table);
 }
 

@@ -3,6 +3,7 @@
 #include "chart/shell/online_switch.h"
 
 #include "chart/chart_state.h"
+#include "chart/online/live_feed.h"
 #include "chart/online/page_fetch.h"
 #include "chart/online/quote_grid.h"
 #include "chart/online/rt_pages.h"
@@ -59,7 +60,11 @@ void f_pan::C_online_Click() {
     s.slot_count = 0;
     s.tick_resume = static_cast<int>(common::val(dv.dlg_result2));
     s.quote_host = static_cast<int>(common::val(dv.dlg_result));
-    if (s.quote_host == 1) {
+    // With the exchanges' public data the quotes come from the exchange's
+    // real-time service whichever host was chosen; the data server's stock
+    // pages are not asked.
+    s.feed.live = live_source_chosen();
+    if (s.quote_host == 1 && !s.feed.live) {
         // The switch waits for the pages: no second click meanwhile.
         C_online.set_enabled(false);
         const std::string base = db::quote_server_base();
@@ -79,7 +84,7 @@ void f_pan::Timer4_Timer() {
     // A refresh still waiting for its pages or slots: this tick is skipped.
     if (s.feed.refresh_busy) return;
     reload_online(*this);
-    if (s.stk_onl_on == -1 && s.quote_host == 1) load_quote_grid(*this, s);
+    if (s.stk_onl_on == -1 && (s.quote_host == 1 || s.feed.live)) load_quote_grid(*this, s);
 }
 
 }  // namespace chart
