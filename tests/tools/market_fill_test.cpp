@@ -14,6 +14,7 @@ using fill::parse_command_line;
 TEST(MarketFill, TheOptionsAreReadAndABadOneIsRefusedWithItsName) {
     const fill::CommandLine none = parse_command_line({});
     EXPECT_EQ(none.years, 1);
+    EXPECT_FALSE(none.years_given) << "a run without --years takes the folder's kept reach";
     EXPECT_FALSE(none.folder);
     EXPECT_TRUE(none.recompute);
     EXPECT_FALSE(none.pace_ms);
@@ -22,6 +23,7 @@ TEST(MarketFill, TheOptionsAreReadAndABadOneIsRefusedWithItsName) {
     const fill::CommandLine all =
         parse_command_line({"--years", "3", "--folder", "/data/tovek", "--no-recompute", "--pace-ms", "8000"});
     EXPECT_EQ(all.years, 3);
+    EXPECT_TRUE(all.years_given);
     EXPECT_EQ(all.folder, "/data/tovek");
     EXPECT_FALSE(all.recompute);
     EXPECT_EQ(all.pace_ms, 8000);

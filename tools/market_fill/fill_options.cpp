@@ -40,8 +40,10 @@ std::string usage_text() {
            "keeps every day written; the next run goes on where it stopped. A fresh\n"
            "folder gets the databases and settings files of a new data folder first.\n"
            "\n"
-           "  --years N        how far back a folder is filled, 1 to 25 (default 1);\n"
-           "                   a folder holding less history is filled further back\n"
+           "  --years N        how far back a folder is filled, 1 to 25; kept in the\n"
+           "                   folder's history.inf for later runs and the download\n"
+           "                   window (default: the kept reach, else 1); a folder\n"
+           "                   holding less history is filled further back\n"
            "  --folder DIR     the data folder (default C:\\tovek through the drive map,\n"
            "                   i.e. ~/tovek unless ~/.config/tovek/drives.conf says otherwise)\n"
            "  --no-recompute   do not run the technical-data recompute over the new days\n"
@@ -68,6 +70,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             return cl;
         } else if (a == "--years") {
             cl.years = static_cast<int>(to_number(a, value(), 1, kMaxYears));
+            cl.years_given = true;
         } else if (a == "--folder") {
             cl.folder = value();
             if (cl.folder->empty()) throw std::invalid_argument("--folder needs a directory");

@@ -17,6 +17,7 @@ inline constexpr int kMaxYears = 25;  // the quotes go back to 2004
 struct CommandLine {
     bool help = false;
     int years = 1;
+    bool years_given = false;           // --years was on the command line
     std::optional<std::string> folder;  // the data folder; unset: C:\tovek through the drive map
     bool recompute = true;
     std::optional<int> pace_ms;  // unset: the queue's own pace (5 s a site)

@@ -12,6 +12,7 @@
 
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/exchange/history_reach.h"
 #include "data/exchange/import_run.h"
 #include "market_fill/fill_options.h"
 #include "platform/paths.h"
@@ -77,7 +78,16 @@ int main(int argc, char** argv) {
         if (*cl.pace_ms < 5000) std::cerr << "tovek_fill: a pace under 5000 ms may get this machine blocked\n";
     }
     data::exchange::ImportRun run(dir, queue, local_today());
-    run.options.history_years = cl.years;
+    // The reach asked for is kept in the folder, so that the download
+    // window goes on filling to it; a run without --years takes the kept one.
+    run.options.history_years = cl.years_given ? cl.years : data::exchange::read_history_years(dir);
+    if (cl.years_given) {
+        try {
+            data::exchange::write_history_years(dir, cl.years);
+        } catch (const std::exception& e) {
+            std::cerr << "tovek_fill: " << e.what() << "\n";
+        }
+    }
     run.options.recompute = cl.recompute;
     run.options.lists = cl.lists;
     const bool terminal = ::isatty(1);

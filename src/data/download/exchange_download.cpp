@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/exchange/history_reach.h"
 #include "data/exchange/request_queue.h"
 
 namespace data {
@@ -129,22 +130,9 @@ int max_history_years(const common::Date& today) {
     return std::max(1, years + 1);
 }
 
-namespace {
-std::string history_file() { return db::folders().native_data_file("history.inf").string(); }
-}  // namespace
+int read_history_years() { return exchange::read_history_years(db::folders().native_data); }
 
-int read_history_years() {
-    try {
-        const auto lines = common::read_lines(history_file());
-        if (lines.empty()) return 1;
-        if (auto y = parse_history_years(lines.front(), 99)) return *y;
-    } catch (const std::exception&) {
-        // A missing or unreadable file: the default reach.
-    }
-    return 1;
-}
-
-void write_history_years(int years) { common::write_lines(history_file(), {std::to_string(years)}); }
+void write_history_years(int years) { exchange::write_history_years(db::folders().native_data, years); }
 
 std::string time_left_text(std::chrono::seconds left) {
     using namespace std::chrono;
