@@ -248,6 +248,12 @@ struct StockTables {
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
+    // The first empty cell among the chip columns and the day-trade volume
+    // of the rows read, which the bars took as no data ("資料欄位沒有數值
+    // （A21025 的 in_qty），以無資料計"); empty when every cell held a number.
+    // Said once for the load: a folder filled from the exchanges' public
+    // data has no inner/outer volume, big-order or retail figures at all.
+    std::string empty_cell_notice;
 };
 
 struct ChartDocument : StockTables {

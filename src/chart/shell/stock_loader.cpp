@@ -203,6 +203,7 @@ struct SeriesBuilder::Impl {
     int last_day = 0;
     char last_key[6] = {};  // the last row's date key (a valid key has six characters)
     DateKeys keys;
+    std::string empty_cell;  // the first empty cell read as no data: "<date> 的 <column>"
 };
 
 SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(columns)) {}
@@ -218,6 +219,10 @@ void SeriesBuilder::clear() {
 DayColumns SeriesBuilder::columns() const { return d_->columns; }
 
 int SeriesBuilder::last_day() const { return d_->last_day; }
+
+void SeriesBuilder::note_empty_cell(std::string_view stk_date, std::string_view column) {
+    if (d_->empty_cell.empty()) d_->empty_cell = std::string(stk_date) + " 的 " + std::string(column);
+}
 
 void SeriesBuilder::add(const DayRow& r) {
     Impl& s = *d_;
@@ -313,6 +318,8 @@ void SeriesBuilder::finish(StockLoad& out) {
     copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
     copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
     out.last_bar_date.assign(s.last_key, sizeof s.last_key);
+    out.empty_cell_notice.clear();
+    if (!s.empty_cell.empty()) out.empty_cell_notice = "資料欄位沒有數值（" + s.empty_cell + "），以無資料計";
     out.load_notice.clear();
     if (!cut.empty()) {
         out.load_notice = "資料超過圖表容量，只顯示最近的";
@@ -365,6 +372,9 @@ struct DayQuery {
     std::vector<std::string> names;  // of the number cells, in order
     std::vector<double DayRow::*> cells;
     int optional = 0;  // the leading number cells that may be null
+    // The cells from `optional` on that must hold numbers (the prices and
+    // the volume); an empty one after them reads as 0, no data.
+    int required = 0;
 };
 
 DayQuery make_day_query(DayColumns columns) {
@@ -382,6 +392,7 @@ DayQuery make_day_query(DayColumns columns) {
     };
     if (columns != DayColumns::chips) {
         for (const NumberColumn& c : kPriceNumbers) take(c);
+        q.required = static_cast<int>(std::size(kPriceNumbers)) - 1;  // all but ts_ch_baln
     } else {
         take(kPriceNumbers[std::size(kPriceNumbers) - 1]);  // ts_ch_baln
     }
@@ -588,11 +599,16 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         const int own = q.optional + static_cast<int>(n);
         if (day.null_at() >= 0 && day.null_at() < own) {
             for (int i = q.optional; i < own; ++i) {
-                if (day.is_null(i)) {
-                    if (in_table_order) return RowsRead::refused;
-                    throw StockLoadError("資料內容錯誤（" + std::string(r.stk_date) + " 的 " + day.number_name(i) +
-                                         " 沒有數值）");
+                if (!day.is_null(i)) continue;
+                // A chip cell or the day-trade volume no source filled: no
+                // data (it reads 0), named once for the load.
+                if (i >= q.optional + q.required) {
+                    builder.note_empty_cell(r.stk_date, day.number_name(i));
+                    continue;
                 }
+                if (in_table_order) return RowsRead::refused;
+                throw StockLoadError("資料內容錯誤（" + std::string(r.stk_date) + " 的 " + day.number_name(i) +
+                                     " 沒有數值）");
             }
         }
         for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[q.optional + static_cast<int>(i)];

@@ -107,6 +107,10 @@ public:
     void finish(StockLoad& out);
     // Drops the rows added so far.
     void clear();
+    // Notes a cell of a row that was read as no data (an empty chip cell or
+    // day-trade volume, which reads 0): the first one is named by the
+    // load's empty_cell_notice.
+    void note_empty_cell(std::string_view stk_date, std::string_view column);
     DayColumns columns() const;
     // The date number of the last row added (0 before the first).
     int last_day() const;

@@ -110,7 +110,9 @@ void load_chip_day_rows(ChartState& s, int from) {
             int k = t.at_or_before(*first_key);
             if (k < 0 || t.rows[static_cast<std::size_t>(k)].key != *first_key) ++k;
             for (auto it = t.rows.begin() + k; it != t.rows.end() && it->key <= *last_key; ++it) {
-                if (it->chips_empty) throw std::runtime_error("chip rows: " + it->key + " has an empty column");
+                // An empty cell (big orders, retail, the trusts' and dealers'
+                // holdings: no public source fills them) is no data and reads
+                // 0; the row's other figures are drawn.
                 ChipDayRow r;
                 r.date = it->date;
                 std::copy(it->chips.begin(), it->chips.end(), r.v.begin());

@@ -2,7 +2,7 @@
 // What the exchanges' public pages say of one trading day, read into plain
 // records: one record type per kind of figure, keyed by the share's code (or
 // the index's name), with every figure a page leaves blank ("--", "---",
-// "X", "N/A", "-", "") held as no value. The page readers (readers.h) fill
+// "X", "N/A", "-", "") held as no value. The page readers (reports.h) fill
 // them; the day writer (day_writer.h) turns them into the rows of the data
 // folder. Units are the page's own (shares, NT dollars, lots where the page
 // counts lots); the writer converts. No Qt.
@@ -98,7 +98,8 @@ struct IndexSnapshot {
     std::map<std::string, double> values;  // index name -> value
 };
 
-// Market totals and breadth of the day.
+// Market totals and breadth of the day. TPEx's summary counts NT$ millions
+// and thousands of shares: its reader converts them to NT$ and shares.
 struct MarketTotals {
     Figure amount, shares, trades;                               // all securities: NT$, shares, trades
     Figure up, up_limit, down, down_limit, unchanged, untraded;  // shares only (股票 column)

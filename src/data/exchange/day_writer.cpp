@@ -468,12 +468,31 @@ private:
         }
     }
 
+    // The day-trade report lists the shares that were day-traded: every
+    // other share of the market traded that day had no day trades (0).
     void write_day_trade(const MarketDay& d) {
+        std::set<std::string> listed;
         for (const DayTrade& t : d.day_trade) {
             if (!kept_code(t.code)) continue;
             ShareCells& s = cells_of(t.code);
             s.all.set("ts_ch_baln", lots(t.shares));
             s.day.set("ts_ch_baln", lots(t.shares));
+            listed.insert(t.code);
+        }
+        std::set<std::string> traded;
+        if (d.has_quotes)
+            for (const Quote& q : d.quotes)
+                if (kept_code(q.code)) traded.insert(q.code);
+        db::Rows r = comb_.query(
+            "select a.stk_no from alldata a join stkname b on a.stk_no = b.stk_no where a.stk_date = ? and b.market = "
+            "?",
+            {key_, static_cast<int>(d.market)});
+        while (r.next()) traded.insert(r.text(0));
+        for (const std::string& code : traded) {
+            if (listed.count(code) || !kept_code(code)) continue;
+            ShareCells& s = cells_of(code);
+            s.all.set("ts_ch_baln", 0.0);
+            s.day.set("ts_ch_baln", 0.0);
         }
     }
 

@@ -74,7 +74,8 @@ struct LogMark {
 //  - the valuation: stk_brate (the quotes page's P/E when it was not read);
 //  - institutional trading (lots), foreign holding (f_total, f_rate, the
 //    day table's f_baln), margin (ts_*, ch_*, alldata's m_diff usage rate),
-//    day trading (ts_ch_baln), each only in its own columns;
+//    day trading (ts_ch_baln; 0 for a share of the market traded that day
+//    and not in the day-trade list), each only in its own columns;
 //  - the indices: "000" / "001" and the sector codes of index_code(), the
 //    close and change of the closing report, the open, high and low of the
 //    intraday one, the market's volume, turnover and trades from the totals;

@@ -10,7 +10,19 @@
 // header names, never by position alone, checks every row's length, checks
 // that the date the answer echoes is the date asked for, and refuses the
 // whole answer (nothing of it taken) with a message that names the report
-// and what was wrong. No Qt.
+// and what was wrong. A figure cell that reads as no number (a blank form,
+// or text in a number column) is no value, not a refusal. Only codes of one
+// to four letters or digits are kept; the others are counted in left_out.
+//
+// The event reports (TWT49U, TPEx exDailyQ) answer "no data" for a date
+// without ex-rights events: their reader takes that as an empty list (data,
+// no rows); whether a date had trading is told by the quotes of the two
+// markets. Index figures are merged by name into MarketDay::indices (the
+// quotes page gives closes, MI_5MINS_INDEX the open, high and low), so the
+// order in which the two are read does not matter. MI_5MINS_INDEX's
+// 09:00:00 row is the previous close: the day's open is the first row after
+// it, its change is counted from it. The page helpers the readers share are
+// in page_values.h. No Qt.
 
 #include <cstdint>
 #include <span>

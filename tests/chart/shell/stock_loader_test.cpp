@@ -268,6 +268,37 @@ TEST_F(StockLoader, RowsThatCannotBeReadAreNamed) {
     EXPECT_FLOAT_EQ(load().day_series(7, mark), -1);
 }
 
+// A data folder filled from the exchanges' public pages has no inner and
+// outer volume, big orders or retail figures, and a share may miss its
+// day-trade volume: such an empty cell is no data (it reads 0) in every
+// period, and the load names the first one once instead of refusing the
+// stock. An empty price still refuses it (RowsThatCannotBeReadAreNamed).
+TEST_F(StockLoader, EmptyChipCellsAreNoDataAndNamedOnce) {
+    folder.exec(db::Database::user, "update \"1101\" set in_qty = 2");
+    folder.exec(db::Database::user, "update \"1101\" set in_qty = null where stk_date in ('A21025', 'A21101')");
+    folder.exec(db::Database::user, "update \"1101\" set ts_ch_baln = null where stk_date = 'A21028'");
+    for (bool prices_only : {false, true}) {
+        SCOPED_TRACE(prices_only ? "prices only" : "all columns");
+        // A day chart leaves its chips for later; a month chart reads them at once.
+        const chart::StockLoad s = chart::load_stock({"1101  台泥", prices_only ? 1 : 3, false, {}, prices_only});
+        ASSERT_EQ(s.day_count, 10);
+        ASSERT_EQ(s.week_count, 4);
+        EXPECT_FLOAT_EQ(s.day_series(3, mark), 1);  // no day-trade volume: balance 0 + 1
+        if (prices_only) {
+            EXPECT_EQ(s.empty_cell_notice, "資料欄位沒有數值（A21028 的 ts_ch_baln），以無資料計");
+            continue;
+        }
+        EXPECT_EQ(s.empty_cell_notice, "資料欄位沒有數值（A21025 的 in_qty），以無資料計");
+        // Week 1 (24, 25 Oct) and week 2 (28 Oct .. 1 Nov) sum the cells that hold numbers.
+        EXPECT_FLOAT_EQ(s.week_chip_series(1, chart::chip::in_qty), 2);
+        EXPECT_FLOAT_EQ(s.week_chip_series(2, chart::chip::in_qty), 6);
+        EXPECT_FLOAT_EQ(s.week_chip_series(2, chart::chip::ts_ch_baln), 6 + 7 + 8);
+        EXPECT_FLOAT_EQ(s.month_chip_series(1, chart::chip::in_qty), 2 + 2 + 2 + 2);
+    }
+    folder.exec(db::Database::user, "update \"1101\" set in_qty = 2, ts_ch_baln = 5");
+    EXPECT_EQ(chart::load_stock({"1101  台泥", 3}).empty_cell_notice, "");
+}
+
 TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
     chart::StockLoadRequest r{"1101  台泥", 1, true, {1030106, 15, 15.5, 14.9, 15.2, 0.4f, 1101, 1000}};
     chart::StockLoad s = chart::load_stock(r);

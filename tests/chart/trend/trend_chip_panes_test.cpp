@@ -865,6 +865,29 @@ TEST_F(TrendChipPanes, TheChipPaneAfterALoadDrawsWhatAWholeReadDraws) {
 // A row deleted from the day table between the load and the chip pane's
 // first drawing of it: the chip pane reports that the table changed, at
 // every drawing, and the in/out-flow pane and marks draw on.
+// The day chip pane on rows whose big-order, retail and holding cells are
+// empty (a folder filled from the exchanges' public data): those cells are
+// no data, and the foreign net buying and its balance are drawn.
+TEST_F(TrendChipPanes, EmptyChipCellsAreNoDataInTheDayChipPane) {
+    chart::ChartState& s = chart::chart_state();
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    set_days("2330", 60, [](int, test_support::day_bar& r) {
+        r.extra = {{"f_diff", 200.0},   {"f_baln", 1000.0}, {"t_baln", nullptr}, {"b_buy", nullptr},
+                   {"b_sale", nullptr}, {"n_buy", nullptr}, {"in_qty", nullptr}, {"out_qty", nullptr}};
+    });
+    s.first_bar = 21;
+    s.recalc_flag = -1;
+    show({chart::tec::chip, chart::tec::chip, chart::tec::chip}, {0, 4, 8});
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 3);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(s.chip_row_count, 41);
+    EXPECT_EQ(tec_cell(s, 41, 0), 200);
+    EXPECT_EQ(tec_cell(s, 41, 7), 0);  // big orders: no data
+    chart::set_paint_failure_sink({});
+}
+
 TEST_F(TrendChipPanes, ARowDeletedAfterTheLoadFailsTheChipPaneOnly) {
     chart::ChartState& s = chart::chart_state();
     wide_panes();

@@ -260,6 +260,10 @@ TEST(DayWriter, BothMarketsOfADayGoWhereTheReadersLook) {
         for (const char* empty : {"t_baln", "s_baln", "m_baln", "m_diff", "b_buy", "n_sale", "in_qty", "out_qty"})
             EXPECT_EQ(r[empty], "NULL") << empty;
     }
+    // Not in the day-trade list: no day trades.
+    EXPECT_EQ(alldata(f, "1101")["ts_ch_baln"], "0");
+    EXPECT_EQ(day_row(f, "1101")["ts_ch_baln"], "0");
+    EXPECT_EQ(alldata(f, "6488")["ts_ch_baln"], "NULL");  // the OTC day-trade report was not read
     {
         // No trade: a flat bar at the previous close with the odd lots traded.
         const Row r = day_row(f, "9918");
@@ -372,7 +376,7 @@ TEST(DayWriter, BothMarketsOfADayGoWhereTheReadersLook) {
     {
         const Row l = Row(f, db::Database::comb, "select * from dload where p_date = ? order by p_seq", {kKey});
         ASSERT_TRUE(l.found);
-        EXPECT_EQ(l["p_seq"], "5100");
+        EXPECT_EQ(l["p_seq"], std::to_string(report(ReportId::twse_quotes).seq));
         EXPECT_EQ(l["p_ok"], "Y");
         EXPECT_EQ(l["p_prg"], "MI_INDEX");
         EXPECT_EQ(l["p_time"], kNow);
@@ -485,7 +489,7 @@ TEST(DayWriter, AMarginCorrectionRewritesOnlyTheMarginColumns) {
     // margin report's log row.
     d.margin[0] = listed_day().margin[0];
     write_day(f.data(), kDay, {d}, {}, kNow);
-    f.exec(db::Database::comb, "delete from dload where p_seq = ?", {5120});
+    f.exec(db::Database::comb, "delete from dload where p_seq = ?", {report(ReportId::twse_margin).seq});
     EXPECT_EQ(dump(f), before);
 }
 
