@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,9 @@ extern char** environ;
 
 namespace test_support {
 
-ChildEnd run_test_in_child(const std::string& test, const std::vector<std::string>& env,
-                           const std::filesystem::path& output) {
+namespace {
+
+pid_t start_child(const std::string& test, const std::vector<std::string>& env, const std::filesystem::path& output) {
     // Everything the child needs is made before the fork: it only execs.
     std::vector<std::string> vars(env);
     for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
@@ -32,6 +34,10 @@ ChildEnd run_test_in_child(const std::string& test, const std::vector<std::strin
         execve("/proc/self/exe", argv, envp.data());
         _exit(127);
     }
+    return pid;
+}
+
+ChildEnd reap(pid_t pid, const std::filesystem::path& output) {
     ChildEnd end;
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return end;
@@ -42,6 +48,31 @@ ChildEnd run_test_in_child(const std::string& test, const std::vector<std::strin
     text << in.rdbuf();
     end.output = text.str();
     return end;
+}
+
+}  // namespace
+
+ChildEnd run_test_in_child(const std::string& test, const std::vector<std::string>& env,
+                           const std::filesystem::path& output) {
+    return reap(start_child(test, env, output), output);
+}
+
+RunningChild::RunningChild(const std::string& test, const std::vector<std::string>& env, std::filesystem::path output)
+    : output_(std::move(output)) {
+    pid_ = start_child(test, env, output_);
+}
+
+RunningChild::~RunningChild() {
+    if (pid_ > 0 && !reaped_) {
+        ::kill(pid_, SIGKILL);
+        reap(pid_, output_);
+    }
+}
+
+ChildEnd RunningChild::wait() {
+    if (reaped_) return {};
+    reaped_ = true;
+    return reap(pid_, output_);
 }
 
 }  // namespace test_support

@@ -25,4 +25,27 @@ struct ChildEnd {
 ChildEnd run_test_in_child(const std::string& test, const std::vector<std::string>& env,
                            const std::filesystem::path& output);
 
+// The same, started and left running: the test waits for it or cuts it off
+// (kill(pid, SIGKILL)) at an instant of its choosing.
+//
+//   test_support::RunningChild child("DISABLED_Child.Works", {}, dir / "out.txt");
+//   ::kill(child.pid(), SIGKILL);
+//   const auto end = child.wait();  // end.code == -SIGKILL
+class RunningChild {
+public:
+    RunningChild(const std::string& test, const std::vector<std::string>& env, std::filesystem::path output);
+    ~RunningChild();  // kills and reaps a child still running
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    int pid() const { return pid_; }
+    // Waits for the end (once).
+    ChildEnd wait();
+
+private:
+    int pid_ = -1;
+    bool reaped_ = false;
+    std::filesystem::path output_;
+};
+
 }  // namespace test_support

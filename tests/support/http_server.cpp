@@ -70,12 +70,12 @@ HttpServer::~HttpServer() {
     wake_.notify_all();
     acceptor_.join();
     ::close(listen_fd_);
-    std::vector<std::thread> workers;
+    std::list<Worker> workers;
     {
         std::lock_guard lock(mutex_);
         workers.swap(workers_);
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers) w.thread.join();
 }
 
 void HttpServer::route(const std::string& path, HttpReply reply) {
@@ -132,10 +132,23 @@ void HttpServer::accept_loop() {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         std::lock_guard lock(mutex_);
-        workers_.emplace_back([this, fd] {
-            serve(fd);
-            ::close(fd);
-        });
+        // Workers that have ended are joined, so that a long run of requests
+        // does not keep a thread for each.
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if (it->done->load()) {
+                it->thread.join();
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([this, fd, done] {
+                                serve(fd);
+                                ::close(fd);
+                                done->store(true);
+                            }),
+                            done});
     }
 }
 

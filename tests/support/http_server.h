@@ -9,7 +9,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -78,7 +80,11 @@ private:
     std::condition_variable wake_;
     std::map<std::string, RequestHandler> routes_;
     std::vector<HttpSeen> requests_;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers_;
     std::thread acceptor_;
 };
 
