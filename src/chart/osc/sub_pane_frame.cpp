@@ -170,6 +170,14 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     c.set_font_size(9);
 }
 
+void draw_pane_notice(SubPane& pane, const std::string& text) {
+    ui::Canvas& m = *pane.mid;
+    m.set_fore_color(desk_colour(*pane.settings, desk::sub_title_text, ui::colors::white));
+    m.set_font_size(9);
+    text_at(m, 200, 60);
+    m.print(text);
+}
+
 void set_pane_style(SubPane& pane) {
     const std::string& style = pane.settings->desk_setup[desk::ref_line_style];
     if (style == "直線") pane.mid->set_draw_style(ui::DrawStyle::solid);

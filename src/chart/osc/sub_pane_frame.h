@@ -178,6 +178,9 @@ void text_at(ui::Canvas& c, double x, double y);
 // inside the box's right edge), in desk item 10's colour and the font of
 // item 11 (kind "C") or 12 (other kinds); the box is left at 9 points.
 void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title, double right = -1);
+// A pane that has nothing to draw says why, in the middle box: the text at
+// its upper left, 9 points, in the title's colour.
+void draw_pane_notice(SubPane& pane, const std::string& text);
 // The drawing box's line style from desk item 27: "直線" solid, "虛線"
 // dashed, "點線" dotted; other texts leave it.
 void set_pane_style(SubPane& pane);

@@ -292,7 +292,9 @@ std::vector<int> listed(const std::array<int, 201>& list, int count) {
 // Market breadth of the index table: a white "△" below the bar when h1_u
 // leads h1_d by 50 or more with h1_d below 15, "▽" above it in the mirror
 // case. A date without a row keeps the counts of the last row found; a row
-// with an empty count fails the overlay, as an empty in/out-flow cell does.
+// with an empty count has no counts (the public data gives none): it marks
+// nothing and keeps those of the last row found, and the main chart says
+// once that the folder has no breadth counts.
 void index_marks(Run& r) {
     const ChartSettings& cfg = r.cfg;
     if (!r.index_shown || !r.show_marks || !truthy(cfg.cci_bali_on) || !(cfg.light_on == 0 || truthy(cfg.light_mode)))
@@ -300,7 +302,7 @@ void index_marks(Run& r) {
     const std::optional<std::string> key =
         common::date_key_from_number(static_cast<int>(r.view.disp_series(r.i, col::date)));
     const StockRow* row = key && r.index_rows && r.index_rows->of("000") ? r.index_rows->find(*key) : nullptr;
-    if (row && row->breadth_empty) throw std::runtime_error("index breadth: " + row->key + " has an empty column");
+    if (row && row->breadth_empty) return;
     if (row && row->breadth) {
         const auto count = [&](std::size_t c) {
             const std::int64_t v = (*row->breadth)[c];

@@ -31,6 +31,7 @@
 #include "chart/shell/saved_files.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/tools/display_modes.h"
+#include "chart/trend/stock_rows.h"
 #include "chart/tools/rubber_lines.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -542,6 +543,31 @@ void show_readouts(Drawing& d, const ChartState& s) {
     d.work.drawn_key = d.shared.cur_stk + std::to_string(d.view.first_bar) + std::to_string(d.view.end_bar);
 }
 
+// What the chart says about the loaded data, on one line at the foot of the
+// main pane: a history cut to the tables' size, the first empty cell the
+// bars took as no data (a folder filled from the exchanges' public data has
+// no inner/outer volume, big-order or retail figures), and for the market
+// index the breadth counts no public source gives.
+void show_data_notices(Drawing& d, const ChartState& s) {
+    std::string text = s.load_notice;
+    const auto add = [&](const std::string& line) {
+        if (line.empty()) return;
+        if (!text.empty()) text += "；";
+        text += line;
+    };
+    add(s.empty_cell_notice);
+    if (s.stock_rows.code == "000" && std::any_of(s.stock_rows.rows.begin(), s.stock_rows.rows.end(),
+                                                  [](const StockRow& r) { return r.breadth_empty; }))
+        add(kNoBreadthNotice);
+    if (text.empty()) return;
+    ui::Canvas& c = d.pane;
+    c.set_font_size(9);
+    c.set_fore_color(ui::colors::orange);
+    c.set_current_x(120);
+    c.set_current_y(std::max(0.0, c.scale_height() - c.text_height(text) - 40));
+    c.print(text);
+}
+
 // The chosen strategy program's marks, while its platform window is open.
 void run_program_overlay(Drawing& d, ChartState& s) {
     if (d.work.prg_auto_on == -1 && program_platform_open()) {
@@ -585,6 +611,7 @@ void draw_once(f_pan& w, ChartState& s, double& bw) {
     place_price_levels(d);
     draw_user_lines(d, s);
     show_readouts(d, s);
+    show_data_notices(d, s);
     run_program_overlay(d, s);
     trace("done");
 }

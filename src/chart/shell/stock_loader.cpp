@@ -974,6 +974,8 @@ void read_period_chips(ChartState& state) {
         throw StockLoadError(fail_message(p.code, "日資料已變更，請重新載入"));
     state.week_chip_series.swap(chips.week_chip_series);
     state.month_chip_series.swap(chips.month_chip_series);
+    // The chart says once which cell it took as no data first.
+    if (state.empty_cell_notice.empty()) state.empty_cell_notice = chips.empty_cell_notice;
 }
 
 }  // namespace chart

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -29,9 +30,10 @@ constexpr std::array<std::string_view, 19> kGroupCodes = {"011", "012", "013", "
                                                           "020", "021", "025", "026", "029", "000", "023",
                                                           "028", "016", "019", "022", "027"};
 
-// A day row; an empty column among those read is a broken row.
-InoutDay read_day(const StockRow& r) {
-    if (r.inout_empty) throw std::runtime_error("in/out flow: " + r.key + " has an empty column");
+// A day row; nothing for a row with an empty column among those read: a
+// day without in/out figures (no public source gives inner and outer volume).
+std::optional<InoutDay> read_day(const StockRow& r) {
+    if (r.inout_empty) return std::nullopt;
     return InoutDay{r.inout[0], r.inout[1], r.inout[2], r.inout[3], r.inout[4]};
 }
 
@@ -117,8 +119,19 @@ void draw_inout_pane(f_pan& w, ChartState& s, int p) {
         if (!end_key) return title_only(n);
         const std::optional<std::size_t> start = start_row(t, n, *end_key);
         if (!start) return title_only(n);
-        for (std::size_t k = *start; k < t.rows.size() && static_cast<int>(days.size()) < n; ++k)
-            days.push_back(read_day(t.rows[k]));
+        // A day without figures counts with flow 0; a window without any
+        // says so and draws nothing.
+        bool any = false;
+        for (std::size_t k = *start; k < t.rows.size() && static_cast<int>(days.size()) < n; ++k) {
+            const std::optional<InoutDay> day = read_day(t.rows[k]);
+            any = any || day.has_value();
+            days.push_back(day.value_or(InoutDay{t.rows[k].inout[0], t.rows[k].inout[1], t.rows[k].inout[2], 0, 0}));
+        }
+        if (!any) {
+            title_only(n);
+            draw_pane_notice(*pane, kNoInoutNotice);
+            return;
+        }
     }
     const InoutWindow win = inout_window(days, n, group);
     const int miss = n - win.z;
@@ -177,7 +190,10 @@ void draw_inout_marks(const ChartDocument& doc, const ChartShared& shared, const
         int count = 0;
         for (std::size_t k = *start; count < span && k < t.rows.size(); ++k) {
             const StockRow& row = t.rows[k];
-            const InoutDay day = read_day(row);
+            // The marks end at a day without in/out figures.
+            const std::optional<InoutDay> read = read_day(row);
+            if (!read) break;
+            const InoutDay& day = *read;
             ++count;
             marks.inout_count = count;
             const std::optional<float> flow = ind::day_flow(day.close, day.change, day.in_qty, day.out_qty, day.qty);

@@ -21,8 +21,8 @@
 // pane first asks).
 //
 // A row with an empty cell among the columns a drawing takes is kept with
-// that cell marked, and the drawing that reaches it fails as a read of the
-// row would (the load itself does not fail). A read that fails keeps its
+// that cell marked; the drawing takes it as a day without those figures
+// (the load itself does not fail). A read that fails keeps its
 // message, and every drawing that would have read the table reports it.
 
 #include <array>
@@ -45,6 +45,12 @@ struct ChartView;
 // last bar the drawings read (the in/out-flow marks: 850 rows; the
 // in/out-flow pane: its days, 849 at most).
 inline constexpr int kHeldStockRows = 1000;
+
+// What the drawings say, in place of their figures, when the rows have none
+// of a kind (a folder filled from the exchanges' public data: no public
+// source gives inner and outer volume, nor the market's breadth counts).
+inline constexpr char kNoInoutNotice[] = "此資料來源沒有內外盤資料";
+inline constexpr char kNoBreadthNotice[] = "此資料來源沒有上漲下跌家數資料";
 inline constexpr int kRowsBeforeLastBar = 850;
 
 struct StockRow {

@@ -14,6 +14,7 @@
 
 #include "common/dates.h"
 #include "common/price_limits.h"
+#include "common/stock_list_file.h"
 #include "data/db/connection.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -745,6 +746,40 @@ void write_lists(const std::filesystem::path& data_dir, const std::vector<Securi
     }
     user_tx.commit();
     comb_tx.commit();
+}
+
+void write_universe_lists(const std::filesystem::path& data_dir) {
+    namespace fs = std::filesystem;
+    db::Connection comb = open_database(data_dir, db::Database::comb);
+    // Each stock with the volume of its newest alldata row (none: last).
+    db::Rows r = comb.query(
+        "select s.stk_no, (select a.stk_qty from alldata a where a.stk_no = s.stk_no"
+        " order by a.stk_date desc limit 1) as qty from stkname s where s.market in (1, 2) order by s.stk_no");
+    struct Entry {
+        std::string code;
+        double qty;
+    };
+    std::vector<Entry> shares;
+    std::vector<std::string> others;
+    while (r.next()) {
+        const std::string code = r.text(0);
+        const bool four_digits =
+            code.size() == 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (four_digits) shares.push_back({code, r.number(1).value_or(-1)});
+        else others.push_back(code);
+    }
+    std::stable_sort(shares.begin(), shares.end(), [](const Entry& a, const Entry& b) { return a.qty > b.qty; });
+    std::vector<std::string> first, second;
+    for (const Entry& e : shares) (first.size() < std::size_t(kFirstListPlaces) ? first : second).push_back(e.code);
+    second.insert(second.end(), others.begin(), others.end());
+    const auto write = [&](const char* name, const std::vector<std::string>& codes) {
+        const fs::path to = data_dir / name;
+        const fs::path part = data_dir / (std::string(name) + ".part");
+        common::write_stock_list(part.string(), codes);
+        fs::rename(part, to);
+    };
+    write("stk1000.inf", first);
+    write("stk2000.inf", second);
 }
 
 }  // namespace data::exchange

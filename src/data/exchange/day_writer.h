@@ -93,6 +93,15 @@ DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& 
 void write_lists(const std::filesystem::path& data_dir, const std::vector<SecurityInfo>& securities,
                  const std::vector<CompanyProfile>& profiles);
 
+// The strategy platform's universe files of the folder from its stock
+// master: stk1000.inf the four-digit shares (stkname market 1 or 2, codes
+// of four digits) by their newest day's volume in alldata, largest first,
+// up to kFirstListPlaces of them; stk2000.inf the rest of the stocks. Each
+// file is written whole under a temporary name and moved into place.
+// Throws db::Error, common::FileError.
+inline constexpr int kFirstListPlaces = 1000;
+void write_universe_lists(const std::filesystem::path& data_dir);
+
 // The code of the day table an index of a page goes to ("000", "001", "011"..),
 // or "" when the import keeps no table of it.
 std::string index_code(Market market, std::string_view index_name);

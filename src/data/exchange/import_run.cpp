@@ -600,6 +600,15 @@ ImportResult ImportRun::run() {
         }
     }
 
+    // The platform's universe lists follow the stock master and the newest day.
+    if (!written.empty() || (options.lists && result.end == ImportEnd::finished)) {
+        try {
+            write_universe_lists(data_dir_);
+        } catch (const std::exception& e) {
+            log(result, "選股清單無法寫入：" + db::logged_message(e));
+        }
+    }
+
     if (result.end == ImportEnd::finished) {
         log(result, "匯入完成：寫入 " + std::to_string(result.dates_written) + " 日，休市 " +
                         std::to_string(result.holidays) + " 日" +

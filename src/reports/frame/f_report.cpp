@@ -192,7 +192,9 @@ bool ReportWindow::paint_desk() {
 
 void ReportWindow::set_rep_heads() {
     const RepQuery shown = shown_query();
-    L_title.set_caption(report_title(def_.title_caption ? def_.title_caption(shown) : def_.caption, shown));
+    std::string title = report_title(def_.title_caption ? def_.title_caption(shown) : def_.caption, shown);
+    if (no_figures_) title += "　" + def_.no_figures_text;
+    L_title.set_caption(title);
     const bool by_market = (def_.market_option || def_.market_filter) && rep_market >= 1 && rep_market <= 4;
     const auto& names = def_.list_names[static_cast<std::size_t>(by_market ? rep_market - 1 : 0)];
     for (int k = 0; k < 2; ++k) {
@@ -221,6 +223,7 @@ void ReportWindow::run_rep() {
     const ReportLists lists = run_report(def_, q, comb);
     comb.close();
     write_report_cache(def_, lists, db::folders().native_data);
+    no_figures_ = lists.no_figures;
     rep_rows = lists.rows;
     rep_pages = lists.pages;
     fit_rep_sel();
@@ -268,6 +271,7 @@ void ReportWindow::C_req_Click() {
     rep_page = 0;
     take_query(q);
     for (auto& v : rep_sel) std::fill(v.begin(), v.end(), std::string());
+    no_figures_ = lists.no_figures;
     rep_rows = lists.rows;
     rep_pages = lists.pages;
     fit_rep_sel();

@@ -158,6 +158,8 @@ private:
     const ReportDef& def_;
     // The grid and row the last click toggled, until another event.
     std::pair<int, int> last_toggle_{-1, 0};
+    // The folder has none of the report's figures: the title says so.
+    bool no_figures_ = false;
 };
 
 // Registers the report window under the report's window name. Throws

@@ -196,6 +196,13 @@ struct ReportDef {
     // The title's caption when it follows the query (the investor group).
     std::string (*title_caption)(const RepQuery& q) = nullptr;
     float default_ratio = 0;  // rep_ratio at opening
+    // A report whose figures all come from columns no public source fills
+    // (big orders, retail, broker flows, the wise marks): whether the data
+    // folder holds such figures for the query. When it does not, the lists
+    // stay empty and the window's title says no_figures_text, instead of
+    // listing zeros or nothing without a word. Throws db::Error.
+    bool (*has_figures)(db::Connection& comb, const RepQuery& q) = nullptr;
+    std::string no_figures_text = {};
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }

@@ -15,6 +15,11 @@ bool is_single_list(const ReportDef& def, const RepQuery& q) {
 ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb) {
     ReportLists out;
     out.single_list = is_single_list(def, q);
+    if (def.has_figures && !def.has_figures(comb, q)) {
+        out.no_figures = true;
+        out.pages = page_count(0, out.single_list ? kMergedRows : kGridRows);
+        return out;
+    }
     if (def.market_option) {
         const int first_market = q.market == otc_only ? market_code::otc
                                  : q.market == merged ? market_code::any

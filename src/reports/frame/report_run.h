@@ -21,6 +21,7 @@ struct ReportLists {
     bool single_list = false;  // one list over both grids: list2 is not computed and its file is kept
     int rows = 0;              // rep_rows: the most rows a list shows
     int pages = 0;             // rep_pages
+    bool no_figures = false;   // the folder has none of the report's figures (ReportDef::has_figures)
 };
 
 // Whether the query shows one list over both grids (a report of one list,

@@ -51,6 +51,27 @@ double share_threshold(float ratio) {
     return std::strtod(text, nullptr);
 }
 
+// Whether alldata holds a big-order or retail figure on the query's day: a
+// folder filled from the exchanges' public data has none (no public source
+// publishes them).
+bool has_big_order_figures(db::Connection& comb, const RepQuery& q) {
+    return comb
+        .scalar(
+            "select 1 from alldata where stk_date = ? and (b_buy is not null or b_sale is not null or "
+            "n_buy is not null or n_sale is not null) limit 1",
+            {q.date})
+        .has_value();
+}
+
+// Whether wisescan holds a last trade's volume on the query's day (it comes
+// from the day's ticks, which no public source gives).
+bool has_last_trade_figures(db::Connection& comb, const RepQuery& q) {
+    return comb.scalar("select 1 from wisescan where stk_date = ? and last_one is not null limit 1", {q.date})
+        .has_value();
+}
+
+constexpr const char* kNoBigOrderFigures = "（此資料夾沒有大單及散戶買賣資料，公開資料未提供）";
+
 std::vector<ReportRow> compute_last_trade(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
     return last_trade_big_order_list(comb, q.date, q.ratio, list.list);
 }
@@ -143,6 +164,8 @@ const ReportDef kLastTradeBigOrders = [] {
     d.default_ratio = 0.07f;
     d.row_bound = RowBound::data_rows;
     d.compute = compute_last_trade;
+    d.has_figures = has_last_trade_figures;
+    d.no_figures_text = kNoBigOrderFigures;
     d.page_message = "必須為數字!!";
     d.ignore_empty_rows = true;
     return d;
@@ -164,6 +187,8 @@ const ReportDef kBigOrders = [] {
     d.params = ParamKind::date_only;
     d.row_bound = RowBound::data_rows;
     d.compute = compute_big_orders;
+    d.has_figures = has_big_order_figures;
+    d.no_figures_text = kNoBigOrderFigures;
     d.page_message = "必須為數字!!";
     d.ignore_empty_rows = true;
     return d;
@@ -184,6 +209,8 @@ const ReportDef kBigOrdersRetail = [] {
     d.params = ParamKind::date_only;
     d.row_bound = RowBound::data_rows;
     d.compute = compute_big_orders_retail;
+    d.has_figures = has_big_order_figures;
+    d.no_figures_text = kNoBigOrderFigures;
     d.page_message = "必須為數字!!";
     d.ignore_empty_rows = true;
     return d;

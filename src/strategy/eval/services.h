@@ -24,8 +24,8 @@ public:
     // The readers below answer "no row" unless overridden. Each throws
     // EvalError (database) when its table cannot be read.
 
-    // The capital (`fd1` of `profile`); nothing without a row. A Null `fd1`
-    // throws as well.
+    // The capital (`fd1` of `profile`); nothing without a row or with a Null
+    // `fd1` (a profile the public data gave without its capital).
     virtual std::optional<double> capital_of(std::string_view) { return std::nullopt; }
     // The trading-concentration index (`wt` of the first `pres` row of the
     // stock at the price, compared to two decimals); nothing without a row.

@@ -179,10 +179,9 @@ std::optional<double> DbFundamentals::capital_of(std::string_view code) {
     try {
         db::Connection c = db::open_db(db::Database::comb);
         db::Rows r = c.query("select fd1 from profile where stk_no = ?", {std::string(code)});
+        // An empty fd1 is no data, as no row is.
         if (!r.next()) return std::nullopt;
-        const auto v = r.number(0);
-        if (!v) throw EvalError(EvalError::database, "profile 股本欄位沒有資料");
-        return v;
+        return r.number(0);
     } catch (const db::Error& e) {
         table_failure("profile", e);
     }

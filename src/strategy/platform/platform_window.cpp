@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "common/text_file.h"
 #include "data/db/connection.h"
 #include "data/db/folders.h"
+#include "data/exchange/sources.h"
 #include "data/db/online_sites.h"
 #include "data/db/user_errors.h"
 #include "platform/http.h"
@@ -402,6 +404,14 @@ void Multi6Platform::Timer3_Timer() {
     hooks.show_message = [this](const std::string& text) { L_msg.set_caption(text); };
     hooks.pump = [] { ui::do_events(); };
     hooks.server_base = db::quote_server_base();
+    // A folder the exchanges' import filled has its sources.inf (written by
+    // the first import) set to the exchanges.
+    {
+        const std::filesystem::path data = db::folders().native_data;
+        std::error_code ec;
+        hooks.lists_from_import = std::filesystem::exists(data / data::exchange::kSourcesFile, ec) &&
+                                  data::exchange::read_sources(data).source == data::exchange::DataSource::exchange;
+    }
     if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
     hooks.load_rt_slots_sd = [this](const std::string& roc) {
         load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::first, roc, slot_hooks());

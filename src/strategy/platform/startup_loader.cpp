@@ -76,6 +76,13 @@ bool download_stk_list(Universe& u, ListKind kind, const LoaderHooks& hooks) {
 }
 
 void load_stock_lists(Universe& u, const Today& t, const LoaderHooks& hooks) {
+    if (hooks.lists_from_import) {
+        if (!read_list_files(u)) u.clear();
+        for (int p = 1; p <= u.universe_count; ++p)
+            u.include_flags[static_cast<std::size_t>(p)] =
+                u.universe_codes[static_cast<std::size_t>(p)].empty() ? 0 : -1;
+        return;
+    }
     std::optional<std::string> mark;
     try {
         auto comb = db::open_db(db::Database::comb);

@@ -34,6 +34,10 @@ struct LoaderHooks {
     std::function<void(const std::string& text)> show_message;  // L_msg
     std::function<void()> pump;                                 // lets window events run
     std::string server_base;                                    // the data server's address, "" none
+    // The data folder is filled from the exchanges' public data (sources.inf
+    // SOURCE "exchange"): its import writes the list files, which are read
+    // and never asked of the data server.
+    bool lists_from_import = false;
     // Today's five-minute slots (real-time data), given today's ROC text.
     std::function<void(const std::string&roc_text)> load_rt_slots_sd, load_rt_slots_td, build_today_bars;
 };

@@ -317,16 +317,17 @@ TEST_F(CciBali, IndexBreadthMarksFromTheIndexTable) {
     EXPECT_EQ(bars_of("△"), (std::vector<int>{80, 81}));
     EXPECT_EQ(bars_of("▽"), (std::vector<int>{85, 86}));
 
-    // An empty count is reported, as an empty in/out-flow cell is: the marks
-    // before its bar stay, no counts are carried over it.
+    // An empty count is no data (the exchanges' public data has no breadth
+    // counts): its bar has no mark and nothing fails; the marks before stay.
     s.stock_rows.rows.insert(s.stock_rows.rows.end() - 1, s.stock_rows.rows.back());
     s.stock_rows.rows.end()[-2].key = *common::date_key_from_number(date_of(86));
     s.stock_rows.rows.end()[-2].breadth.reset();
     s.stock_rows.rows.end()[-2].breadth_empty = true;
     draw();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find(*common::date_key_from_number(date_of(86))), std::string::npos) << failures[0];
-    EXPECT_EQ(bars_of("▽"), (std::vector<int>{85}));
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    const std::vector<int> falls = bars_of("▽");
+    EXPECT_NE(std::find(falls.begin(), falls.end(), 85), falls.end());
+    EXPECT_EQ(std::find(falls.begin(), falls.end(), 86), falls.end());
     failures.clear();
 
     // Another stock: no lookups, no marks.

@@ -196,6 +196,10 @@ TEST(FundamentalValues, DatabaseReadersUseTheirTables) {
     DbFundamentals db;
     EXPECT_EQ(db.capital_of("2330"), 2593);
     EXPECT_EQ(db.capital_of("1101"), std::nullopt);
+    // A profile row without its capital (a folder filled from the exchanges'
+    // public data) is no data, as no row is.
+    f.insert(db::Database::comb, "profile", {{"stk_no", "5347"}, {"fd2", "1994/12/05"}});
+    EXPECT_EQ(db.capital_of("5347"), std::nullopt);
     EXPECT_EQ(db.concentration_at("2330", 10.05f), 7.5f);
     EXPECT_EQ(db.concentration_at("2330", 10.1), std::nullopt);
     EXPECT_EQ(db.index_changes("B30321", 5), (std::vector<std::optional<float>>{-2, 5}));
