@@ -14,6 +14,7 @@
 #include "data/db/folders.h"
 #include "data/exchange/history_reach.h"
 #include "data/exchange/import_run.h"
+#include "data/recompute/recompute_choices.h"
 #include "market_fill/fill_options.h"
 #include "platform/paths.h"
 
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
         }
     }
     run.options.recompute = cl.recompute;
+    // The recompute runs the items the recompute dialog last ran with.
+    if (auto kept = data::read_recompute_choices(dir)) {
+        const ind::RcOptions items = *kept;
+        run.options.recompute_options = [items] { return items; };
+    }
     run.options.lists = cl.lists;
     const bool terminal = ::isatty(1);
     std::string status;

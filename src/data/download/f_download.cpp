@@ -11,6 +11,7 @@
 #include "data/download/f_board.h"
 #include "data/download/f_download_opt.h"
 #include "data/exchange/sources.h"
+#include "data/recompute/recompute_choices.h"
 #include "data/recompute/f_re_count.h"
 #include "platform/clock.h"
 #include "ui/dialogs.h"
@@ -182,6 +183,10 @@ bool F_download::start_exchange() {
     // import's own choice of items.
     if (auto* rc = dynamic_cast<F_re_count*>(ui::find_form("F_re_count")); rc && rc->loaded()) {
         const ind::RcOptions items = rc->options();
+        import_->options.recompute_options = [items] { return items; };
+    } else if (auto kept = read_recompute_choices(db::folders().native_data)) {
+        // The items the dialog last ran with.
+        const ind::RcOptions items = *kept;
         import_->options.recompute_options = [items] { return items; };
     }
     state_ = std::make_shared<ExchangeImportState>();

@@ -1,6 +1,7 @@
 #include "data/recompute/f_re_count.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
@@ -9,7 +10,9 @@
 #include "common/skipped_stocks.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/db/user_errors.h"
+#include "data/recompute/recompute_choices.h"
 #include "data/recompute/recompute_guard.h"
 #include "data/recompute/recompute_run.h"
 #include "ui/dialogs.h"
@@ -283,6 +286,12 @@ void F_re_count::C_ok_Click() {
         return;
     }
     if (ui::message_box("確定進行重算?", ui::Buttons::yes_no, ui::Icon::none, "注意") != ui::Button::yes) return;
+
+    // Kept for the recompute after the next import (the dialog itself opens
+    // on its defaults); a folder that cannot be written still recomputes.
+    try {
+        write_recompute_choices(db::folders().native_data, start);
+    } catch (const std::exception&) {}
 
     C_ok.set_enabled(false);
     const std::string first = caption_to_date_key(C_date.caption());

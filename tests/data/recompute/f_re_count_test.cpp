@@ -13,6 +13,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/recompute/f_re_count.h"
+#include "data/recompute/recompute_choices.h"
 #include "data/recompute/rc_market.h"
 #include "data/recompute/recompute_guard.h"
 #include "support/data_folder.h"
@@ -211,6 +212,7 @@ TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks) 
     ui::test::click(f.C_ok);
     EXPECT_EQ(last_message(), "確定進行重算?");
     EXPECT_EQ(wisescan_rows(), 0);
+    EXPECT_FALSE(data::read_recompute_choices(folder.data())) << "a run not started keeps no choices";
 
     answer_next_message(ui::Button::yes);
     answer_next_message(ui::Button::ok);
@@ -221,6 +223,11 @@ TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks) 
     EXPECT_NE(done.text.find("已略過 1 檔股票：1234。"), std::string::npos) << done.text;
     EXPECT_EQ(done.title, "完成");
     EXPECT_EQ(wisescan_rows(), 2);
+    // The choices are kept for the recompute after an import.
+    const auto kept = data::read_recompute_choices(folder.data());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, f.options());
+    EXPECT_TRUE((*kept)[RcItemId::rsi].checked);
     EXPECT_EQ(f.PB1.value(), 0);
     EXPECT_EQ(f.L_percent.caption(), "");
     EXPECT_TRUE(f.C_ok.enabled());
