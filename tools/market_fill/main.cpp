@@ -14,6 +14,7 @@
 #include "data/db/folders.h"
 #include "data/exchange/history_reach.h"
 #include "data/exchange/import_run.h"
+#include "data/exchange/sources.h"
 #include "data/recompute/recompute_choices.h"
 #include "market_fill/fill_options.h"
 #include "platform/paths.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     db::folders().native_user = dir;
 
     data::exchange::RequestQueue& queue = data::exchange::request_queue();
+    // --pace-ms, else a pace set in the folder's sources.inf.
+    if (!cl.pace_ms) cl.pace_ms = data::exchange::read_sources(dir).pace_ms;
     if (cl.pace_ms) {
         data::exchange::Pace p = queue.pace();
         p.per_site = std::chrono::milliseconds{*cl.pace_ms};

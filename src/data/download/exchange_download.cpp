@@ -54,6 +54,12 @@ std::unique_ptr<ExchangeImport> make_exchange_import(const std::filesystem::path
 
 std::unique_ptr<ExchangeImport> make_real_exchange_import(const std::filesystem::path& data_dir,
                                                           const common::Date& today, exchange::RequestQueue& queue) {
+    // A pace set in sources.inf (a copy of the pages on one's own network).
+    if (const auto pace = exchange::read_sources(data_dir).pace_ms) {
+        exchange::Pace p = queue.pace();
+        p.per_site = std::chrono::milliseconds{*pace};
+        queue.set_pace(p);
+    }
     return std::make_unique<RealExchangeImport>(data_dir, today, queue);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/records.h"
+#include "common/strings.h"
 #include "common/text_file.h"
 
 namespace data::exchange {
@@ -79,6 +80,7 @@ const ListKey kListKeys[] = {
     {"PROFILE_O", &Sources::profile_otc}, {"MIS", &Sources::mis},
 };
 constexpr const char* kSourceKey = "SOURCE";
+constexpr const char* kPaceKey = "PACE_MS";
 
 std::string* address_slot(Sources& s, std::string_view key) {
     for (const ReportDef& r : reports())
@@ -179,6 +181,13 @@ Sources read_sources(const fs::path& data_dir) {
             }
             continue;
         }
+        if (key == kPaceKey) {
+            const std::string t = common::trim(value);
+            const bool digits = !t.empty() && t.size() <= 7 && t.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) s.pace_ms = std::stoi(t);
+            else s.problems.push_back(where + "：PACE_MS 必須是毫秒數（例如 5000），不是「" + value + "」");
+            continue;
+        }
         std::string* slot = address_slot(s, key);
         if (!slot) {
             s.problems.push_back(where + "：不明的項目「" + key + "」，未採用");
@@ -203,6 +212,7 @@ void write_sources(const fs::path& data_dir, const Sources& s) {
         w.text(r.key).text(i < s.report_url.size() ? s.report_url[i] : std::string()).end_line();
     }
     for (const ListKey& k : kListKeys) w.text(k.key).text(s.*k.member).end_line();
+    if (s.pace_ms) w.text(kPaceKey).text(std::to_string(*s.pace_ms)).end_line();
     w.save((data_dir / kSourcesFile).string());
 }
 

@@ -9,6 +9,7 @@
 // Each line is the record `"<key>","<address>"` (code page 950, as the other
 // settings files): the key of a report (reports.h `key`) or "ISIN_L",
 // "ISIN_O", "PROFILE_L", "PROFILE_O", "MIS" (the real-time quotes), and
+// "PACE_MS" (the least milliseconds between two requests to one site), and
 // "SOURCE" whose value says which source the download uses:
 // "exchange" (the exchanges' public data) or "server" (the data server of
 // the download log's item lists). A line that cannot be read is reported
@@ -25,6 +26,7 @@
 // makes its line bad. No Qt.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,11 @@ struct Sources {
     // Address template of each report (indexed by ReportId) and of the lists.
     std::vector<std::string> report_url;
     std::string isin_listed, isin_otc, profile_listed, profile_otc, mis;
+    // The least time between two requests to one site, from the PACE_MS line
+    // ("PACE_MS","5000"); unset: the request queue's own pace (5 s). A pace
+    // under 5 s is for a copy of the pages on one's own machine or network:
+    // the exchanges block clients that ask faster.
+    std::optional<int> pace_ms;
     std::vector<std::string> problems;  // lines that were not taken, in Chinese
 };
 

@@ -61,6 +61,7 @@ TEST(Sources, AFileIsReadLineByLineAndABadLineKeepsItsDefault) {
     w.text(margin).text("https://example.com/a b").end_line();                             // 6: a blank
     w.text("ISIN_L").text("https://127.0.0.1/isin").text("extra").end_line();              // 7: too many fields
     w.text("MIS").text("https://127.0.0.1/mis").end_line();                                // taken
+    w.text("PACE_MS").text("5s").end_line();                                               // 9: not a number
     w.save((dir.path() / kSourcesFile).string());
 
     const Sources s = read_sources(dir.path());
@@ -72,9 +73,10 @@ TEST(Sources, AFileIsReadLineByLineAndABadLineKeepsItsDefault) {
     EXPECT_EQ(address(s, ReportId::twse_margin), address(d, ReportId::twse_margin));
     EXPECT_EQ(s.isin_listed, d.isin_listed);
     EXPECT_EQ(s.mis, "https://127.0.0.1/mis");
-    ASSERT_EQ(s.problems.size(), 5u);
-    const char* lines[] = {"第 3 行", "第 4 行", "第 5 行", "第 6 行", "第 7 行"};
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_NE(s.problems[i].find(lines[i]), std::string::npos) << s.problems[i];
+    EXPECT_FALSE(s.pace_ms);
+    ASSERT_EQ(s.problems.size(), 6u);
+    const char* lines[] = {"第 3 行", "第 4 行", "第 5 行", "第 6 行", "第 7 行", "第 9 行"};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NE(s.problems[i].find(lines[i]), std::string::npos) << s.problems[i];
     EXPECT_NE(s.problems[0].find("http://"), std::string::npos);
     EXPECT_NE(s.problems[1].find("{yyyymmdd}"), std::string::npos);
 }
@@ -84,9 +86,11 @@ TEST(Sources, WrittenAndReadBackTheSame) {
     Sources s = default_sources();
     s.source = DataSource::server;
     s.report_url[static_cast<std::size_t>(ReportId::tpex_margin)] = "https://example.com/m?d={roc}";
+    s.pace_ms = 250;
     write_sources(dir.path(), s);
     const Sources back = read_sources(dir.path());
     EXPECT_TRUE(back.problems.empty());
+    EXPECT_EQ(back.pace_ms, 250);
     EXPECT_EQ(back.source, DataSource::server);
     EXPECT_EQ(back.report_url, s.report_url);
     EXPECT_EQ(back.profile_otc, s.profile_otc);
