@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "common/cp950.h"
 #include "common/price_limits.h"
+#include "data/exchange/sources.h"
 #include "platform/http.h"
 #include "support/exchange_market.h"
 #include "support/exchange_site.h"
@@ -148,6 +152,25 @@ TEST(ExchangeFixture, DISABLED_DumpAnswers) {
     write("isin_otc.html", m.isin_page(data::exchange::Market::otc));
     write("profiles_listed.json", m.profiles(data::exchange::Market::listed));
     write("profiles_otc.json", m.profiles(data::exchange::Market::otc));
+}
+
+// Serves the fixture market on loopback for a run of the real program by
+// hand (a look at the download window and the chart on the fixture market):
+// writes a sources.inf pointing at the site, with no pacing, into the data
+// folder TOVEK_EXCHANGE_SERVE names, and answers until it is killed.
+TEST(ExchangeFixture, DISABLED_ServeUntilKilled) {
+    const char* dir = std::getenv("TOVEK_EXCHANGE_SERVE");
+    ASSERT_NE(dir, nullptr);
+    FixtureMarket m;
+    test_support::exchange::ExchangeSite site(m);
+    data::exchange::Sources s = data::exchange::default_sources();
+    for (auto& a : s.report_url) a = site.rebase(a);
+    for (std::string* a : {&s.isin_listed, &s.isin_otc, &s.profile_listed, &s.profile_otc}) *a = site.rebase(*a);
+    s.pace_ms = 0;
+    data::exchange::write_sources(dir, s);
+    std::printf("serving the fixture market at %s\n", site.rebase("https://www.twse.com.tw/").c_str());
+    std::fflush(stdout);
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(60));
 }
 
 }  // namespace
