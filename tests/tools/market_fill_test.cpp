@@ -58,7 +58,18 @@ TEST(MarketFill, AFreshFolderGetsTheDatabasesAndTheSampleIsRefused) {
     EXPECT_TRUE(fs::exists(fresh / "temp.fan"));
     EXPECT_TRUE(fs::exists(fresh / "icon"));
     EXPECT_FALSE(sample::is_sample_folder(fresh));
+    // The chart's catalogue of indicators, without which its sub-panes draw nothing.
+    const auto tec_rows = [&] {
+        auto c = db::Connection::open_file(fresh / "comb.fan");
+        return c.scalar("select count(*) from tec")->as_integer();
+    };
+    EXPECT_GT(tec_rows(), 30);
+    {
+        auto c = db::Connection::open_file(fresh / "comb.fan");
+        c.exec("delete from tec");
+    }
     EXPECT_FALSE(fill::prepare_folder(fresh, false));  // taken as it is the second time
+    EXPECT_GT(tec_rows(), 30) << "a folder without the catalogue gets it";
 
     // A folder of other files is not a data folder.
     dir.write("other/notes.txt", "x");

@@ -107,6 +107,8 @@ bool prepare_folder(const fs::path& data_dir, bool into_sample) {
                             "ones. Move it away (the program makes a new sample only when no data folder "
                             "exists), choose another --folder, or give --into-sample.");
         }
+        // A folder made before the catalogue was written with it gets it now.
+        sample::write_indicator_catalogue(data_dir);
         return false;
     }
 
@@ -121,6 +123,7 @@ bool prepare_folder(const fs::path& data_dir, bool into_sample) {
     try {
         db::create_databases(work);
         sample::write_folder_files(work);
+        sample::write_indicator_catalogue(work);
     } catch (...) {
         fs::remove_all(work, ec);
         throw;

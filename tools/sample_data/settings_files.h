@@ -32,6 +32,12 @@ const std::vector<FolderFile>& folder_files();
 // wav, prg and wallpaper are created.
 void write_folder_files(const std::filesystem::path& data_dir);
 
+// The chart's catalogue of indicators (comb.fan's tec rows: the volume, chip,
+// KD, MACD ... panes by number), which every data folder is set up with and
+// without which the sub-panes draw nothing. Written only when the table is
+// empty; comb.fan must exist.
+void write_indicator_catalogue(const std::filesystem::path& data_dir);
+
 // Small helpers, also used by the tests.
 std::string bmp_image(int width, int height, const std::vector<unsigned char>& rgb);  // rows top first
 std::string wav_tone(double seconds, double hz, int sample_rate = 8000);

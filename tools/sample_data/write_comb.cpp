@@ -1431,6 +1431,12 @@ struct Step {
 
 }  // namespace
 
+void write_indicator_catalogue(const std::filesystem::path& folder) {
+    auto c = open_for_writing(folder, kComb);
+    if (c.scalar("select 1 from tec limit 1")) return;
+    in_transaction(c, [&] { write_tec(c); });
+}
+
 void write_comb(const std::filesystem::path& folder, const Sample& s, const Log& log) {
     auto c = open_for_writing(folder, kComb);
     const Step steps[] = {
