@@ -169,7 +169,7 @@ ListAnswer read_isin_list(std::string_view body_cp950, Market market, std::vecto
         a.kind = list.empty() ? AnswerKind::no_data : AnswerKind::data;
         a.rows = static_cast<int>(list.size());
         if (list.empty()) a.message = caption + "：沒有股票或 ETF";
-        out = std::move(list);
+        out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
         return a;
     } catch (const Refusal& r) {
         return list_answer(AnswerKind::refused, caption, r.what);
@@ -222,7 +222,7 @@ ListAnswer read_company_profiles(std::string_view body, Market market, std::vect
         a.kind = list.empty() ? AnswerKind::no_data : AnswerKind::data;
         a.rows = static_cast<int>(list.size());
         if (list.empty()) a.message = caption + "：沒有資料";
-        out = std::move(list);
+        out.insert(out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
         return a;
     } catch (const Refusal& r) {
         return list_answer(AnswerKind::refused, caption, r.what);

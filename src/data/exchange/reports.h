@@ -109,8 +109,11 @@ struct ListAnswer {
 // An ISIN list page (Big5 / code page 950 HTML, isin.twse.com.tw C_public.jsp
 // strMode=2 listed, 4 OTC): the shares and ETFs of the market with their
 // industry; group headers, warrants and other securities are left out.
+// What is read is added to `out` (a refused page adds nothing), so that both
+// markets' lists can be read into one.
 ListAnswer read_isin_list(std::string_view body_cp950, Market market, std::vector<SecurityInfo>& out);
-// The company basics of open data (t187ap03_L listed, mopsfin_t187ap03_O OTC; JSON).
+// The company basics of open data (t187ap03_L listed, mopsfin_t187ap03_O OTC;
+// JSON), added to `out` as read_isin_list adds.
 ListAnswer read_company_profiles(std::string_view body, Market market, std::vector<CompanyProfile>& out);
 
 }  // namespace data::exchange

@@ -508,6 +508,11 @@ TEST(ListReaders, IsinListKeepsSharesAndEtfsOfFourCharacters) {
     EXPECT_TRUE(out[1].share);
     EXPECT_EQ(out[2].code, "0050");
     EXPECT_EQ(out[2].name, "元大台灣50");
+    // A second list is added to the first, as the run reads both markets.
+    ASSERT_EQ(read_isin_list(page("isin_listed.html"), Market::otc, out).kind, AnswerKind::data);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out[1].market, Market::listed);
+    EXPECT_EQ(out[4].market, Market::otc);
 
     std::vector<SecurityInfo> none;
     EXPECT_EQ(read_isin_list(page("isin_no_data.html"), Market::otc, none).kind, AnswerKind::no_data);
@@ -542,6 +547,12 @@ TEST(ListReaders, CompanyProfilesByTheirKeys) {
     EXPECT_EQ(o[0].capital, 4352370000.0);
     EXPECT_EQ(o[0].listed, "20150925");
     EXPECT_EQ(o[0].chairman, "徐秀蘭");
+
+    // The run reads both markets' lists into one list: the second is added to the first.
+    ASSERT_EQ(read_company_profiles(otc, Market::otc, out).kind, AnswerKind::data);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].code, "2330");
+    EXPECT_EQ(out[1].code, "6488");
 
     std::vector<CompanyProfile> none;
     EXPECT_EQ(read_company_profiles("[{\"公司代號\":\"2330\"", Market::listed, none).kind, AnswerKind::refused);
