@@ -1,6 +1,7 @@
 // The readers of the current-state lists: the ISIN lists of each market
 // (code page 950 HTML) and the company basics of open data (JSON).
 
+#include <iterator>
 #include <string>
 #include <vector>
 
