@@ -266,7 +266,11 @@ void calc_mtm(RunState& s, int period, int reach, int k, int m) {
     clear_rows(s);
     const PeriodBars b(s, period);
     if (k <= 0 || m <= 0 || b.count() < 2 * len(k) + reach) return mark_rows(s, 100, -100);
-    const ind::MtmSeries v = ind::mtm(b.columns(), kPlaces - k - reach, kNewest, ind::MtmParams{k, m});
+    // The momentum starts k bars before the bar read, or m when its average
+    // is longer, so that the average has its m values there; never before
+    // the first bar whose momentum the loaded bars hold.
+    const long long start = std::max(kPlaces - std::max(len(k), len(m)) - reach, b.first_place() + len(k));
+    const ind::MtmSeries v = ind::mtm(b.columns(), static_cast<int>(start), kNewest, ind::MtmParams{k, m});
     for (int i = 0; i < v.size(); ++i)
         row(s, v.first + i) = SeriesRow{v.mtm[static_cast<std::size_t>(i)], v.ma[static_cast<std::size_t>(i)], 0};
 }

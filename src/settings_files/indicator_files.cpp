@@ -13,6 +13,7 @@
 
 #include "common/errors.h"
 #include "common/file_version.h"
+#include "common/kept_check.h"
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/save_files.h"
@@ -349,7 +350,10 @@ std::vector<std::string> read_records(const std::filesystem::path& file, std::si
 
 // The records of the last read of each file, kept with the version they were
 // read from: a chart repaint reads some ten of these files, and a file that
-// is as it was is not read again. A read that fails is not kept.
+// is as it was is not read again. A read that fails is not kept. The version
+// holds the file's times as well as its device, inode and size: a settled
+// file written over in place at the same length is another version. Under
+// the check of kept work a kept read is read again and held to it.
 struct KeptRecords {
     common::FileVersion version;
     std::vector<std::string> records;
@@ -364,9 +368,14 @@ std::vector<std::string> read_settings_records(const std::filesystem::path& file
     const std::optional<common::FileVersion> before = common::file_version(file.string());
     if (!before) return read_records(file, count, allow_short);
     auto key = std::make_tuple(file.string(), count, allow_short);
+    std::optional<std::vector<std::string>> hit;
     {
         const std::lock_guard lock(*mutex);
-        if (auto it = kept->find(key); it != kept->end() && it->second.version == *before) return it->second.records;
+        if (auto it = kept->find(key); it != kept->end() && it->second.version == *before) hit = it->second.records;
+    }
+    if (hit) {
+        common::check_kept_hit("the settings records", *hit, [&] { return read_records(file, count, allow_short); });
+        return *hit;
     }
     const std::int64_t read_at = common::file_clock_now();
     std::vector<std::string> records = read_records(file, count, allow_short);

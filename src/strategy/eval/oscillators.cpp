@@ -72,6 +72,16 @@ void check_offset(int k, int w = 0) {
 // The position of the period's oldest bar (0 with a full window).
 int first_bar(const PeriodSeries& s) { return kPositions - s.count; }
 
+// A routine's first value lands no later than the bar read, k bars back: a
+// start counted from position 0 that grows with the length and the offset
+// (2n + k and the like) can pass it while the bars still hold the value, and
+// the bar read would keep the 0 of the emptied buffer. Each value these
+// routines write reads a window of its own or a smoothing seeded where the
+// routine starts, so a start moved back is the same routine begun earlier;
+// a start that already lies at or before the bar read stays where it is.
+// A cross reads the bar before as well (`before` 1).
+int no_later_than_read(int first_value, int k, int before = 0) { return std::min(first_value, kNewest - k - before); }
+
 // v within lo..hi in percent; -1 with no range.
 float range_percent(float v, float lo, float hi) {
     if (hi == lo) return -1;
@@ -80,7 +90,7 @@ float range_percent(float v, float lo, float hi) {
 
 }  // namespace
 
-void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n) {
+void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n, int before) {
     st.clear_ind_buf();
     const PeriodSeries s = bars.series(p);
     const int c = s.count;
@@ -89,9 +99,10 @@ void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n) {
         write_marker(st, -1, -1);
         return;
     }
-    rec(st, a - 1).line1 = 50;
-    rec(st, a - 1).line2 = 50;
-    const ind::KdSeries kd = ind::kd(window_columns(s), a, kNewest, ind::KdParams{n, 3, 3, 50});
+    const int from = no_later_than_read(a, k, before);
+    rec(st, from - 1).line1 = 50;
+    rec(st, from - 1).line2 = 50;
+    const ind::KdSeries kd = ind::kd(window_columns(s), from, kNewest, ind::KdParams{n, 3, 3, 50});
     for (int i = 0; i < kd.size(); ++i) {
         IndRec& r = rec(st, kd.first + i);
         r.line1 = kd.k[static_cast<std::size_t>(i)];
@@ -130,7 +141,7 @@ void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, 
     }
 }
 
-void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m) {
+void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m, int before) {
     st.clear_ind_buf();
     const PeriodSeries s = bars.series(p);
     const int a = to_integer(2.0 * n + k);
@@ -138,8 +149,10 @@ void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m) {
         write_marker(st, 100, -100);
         return;
     }
-    rec(st, a - 1).line1 = 50;
-    const ind::MtmSeries v = ind::mtm(window_columns(s), a, kNewest, ind::MtmParams{n, m});
+    // The average's m values end by the bar read where the bars hold them.
+    const int from = std::min(a, std::max(kNewest - k - before - m + 1, first_bar(s) + n));
+    rec(st, from - 1).line1 = 50;
+    const ind::MtmSeries v = ind::mtm(window_columns(s), from, kNewest, ind::MtmParams{n, m});
     for (int i = 0; i < v.size(); ++i) {
         IndRec& out = rec(st, v.first + i);
         out.line1 = v.mtm[static_cast<std::size_t>(i)];
@@ -155,7 +168,7 @@ void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n) {
         write_marker(st, 100, 0);
         return;
     }
-    const ind::BiasSeries v = ind::bias(window_columns(s), a - 1, kNewest, ind::BiasParams{n});
+    const ind::BiasSeries v = ind::bias(window_columns(s), no_later_than_read(a - 1, k), kNewest, ind::BiasParams{n});
     put_line1(st, v.first, v.bias);
 }
 
@@ -167,7 +180,7 @@ void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
         write_marker(st, -1, 0);
         return;
     }
-    const ind::PsySeries v = ind::psy(window_columns(s), a, kNewest, ind::PsyParams{n, true});
+    const ind::PsySeries v = ind::psy(window_columns(s), no_later_than_read(a, k), kNewest, ind::PsyParams{n, true});
     put_line1(st, v.first, v.psy);
 }
 
@@ -179,8 +192,9 @@ void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         write_marker(st, -1, 0);
         return;
     }
-    rec(st, a - 1).line1 = 50;
-    const ind::RsiSeries v = ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
+    const int from = no_later_than_read(a, k);
+    rec(st, from - 1).line1 = 50;
+    const ind::RsiSeries v = ind::rsi(window_columns(s), from, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
     put_line1(st, v.first, v.rsi);
 }
 
@@ -192,9 +206,13 @@ void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         write_marker(st, -1, 0);
         return;
     }
-    rec(st, f - 1).line1 = 50;
-    const ind::RsiSeries v =
-        ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest, ind::WrsiParams{n, 0.5f, 50, true});
+    // The first value (n - 1 bars after the start) lands by the bar read and
+    // no lower than the bar after the stock's first: it reads the close
+    // before, and a move from the empty position below the bars would enter
+    // the smoothing. The seed stays n bars before it.
+    const int first = std::max(no_later_than_read(to_integer(double(f) + n - 1), k), first_bar(s) + 1);
+    rec(st, first - n).line1 = 50;
+    const ind::RsiSeries v = ind::wrsi(window_columns(s), first, kNewest, ind::WrsiParams{n, 0.5f, 50, true});
     put_line1(st, v.first, v.rsi);
 }
 
@@ -227,7 +245,11 @@ void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n) {
     put_line1(st, v.first, v.cci);
 }
 
-void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+namespace {
+
+// The DMI lines from the start that lands the first row `rows_after` rows
+// after the first (0 for +DI, -DI and ADX, n for ADXR) by the bar read.
+void dmi_lines(EvalState& st, const BarStore& bars, int p, int k, int n, int rows_after) {
     st.clear_ind_buf();
     const PeriodSeries s = bars.series(p);
     const int a = std::max(to_integer(to_integer(2.0 * n + k) + 70.0), 1);
@@ -236,8 +258,10 @@ void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     // The list starts no lower than the bar after the stock's first: a move
-    // from the empty position below the bars would enter the smoothing.
-    const int from = std::max(a, first_bar(s) + 1);
+    // from the empty position below the bars would enter the smoothing. Its
+    // first row sits n - 2 bars after the start and lands by the bar read
+    // (the count above leaves the bars for it).
+    const int from = no_later_than_read(std::max(a, first_bar(s) + 1) + n - 2 + rows_after, k) - n + 2 - rows_after;
     const ind::DmiSeries v = ind::dmi(window_columns(s), from, kNewest, ind::DmiParams{n, 0.0f});
     for (int i = 0; i < v.size(); ++i) {
         const auto e = static_cast<std::size_t>(i);
@@ -248,6 +272,17 @@ void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         if (i >= n) out.line4 = ind::single((double(v.adx[e - static_cast<std::size_t>(n)]) + v.adx[e]) / 2);
     }
 }
+
+}  // namespace
+
+void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) { dmi_lines(st, bars, p, k, n, 0); }
+
+namespace {
+
+// The DMI for its ADXR line, n rows after the first.
+void calc_adxr(EvalState& st, const BarStore& bars, int p, int k, int n) { dmi_lines(st, bars, p, k, n, n); }
+
+}  // namespace
 
 float oscillator_rank(EvalState& st, int b, int w, float IndRec::*line, float marker) {
     check_tested(b);
@@ -328,7 +363,7 @@ struct Lines {
     bool ok = true;
 };
 
-Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ranked) {
+Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ranked, int before = 0) {
     Lines l{open_frame(cx.st, token), pair};
     int a = 0, b = 0, c = 0;
     if (pair == LinePair::kd) {
@@ -347,9 +382,9 @@ Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ran
     check_offset(l.f.k, l.w);
     const int k = ranked ? to_integer(double(l.f.k) + l.w) : l.f.k;
     switch (pair) {
-    case LinePair::kd: calc_kd(cx.st, cx.bars, l.f.p, k, a); break;
+    case LinePair::kd: calc_kd(cx.st, cx.bars, l.f.p, k, a, before); break;
     case LinePair::macd: calc_macd(cx.st, cx.bars, l.f.p, k, a, b, c); break;
-    case LinePair::mtm: calc_mtm(cx.st, cx.bars, l.f.p, k, a, b); break;
+    case LinePair::mtm: calc_mtm(cx.st, cx.bars, l.f.p, k, a, b, before); break;
     }
     return l;
 }
@@ -374,7 +409,7 @@ float line_value(EvalContext& cx, std::string_view token) {
 
 template <LinePair P>
 float cross_value(EvalContext& cx, std::string_view token) {
-    const Lines l = run_lines(cx, token, P, false);
+    const Lines l = run_lines(cx, token, P, false, 1);
     cx.st.cross_dir = 0;
     if (!l.ok) return 0.0f;
     return line_cross(cx.st, P, kNewest - l.f.k) ? 1.0f : 0.0f;
@@ -473,7 +508,7 @@ void add_oscillators(ValueTable& t) {
     t.add(84, single_line_value<calc_dmi, &IndRec::line1>);
     t.add(85, single_line_value<calc_dmi, &IndRec::line2>);
     t.add(86, single_line_value<calc_dmi, &IndRec::line3>);
-    t.add(262, single_line_value<calc_dmi, &IndRec::line4>);
+    t.add(262, single_line_value<calc_adxr, &IndRec::line4>);
     t.add(87, oscillator_rank_value<calc_dmi, &IndRec::line1, 999>);
     t.add(88, oscillator_rank_value<calc_dmi, &IndRec::line2, 999>);
     t.add(90, oscillator_rank_value<calc_cci, &IndRec::line1, 999>);

@@ -7,9 +7,12 @@
 // Each routine empties the buffer first and writes its lines from its start
 // position to 250; every other position reads 0. Start positions count from
 // position 0 of the window; the MACD and the DMI start no lower than the
-// period's first bar (the bar after it for the DMI, which reads the bar
-// before), so that no empty position below a short period's bars enters
-// their averages. With too few bars a routine writes only its
+// period's first bar (the bar after it for the DMI and the weighted RSI,
+// which read the bar before), so that no empty position below a short
+// period's bars enters their averages. A start so late that the first value
+// would land after the bar read (a long length, a bar offset) moves back so
+// that it lands there, as the bars hold it; the momentum's average then has
+// its m values there. With too few bars a routine writes only its
 // marker at positions 240..250: KD -1 / -1, MACD and momentum 100 / -100,
 // BIAS 100, PSY, RSI and weighted RSI -1, CCI 999, DMI 999 in all four
 // lines, which the crosses, states and ranks recognise; Williams %R writes
@@ -20,12 +23,13 @@
 
 namespace strategy::eval {
 
-// p is the period index (1..14), k the bar offset.
-void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n);
+// p is the period index (1..14), k the bar offset; `before` the bars before
+// the bar read that must hold values too (1 for a cross).
+void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n, int before = 0);
 // r the slow line's period, s the fast average's, q the slow average's.
 void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, int q);
 // n the momentum distance, m the bars of its average.
-void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m);
+void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m, int before = 0);
 // BIAS of the close against its n-bar average in line 1; marker 100.
 void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n);
 // RSI in line 1, the first window close to close, later bars smoothed with
@@ -44,8 +48,9 @@ void calc_wr(EvalState& st, const BarStore& bars, int p, int k, int n);
 // before the first).
 void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n);
 // +DI, -DI, ADX and ADXR in lines 1..4 over the bars from position
-// 2n + k + 70; ADX starts from 0 before the first row, ADXR from the
-// (n + 1)-th row.
+// 2n + k + 70 (or the later start above); ADX starts from 0 before the first
+// row, ADXR from the (n + 1)-th row. The ADXR token starts the list so that
+// its line, not only the first row, lands by the bar read.
 void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n);
 
 // Where `line` at b lies within its own range over positions b - w + 1 ..

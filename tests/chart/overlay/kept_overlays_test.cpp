@@ -131,6 +131,8 @@ TEST_F(KeptOverlays, KeptMovingAveragesAreTheAveragesWorkedAfresh) {
     s.disp_series(380, chart::col::low) -= 4;  // the deduction mark of the 20-bar line stands under bar 371
     s.disp_series(371, chart::col::low) -= 4;
     EXPECT_TRUE(same_as_afresh("lows"));
+    s.disp_series(360, chart::col::low) -= 4;  // in the seed windows of the exponential line's bars 380..391
+    EXPECT_TRUE(same_as_afresh("a low in the exponential line's seed window"));
     s.first_bar = 149;
     EXPECT_TRUE(same_as_afresh("scrolled one bar back"));
     s.first_bar = 150;
@@ -177,6 +179,9 @@ TEST_F(KeptOverlays, KeptExponentialValuesAreTheValuesWorkedAfresh) {
     s.disp_series(200, chart::col::close) += 1;
     s.disp_series(240, chart::col::low) -= 1;
     check("rows changed", 100, 300);
+    // A low alone, read only by the seed windows of bars 270 and later.
+    s.disp_series(250, chart::col::low) -= 2;
+    check("a low in a seed window", 100, 300);
     s.last_bar = 280;
     check("fewer rows", 200, 280);
     s.disp_series(290, chart::col::high) += 3;

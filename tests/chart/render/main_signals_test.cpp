@@ -811,6 +811,33 @@ TEST(KeptBarSignals, KeptJudgementsAreTheJudgementsWorkedAfresh) {
     EXPECT_TRUE(f.same_as_afresh("the view one bar back"));
     f.end_bar = 300;
     EXPECT_TRUE(f.same_as_afresh("and forth"));
+    // A view ending at a band that waits for the next bar's confirmation,
+    // with the flow values ending there too: each bar keeps its place in the
+    // values. The bars after it are flat and without a flow value, so that
+    // the drawing before leaves the ranking list as it was when it tests the
+    // band's bar; at the end bar the band is drawn unconfirmed.
+    int waiting_bar = 0;
+    for (const chart::FlowBarResult& r : f.last.flows)
+        if (r.bar < f.end_bar - 1 && r.fire_count > 0 && !r.fires[0].drawn && r.fires[0].color >= chart::kStrongSell) {
+            waiting_bar = r.bar;
+            break;
+        }
+    ASSERT_GT(waiting_bar, 200);
+    const std::vector<float> all_flows = f.flows;
+    const Bars all_bars = f.b;
+    for (int bar = waiting_bar + 1; bar <= f.end_bar; ++bar) {
+        const float c = f.b.c[static_cast<std::size_t>(waiting_bar)];
+        f.b.set(bar, c, c, c, c);
+        f.flows[static_cast<std::size_t>(f.count() - (f.end_bar - bar))] = 0;
+    }
+    EXPECT_TRUE(f.same_as_afresh("flat bars without flow values after the band"));
+    f.flows.resize(f.flows.size() - static_cast<std::size_t>(f.end_bar - waiting_bar));
+    f.end_bar = waiting_bar;
+    EXPECT_TRUE(f.same_as_afresh("the view and its flow values ending at the band"));
+    f.end_bar = 300;
+    f.flows = all_flows;
+    f.b = all_bars;
+    EXPECT_TRUE(f.same_as_afresh("and back"));
     f.from = 90;
     EXPECT_TRUE(f.same_as_afresh("zoomed in"));
     f.from = 20;

@@ -117,15 +117,17 @@ TEST(OscillatorLines, PsyAndWeightedRsiCountRisesCloseToClose) {
     EXPECT_EQ(rsi, by_change.rsi.back());
     EXPECT_NE(rsi, by_close.rsi.back());
 
+    // f = 2n + 70 = 88 would start the line at position 96, but positions
+    // 0..150 are older than the stock's first bar (151): the line starts at
+    // the bar after it, whose close it compares with the first's, the seed
+    // n bars before it, positions between not written.
     const float wrsi = r.value("0810L9  ");
-    EXPECT_EQ(at(r.st, 87).line1, 50);  // f = 2n + 70 = 88
-    EXPECT_EQ(at(r.st, 95).line1, 0);   // f .. f + n - 2 are not written
+    EXPECT_EQ(at(r.st, 143).line1, 50);
+    EXPECT_EQ(at(r.st, 151).line1, 0);
+    EXPECT_EQ(at(r.st, 96).line1, 0);
     double u = 0.5, d = 0.5;
-    // Positions 96..150 are older than the stock's first bar (151): closes 0.
-    for (int pos = 96; pos <= 250; ++pos) {
-        const double now = pos >= 151 ? c[static_cast<std::size_t>(pos - 151)] : 0;
-        const double before = pos - 1 >= 151 ? c[static_cast<std::size_t>(pos - 152)] : 0;
-        const double g = float(now - before);
+    for (int pos = 152; pos <= 250; ++pos) {
+        const double g = float(double(c[static_cast<std::size_t>(pos - 151)]) - c[static_cast<std::size_t>(pos - 152)]);
         if (g >= 0) u = float((8 * u + g) / 9), d = float(8 * d / 9);
         else u = float(8 * u / 9), d = float((8 * d - g) / 9);
     }
