@@ -10,6 +10,13 @@
 //   BM_Batch100         one answer of 100 codes read and applied to their
 //                       live days, as the scan's and the monitor's batches
 //                       are. Goal: under 10 ms.
+//   BM_ScanCycle1800    one real-time scan cycle's quotes of 1,800 shares:
+//                       the 18 answers of 100 codes read, applied to their
+//                       live days, and every day copied into the strategy
+//                       platform's bar store (today's five-minute rows and
+//                       day row after the history), each iteration the next
+//                       snapshot of the morning. Goal: the requests' pace
+//                       (18 x 5 s) dwarfs it; under 200 ms.
 // The figure is the time per iteration.
 
 #include <benchmark/benchmark.h>
@@ -23,6 +30,7 @@
 #include "data/exchange/mis_quotes.h"
 #include "data/exchange/mis_recording.h"
 #include "support/data_folder.h"
+#include "strategy/platform/live_bars.h"
 #include "support/scoped_platform.h"
 
 namespace {
@@ -104,6 +112,47 @@ void BM_Batch100(benchmark::State& state) {
     state.counters["goal_ms"] = 10;
 }
 BENCHMARK(BM_Batch100)->Unit(benchmark::kMillisecond);
+
+void BM_ScanCycle1800(benchmark::State& state) {
+    namespace sp = strategy::platform;
+    std::vector<std::string> codes;
+    for (int c = 1101; codes.size() < 1800; c += 3) codes.push_back(std::to_string(c));
+    // Each cycle the next snapshot, 90 s apart: a morning of 100 cycles.
+    constexpr int kCycles = 100;
+    std::vector<std::vector<std::string>> answers(kCycles);
+    for (int n = 0; n < kCycles; ++n)
+        for (std::size_t b = 0; b < codes.size(); b += 100) {
+            std::vector<MisSnap> snaps;
+            for (std::size_t k = b; k < b + 100 && k < codes.size(); ++k)
+                snaps.push_back(snap(codes[k], 9 * 3600 + 90 * n, n));
+            answers[static_cast<std::size_t>(n)].push_back(exchange_test::mis_answer(snaps));
+        }
+    // The history a position holds after the start-up loader.
+    strategy::eval::StockRows history;
+    for (int d = 0; d < 1350; ++d) history.day.append({1100000 + d, 0, 760, 780, 750, 770, 1, 20000});
+    for (int m = 0; m < 1597; ++m) history.five.append({1130515, 1330, 766, 767, 765, 766, 0, 300});
+    std::vector<strategy::eval::StockRows> rows(codes.size(), history);
+    std::vector<ex::LiveDay> days(codes.size());
+    std::size_t n = 0;
+    for (auto _ : state) {
+        if (n == answers.size()) {
+            state.PauseTiming();
+            n = 0;
+            for (auto& d : days) d = ex::LiveDay{};
+            for (auto& r : rows) r = history;
+            state.ResumeTiming();
+        }
+        std::size_t k = 0;
+        for (const std::string& body : answers[n++]) {
+            const ex::MisAnswer a = ex::read_mis_answer(body);
+            for (const ex::MisQuote& q : a.quotes) days[k++].apply(q);
+        }
+        for (std::size_t p = 0; p < days.size(); ++p) sp::copy_live_day(rows[p], days[p], 1130516);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["goal_ms"] = 200;
+}
+BENCHMARK(BM_ScanCycle1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -146,15 +146,17 @@ common::Date date_of(const platform::LocalDateTime& t) { return common::Date{t.y
 std::string seconds_text(double ms) { return std::to_string(static_cast<long long>(std::ceil(ms / 1000))) + " 秒"; }
 
 // The volume of today's stored slots before `slot` (minuate.fan), when the
-// stored rows run up to the slot just before it.
-std::optional<double> stored_seed_volume(const std::string& code, const common::Date& day, int slot) {
+// stored rows run up to the slot just before it. `c` is opened on first use
+// and kept for the other codes of the same answer.
+std::optional<double> stored_seed_volume(std::optional<db::Connection>& c, const std::string& code,
+                                         const common::Date& day, int slot) {
     try {
         if (!db::folders().is_set() || slot < 2) return std::nullopt;
-        auto c = db::open_db(db::Database::minuate);
-        if (!c.table_exists(code)) return std::nullopt;
-        auto rows = c.query("select stk_hhmm, qty from " + db::quote_name(code) +
-                                " where stk_date = ? and stk_hhmm < ? order by stk_hhmm",
-                            {common::date_key(day), common::slot_start_hhmm(slot)});
+        if (!c) c.emplace(db::open_db(db::Database::minuate));
+        if (!c->table_exists(code)) return std::nullopt;
+        auto rows = c->query("select stk_hhmm, qty from " + db::quote_name(code) +
+                                 " where stk_date = ? and stk_hhmm < ? order by stk_hhmm",
+                             {common::date_key(day), common::slot_start_hhmm(slot)});
         double sum = 0;
         int newest = 0;
         while (rows.next()) {
@@ -375,6 +377,11 @@ void LiveQuotes::reset() {
     today_checked_ = false;
     last_probe_ = -1e18;
     base_.clear();
+    waiting_.clear();
+    served_.clear();
+    served_at_.clear();
+    last_served_.reset();
+    last_request_at_ = -1e18;
 }
 
 double LiveQuotes::clock_seconds() const { return seconds_since_epoch(platform::clock().now()); }
@@ -387,6 +394,12 @@ const LiveDay* LiveQuotes::day(std::string_view code) const {
 
 LiveDay* LiveQuotes::day(std::string_view code) {
     return const_cast<LiveDay*>(static_cast<const LiveQuotes&>(*this).day(code));
+}
+
+double LiveQuotes::next_request_in() const {
+    double at = next_at_;
+    if (!today_trades_) at = std::max(at, last_probe_ + std::chrono::duration<double>(kLiveProbeInterval).count());
+    return std::max(0.0, at - clock_seconds());
 }
 
 std::optional<double> LiveQuotes::cycle_seconds(LiveFeed feed) const {
@@ -444,6 +457,42 @@ void LiveQuotes::back_off(double now, const std::string& message) {
     fault_ = message + "，" + seconds_text(back_off_ms_) + "後重試";
 }
 
+LiveQuotes::Plan LiveQuotes::plan_batch(LiveFeed feed, const std::vector<std::string>& codes,
+                                        const std::vector<std::string>& riders, bool after_close) {
+    // The riders, then the feed's next codes; after the close only the codes
+    // still without their closing quote.
+    Plan plan;
+    std::set<std::string, std::less<>> in_batch;
+    auto wanted = [&](const std::string& c) {
+        if (c.empty() || c.size() > 6 || in_batch.count(c)) return false;
+        if (!std::all_of(c.begin(), c.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+        if (after_close) {
+            const LiveDay* d = day(c);
+            if (d && d->closing_seen) return false;
+        }
+        return true;
+    };
+    const std::size_t room = static_cast<std::size_t>(std::max(1, options_.batch_codes));
+    for (const auto& r : riders)
+        if (plan.batch.size() < room && wanted(r)) {
+            plan.batch.push_back(r);
+            in_batch.insert(r);
+        }
+    Cursor& cur = cursors_[feed];
+    if (cur.next >= codes.size()) cur.next = 0;
+    std::size_t i = cur.next;
+    while (i < codes.size() && plan.batch.size() < room) {
+        const std::string& c = codes[i++];
+        if (wanted(c)) {
+            plan.batch.push_back(c);
+            in_batch.insert(c);
+        }
+    }
+    plan.next = i;
+    plan.wraps = i >= codes.size();
+    return plan;
+}
+
 LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, const std::vector<std::string>& riders,
                           const std::function<void()>& pump) {
     LiveTurn out;
@@ -456,6 +505,8 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
         today_checked_ = false;
         last_probe_ = -1e18;
         fault_.clear();
+        waiting_.clear();
+        served_.clear();
     }
     const int sec = static_cast<int>(local.seconds);
     if (sec < kLiveOpenSeconds || sec >= kLiveCloseGraceEnd) {
@@ -475,45 +526,63 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
         }
         if (now - last_probe_ < std::chrono::duration<double>(kLiveProbeInterval).count()) return out;
     }
-    if (now < next_at_) return out;
-
-    // The batch: the riders, then the feed's next codes; after the close only
-    // the codes still without their closing quote.
-    const bool after_close = sec >= kLiveCloseSeconds;
-    std::vector<std::string> batch;
-    std::set<std::string, std::less<>> in_batch;
-    auto wanted = [&](const std::string& c) {
-        if (c.empty() || c.size() > 6 || in_batch.count(c)) return false;
-        if (!std::all_of(c.begin(), c.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
-        if (after_close) {
-            const LiveDay* d = day(c);
-            if (d && d->closing_seen) return false;
-        }
-        return true;
-    };
-    const std::size_t room = static_cast<std::size_t>(std::max(1, options_.batch_codes));
-    for (const auto& r : riders)
-        if (batch.size() < room && wanted(r)) {
-            batch.push_back(r);
-            in_batch.insert(r);
-        }
-    Cursor& cur = cursors_[feed];
-    if (cur.next >= codes.size()) cur.next = 0;
-    std::size_t i = cur.next;
-    while (i < codes.size() && batch.size() < room) {
-        const std::string& c = codes[i++];
-        if (wanted(c)) {
-            batch.push_back(c);
-            in_batch.insert(c);
-        }
-    }
-    const bool wraps = i >= codes.size();
-    if (batch.empty()) {
-        if (after_close) out.end = LiveTurn::End::outside_hours;
+    // A batch of this feed that another feed's turn asked since its last call.
+    if (const auto it = served_.find(feed); it != served_.end()) {
+        out = it->second;
+        served_.erase(it);
         return out;
     }
+    Plan plan = plan_batch(feed, codes, riders, sec >= kLiveCloseSeconds);
+    if (plan.batch.empty()) {
+        if (sec >= kLiveCloseSeconds) out.end = LiveTurn::End::outside_hours;
+        return out;
+    }
+    if (now < next_at_) {
+        // Waiting for the pace: noted, so that the feed's turn comes next.
+        if (!waiting_.count(feed) || waiting_[feed].at < last_request_at_) waiting_[feed] = Waiting{now, plan};
+        return out;
+    }
+
+    // Fair turns: the feed served last gives the request to a feed that has
+    // waited for the pace since it (the one served longest ago first), and
+    // the request asks that feed's batch.
+    LiveFeed whose = feed;
+    if (last_served_ == feed) {
+        double oldest = 0;
+        for (const auto& [f, w] : waiting_) {
+            if (f == feed || w.at < last_request_at_) continue;
+            const auto it = served_at_.find(f);
+            const double at = it == served_at_.end() ? -1e18 : it->second;
+            if (whose == feed || at < oldest) {
+                whose = f;
+                oldest = at;
+            }
+        }
+    }
+    if (whose != feed) {
+        Plan theirs = waiting_[whose].plan;
+        waiting_[feed] = Waiting{now, plan};
+        const LiveTurn r = ask(whose, theirs, now, probing, pump);
+        if (r.end != LiveTurn::End::asked) return r;
+        LiveTurn for_them = r;
+        for_them.requests = 0;  // counted in this turn, which sent them
+        served_[whose] = for_them;
+        out.requests = r.requests;
+        return out;
+    }
+    return ask(feed, plan, now, probing, pump);
+}
+
+LiveTurn LiveQuotes::ask(LiveFeed feed, const Plan& plan, double now, bool probing, const std::function<void()>& pump) {
+    LiveTurn out;
+    waiting_.erase(feed);
+    last_served_ = feed;
+    served_at_[feed] = now;
+    last_request_at_ = now;
+    Cursor& cur = cursors_[feed];
     if (!cur.cycle_start) cur.cycle_start = now;
     if (probing) last_probe_ = now;
+    const std::vector<std::string>& batch = plan.batch;
 
     if (base_.empty()) {
         base_ = options_.base_url;
@@ -599,9 +668,10 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
     back_off_ms_ = 0;
     user_delay_ms_ = std::max<int>(static_cast<int>(kLiveLeastInterval.count()), f.read->user_delay_ms);
     next_at_ = done_at + user_delay_ms_ / 1000.0;
+    std::optional<db::Connection> minuate;  // for the seed volumes of this answer's codes
     for (const MisQuote& q : f.read->quotes) {
         // Only today's quotes: a closed day answers the last trading day's.
-        if (q.date != today) continue;
+        if (q.date != today_) continue;
         today_trades_ = true;
         const std::string code = program_code_of(q.code, q.market);
         LiveDay& d = days_[code];
@@ -610,18 +680,26 @@ LiveTurn LiveQuotes::turn(LiveFeed feed, const std::vector<std::string>& codes, 
         if (first_of_day) {
             if (const auto s = live_slot_of(q.seconds); s && *s > 1)
                 seed = options_.seed_volume ? options_.seed_volume(code, q.date, *s)
-                                            : stored_seed_volume(code, q.date, *s);
+                                            : stored_seed_volume(minuate, code, q.date, *s);
         }
         if (d.apply(q, seed)) ++out.applied;
     }
-    cur.next = wraps ? 0 : i;
-    if (wraps) {
+    cur.next = plan.wraps ? 0 : plan.next;
+    if (plan.wraps) {
         cur.last_cycle = done_at - *cur.cycle_start;
         cur.cycle_start.reset();
         out.cycle_done = true;
     }
     out.end = LiveTurn::End::asked;
     return out;
+}
+
+bool exchange_source_chosen() {
+    try {
+        return db::folders().is_set() && read_sources(db::folders().native_data).source == DataSource::exchange;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 namespace {

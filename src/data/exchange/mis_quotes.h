@@ -140,6 +140,10 @@ struct LiveBar {
 // close before it with no volume. The first slot seen counts its volume from
 // the day volume then held, unless it is the day's first slot (from 0) or
 // `seed_volume` gives the volume of the slots before it.
+// Qt's `slots` keyword macro would eat the member's name in a file that
+// includes a Qt header before this one.
+#pragma push_macro("slots")
+#undef slots
 struct LiveDay {
     MisQuote held;  // the merged quote: every figure the newest one it was given
     bool has_quote = false;
@@ -157,6 +161,7 @@ struct LiveDay {
     std::optional<LiveBar> bar() const;
     void clear_dirty() { first_dirty = 0; }
 };
+#pragma pop_macro("slots")
 
 // ---- the source
 
@@ -212,7 +217,16 @@ public:
     // go along with every batch, such as the chart's stock), the service's
     // first page before it when the session has none, and applies the
     // answer. A turn that the pace does not allow asks nothing and returns
-    // at once. `pump` runs while a request is under way.
+    // at once. `pump` runs while a request is under way; a turn called
+    // meanwhile (from the window's events) asks nothing.
+    //
+    // Feeds take turns: when a request is due and the feed that had the last
+    // one asks again while another feed has asked in vain since, the request
+    // asks the other feed's batch instead (of several, the one served longest
+    // ago; this turn returns not_due with the
+    // requests it sent), and the other feed's next turn returns that
+    // batch's result at once. So the chart, the scan and the monitor share
+    // the pace without a request left unused.
     LiveTurn turn(LiveFeed feed, const std::vector<std::string>& codes, const std::vector<std::string>& riders = {},
                   const std::function<void()>& pump = {});
 
@@ -222,6 +236,10 @@ public:
     // The standing problem of the source, for the title strip; empty when the
     // last request went well.
     const std::string& fault() const { return fault_; }
+    // Seconds until the pace (a back-off, a block pause, the probe of a day
+    // not known to trade) lets the next request go; 0 when one may go now.
+    // Trading hours are not counted: a turn outside them asks nothing.
+    double next_request_in() const;
     // How long the feed's last whole pass over its codes took; nothing
     // before the first pass ended.
     std::optional<double> cycle_seconds(LiveFeed feed) const;
@@ -236,6 +254,22 @@ private:
         std::optional<double> cycle_start;  // seconds on the turn clock
         std::optional<double> last_cycle;
     };
+    // A feed's next batch: its codes, where its list goes on after them and
+    // whether they end a pass over it.
+    struct Plan {
+        std::vector<std::string> batch;
+        std::size_t next = 0;
+        bool wraps = false;
+    };
+    // A feed that asked while the pace did not allow, with the batch it wanted.
+    struct Waiting {
+        double at = 0;
+        Plan plan;
+    };
+    Plan plan_batch(LiveFeed feed, const std::vector<std::string>& codes, const std::vector<std::string>& riders,
+                    bool after_close);
+    // Asks a feed's batch and applies the answer; moves the feed's place.
+    LiveTurn ask(LiveFeed feed, const Plan& plan, double now, bool probing, const std::function<void()>& pump);
     struct Fetch {
         Fetched cookie, answer;
         bool cookie_asked = false, answer_asked = false;
@@ -265,7 +299,17 @@ private:
     double last_probe_ = -1e18;
     int user_delay_ms_ = 5000;
     bool busy_ = false;  // a turn is waiting for its request
+    std::map<LiveFeed, Waiting> waiting_;
+    std::map<LiveFeed, LiveTurn> served_;   // batches asked for a feed by another's turn, until its next call
+    std::map<LiveFeed, double> served_at_;  // when each feed's batch was last asked
+    std::optional<LiveFeed> last_served_;
+    double last_request_at_ = -1e18;
 };
+
+// Whether the data folder's data source (sources.inf) is the exchanges'
+// public data, whose real-time quotes come through LiveQuotes; false without
+// a data folder or when sources.inf cannot be read.
+bool exchange_source_chosen();
 
 // The program's live quotes over the program's request queue, unless a test
 // replaced them.

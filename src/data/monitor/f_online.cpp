@@ -5,9 +5,12 @@
 
 #include "common/format.h"
 #include "common/numbers.h"
+#include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/user_errors.h"
+#include "data/exchange/mis_quotes.h"
+#include "data/monitor/live_board.h"
 #include "data/monitor/online_board.h"
 
 namespace data {
@@ -82,6 +85,8 @@ void F_online::Form_Load() {
     draw_grid(false);
     monitor_on = false;
     today_ad = data::today_ad();
+    live_source = exchange::exchange_source_chosen();
+    Timer2.set_interval(live_source ? live_look_ms : 60000);
     try {
         feed_digit_table = read_feed_digit_table();
     } catch (const std::exception& e) {
@@ -117,7 +122,7 @@ void F_online::status(const std::string& text) {
 
 void F_online::C_start_Click() {
     if (!monitor_on) {
-        if (!feed_digit_table) {
+        if (!live_source && !feed_digit_table) {
             status(digit_table_error);
             return;
         }
@@ -137,6 +142,10 @@ void F_online::C_start_Click() {
 void F_online::Timer2_Timer() { poll_online_feed(); }
 
 void F_online::poll_online_feed() {
+    if (live_source) {
+        poll_live_quotes();
+        return;
+    }
     // One request at a time: a start while a poll still waits leaves the
     // drawing to that poll.
     if (Inet1.req_busy) return;
@@ -179,6 +188,37 @@ void F_online::poll_online_feed() {
     else if (monitor_on) status(on_text);
 }
 
+void F_online::choose_live_codes() {
+    std::set<std::string> known;
+    try {
+        known = known_stock_codes();
+    } catch (const std::exception& e) {
+        status(db::logged_message(e));
+    }
+    live_codes = live_monitor_codes(group1_codes, group2_codes, known, common::stock_list().entries());
+}
+
+void F_online::poll_live_quotes() {
+    using End = exchange::LiveTurn::End;
+    if (live_codes.empty()) choose_live_codes();
+    if (live_codes.empty()) {
+        status(no_live_stocks_text);
+        return;
+    }
+    exchange::LiveQuotes& live = exchange::live_quotes();
+    const exchange::LiveTurn t = live.turn(exchange::LiveFeed::monitor, live_codes, {}, [] { ui::do_events(); });
+    if (!loaded()) return;  // closed while waiting
+    if (t.end == End::asked) {
+        if (const std::string at = live_board_time(live_codes, live); !at.empty()) L_tme.set_caption(at);
+        feed_rows = live_board_rows(live_codes, live);
+        draw_board(true);
+    }
+    // The source's standing problem first; cleared by the next good answer.
+    if (!live.fault().empty()) status(live.fault());
+    else if ((t.end == End::outside_hours || t.end == End::closed_day) && feed_rows.empty()) status(not_today_text);
+    else if (t.end == End::asked && monitor_on) status(on_text);
+}
+
 // ---- the group lists
 
 void F_online::choose_group(ui::ComboBox& cb, std::vector<std::string>& codes) {
@@ -187,6 +227,11 @@ void F_online::choose_group(ui::ComboBox& cb, std::vector<std::string>& codes) {
         codes = group_codes(cb.text());
     } catch (const std::exception& e) {
         status(db::logged_message(e));
+    }
+    if (live_source) {
+        // The board follows the groups: the rows of the stocks it shows now.
+        choose_live_codes();
+        feed_rows = live_board_rows(live_codes, exchange::live_quotes());
     }
     show_online_rows();
 }

@@ -5,6 +5,14 @@
 // underlaid in the list's colour. Problems of a poll (no answer, no data of
 // today, bad characters) show in the status line Label1; the monitor keeps
 // running and the next poll tries again.
+//
+// With the exchanges' public data as the data source (sources.inf, read when
+// the window loads) the board's stocks and rows come from the exchange's
+// real-time quotes instead (live_board.h): the timer looks every second and
+// the live quotes ask the next batch of the board's stocks when the pace of
+// the program's one request queue allows, only in trading hours; their
+// problems (a block, a lost connection) show in the status line until a good
+// answer clears them.
 
 #include <optional>
 #include <string>
@@ -33,6 +41,9 @@ public:
     // digit_table_error says why and the monitor does not start).
     std::optional<FeedDigitTable> feed_digit_table;
     std::string digit_table_error;
+    // The board on the exchange's live quotes (see above), and its stocks.
+    bool live_source = false;
+    std::vector<std::string> live_codes;
 
     // The codes of the two group lists.
     std::vector<std::string> group1_codes;
@@ -66,6 +77,8 @@ public:
     static constexpr const char* bad_data_text = "資料錯誤";
     static constexpr const char* short_answer_text = "即時資料不完整!!";
     static constexpr const char* no_address_text = "網址資料庫錯誤，請聯絡服務人員!!";
+    static constexpr const char* no_live_stocks_text = "請選擇類股或概念股，或在自選股清單中加入股票";
+    static constexpr int live_look_ms = 1000;  // the timer's look at the live quotes' pace
 
 protected:
     void Form_Load() override;
@@ -78,6 +91,10 @@ private:
     void draw_cell(int index, const FeedRow& row, const std::string& name, bool after_poll);
     void fill_group_list(ui::ComboBox& cb, const std::vector<std::string>& concepts);
     void choose_group(ui::ComboBox& cb, std::vector<std::string>& codes);
+    // One turn of the live quotes over the board's stocks.
+    void poll_live_quotes();
+    // live_codes from the group lists (or the working list).
+    void choose_live_codes();
     void status(const std::string& text);
 };
 

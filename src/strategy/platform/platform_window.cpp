@@ -18,6 +18,7 @@
 #include "data/exchange/sources.h"
 #include "data/db/online_sites.h"
 #include "data/db/user_errors.h"
+#include "data/exchange/mis_quotes.h"
 #include "platform/http.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
@@ -335,6 +336,8 @@ void Multi6Platform::C_output_Click() {
 void Multi6Platform::Form_Load() {
     m6_open = -1;
     placed_ = false;
+    live_source = data::exchange::exchange_source_chosen();
+    live_load = {};
     F_multi6::Form_Load();
     Ans6Link& ans6 = strategy::ans6_link();
     ans6.display_fields = [this] {
@@ -420,6 +423,10 @@ void Multi6Platform::Timer3_Timer() {
         load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::second, roc, slot_hooks());
     };
     hooks.build_today_bars = [this](const std::string& roc) { build_today_bars(engine.universe, engine.store, roc); };
+    if (live_source)
+        hooks.copy_live_days = [this](const std::string& roc) {
+            copy_live_days(engine.universe, engine.store, data::exchange::live_quotes(), roc);
+        };
     const Today t = today();
     if (db::folders().is_set()) load_stock_lists(engine.universe, t, hooks);
 
@@ -619,6 +626,7 @@ void Multi6Platform::C_exec_Click() {
     h.scan_cycle = [this] { scan_cycle(); };
     h.wait = [this](double secs) { wait_secs(secs, state.run_flag); };
     h.focus_program = [this] { P_prg.set_focus(); };
+    h.reload_every_cycle = live_source;
     if (state.run_flag == 0) {  // a start, not the stop of a run
         if (!check_program_for_run(state)) {
             P_prg.set_focus();
@@ -648,6 +656,17 @@ void Multi6Platform::C_exec_Click() {
 bool Multi6Platform::ans6_is_open() const { return strategy::ans6_link().ans6_open != 0; }
 
 void Multi6Platform::reload_slots(const std::string& roc_text) {
+    if (live_source) {
+        LiveLoadHooks h;
+        h.show_message = [this](const std::string& t) { L_msg.set_caption(t); };
+        h.pump = [] { ui::do_events(); };
+        h.wait = [this](double secs) {
+            wait_secs(secs, state.run_flag);
+            return state.run_flag != 0;
+        };
+        live_load = load_live_quotes(engine.universe, engine.store, data::exchange::live_quotes(), roc_text, h);
+        return;
+    }
     if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
     load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::first, roc_text, slot_hooks());
     if (engine.universe.all_stocks_on == -1)
@@ -689,6 +708,11 @@ void Multi6Platform::scan_cycle() {
         outside->run(code, params, st);
     };
     scan_all_stocks(engine, state, scan, scan_options(), h);
+    // The live quotes' state after the scan's own word: how long a pass over
+    // the stocks takes, or the problem the source reported.
+    if (live_source)
+        L_msg.set_caption(L_msg.caption() + "　" +
+                          (live_load.fault.empty() ? live_cycle_text(live_load) : live_load.fault));
 
     List1.clear();
     for (const std::string& row : scan.list_rows) List1.add_item(row);
@@ -744,7 +768,11 @@ void Multi6Platform::List1_DblClick() {
 void Multi6Platform::float6(const std::string& text) {
     const auto code = hand_off_code(text);
     if (!code) return;
-    if (db::folders().is_set()) save_today_bars(engine.universe, engine.store, *code, today().date_key);
+    // A write that fails is told on the status line; the hand-off goes on.
+    if (db::folders().is_set())
+        if (const TodaySave saved = save_today_bars(engine.universe, engine.store, *code, today().date_key);
+            !saved.message.empty())
+            L_msg.set_caption(saved.message);
     common::stock_list().stk_list[0] = text;
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();

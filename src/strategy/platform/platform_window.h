@@ -14,6 +14,7 @@
 #include "chart/notes/program_overlay.h"
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/entry_points.h"
+#include "strategy/platform/live_bars.h"
 #include "strategy/platform/options_file.h"
 #include "strategy/platform/outside_statements.h"
 #include "strategy/platform/rt_slots.h"
@@ -61,6 +62,11 @@ public:
     // actions' settings (multi6_out.inf).
     ScanState scan;
     std::unique_ptr<SlotSource> slot_source;
+    // With the exchanges' public data as the data source (read when the
+    // window loads), today's bars come from the exchange's live quotes
+    // instead of the slots; the last cycle's load is kept for the status line.
+    bool live_source = false;
+    LiveLoad live_load;
     std::unique_ptr<OutsideActions> outside;  // for the run under way
     void C_exec_Click();
     void C_cycle_Click();

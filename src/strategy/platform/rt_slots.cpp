@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "data/db/databases.h"
 #include "data/db/schema.h"
+#include "data/db/user_errors.h"
 #include "data/remote/odbc_connection.h"
 #include "data/remote/online_tables.h"
 
@@ -18,13 +19,6 @@ namespace {
 int first_position(ListKind kind) { return kind == ListKind::first ? 1 : kFirstListEnd + 1; }
 
 int today_number(const std::string& roc_text) { return static_cast<int>(common::val(roc_text)); }
-
-// Index of the first five-minute row of today: rows of today are at the end.
-int today_five_start(const ind::Bars& five, int today) {
-    int i = five.size();
-    while (i > 0 && five.date[static_cast<std::size_t>(i - 1)] == today) --i;
-    return i;
-}
 
 void say(const SlotHooks& hooks, const std::string& text) {
     if (hooks.show_message) hooks.show_message(text);
@@ -55,14 +49,18 @@ void put_row(ind::Bars& b, int at, const ind::Bar& bar) {
 // the last earlier day when there is none.
 float close_before_today(const eval::StockRows& rows, int start, int today) {
     if (start > 0) return rows.five.close[static_cast<std::size_t>(start - 1)];
-    for (int i = rows.day.size() - 1; i >= 0; --i)
-        if (rows.day.date[static_cast<std::size_t>(i)] < today) return rows.day.close[static_cast<std::size_t>(i)];
-    return 0;
+    return close_before(rows.day, today);
 }
 
-// Sets slot `slot` of today in the five-minute rows; missing earlier slots
-// of today are filled with flat bars at the last close, without volume.
-void put_slot(eval::StockRows& rows, int today, int slot, ind::Bar bar) {
+}  // namespace
+
+int today_five_start(const ind::Bars& five, int today) {
+    int i = five.size();
+    while (i > 0 && five.date[static_cast<std::size_t>(i - 1)] == today) --i;
+    return i;
+}
+
+void put_today_slot(eval::StockRows& rows, int today, int slot, ind::Bar bar) {
     ind::Bars& five = rows.five;
     const int start = today_five_start(five, today);
     while (five.size() - start < slot - 1) {
@@ -81,7 +79,19 @@ void put_slot(eval::StockRows& rows, int today, int slot, ind::Bar bar) {
         five.change[static_cast<std::size_t>(at + 1)] = five.close[static_cast<std::size_t>(at + 1)] - bar.close;
 }
 
-}  // namespace
+void put_today_row(eval::StockRows& rows, const ind::Bar& bar) {
+    ind::Bars& day = rows.day;
+    const bool has_today = !day.empty() && day.date.back() == bar.date;
+    if (!has_today && !rows.chips.empty() && rows.chips.size() == static_cast<std::size_t>(day.size()))
+        rows.chips.push_back(rows.chips.back());
+    put_row(day, has_today ? day.size() - 1 : day.size(), bar);
+}
+
+float close_before(const ind::Bars& day, int today) {
+    for (int i = day.size() - 1; i >= 0; --i)
+        if (day.date[static_cast<std::size_t>(i)] < today) return day.close[static_cast<std::size_t>(i)];
+    return 0;
+}
 
 struct RemoteSlotSource::Link {
     std::optional<remote::Connection> c;
@@ -164,7 +174,7 @@ void parse_rt_slot(Universe& u, UniverseStore& store, ListKind kind, std::string
         const int record = first + n;
         if (!r || record > u.universe_count || record > kMaxPositions) return;
         auto& rows = store.rows[static_cast<std::size_t>(record)];
-        put_slot(rows, today, slot, ind::Bar{today, hhmm, r->open, r->high, r->low, r->close, 0, r->volume});
+        put_today_slot(rows, today, slot, ind::Bar{today, hhmm, r->open, r->high, r->low, r->close, 0, r->volume});
         store.trade_units[static_cast<std::size_t>(record)] = {r->unit_last, r->unit_before};
     });
     store.minute_newest = static_cast<std::int16_t>(kMinuteHistoryNewest + slot);
@@ -186,28 +196,28 @@ void build_today_bars(const Universe& u, UniverseStore& store, const std::string
             d.volume += rows.five.volume[k];
         }
         d.close = rows.five.close[static_cast<std::size_t>(end - 1)];
-        ind::Bars& day = rows.day;
+        const ind::Bars& day = rows.day;
         const bool has_today = !day.empty() && day.date.back() == today;
         const int prev = day.size() - (has_today ? 2 : 1);
         d.change = prev >= 0 ? d.close - day.close[static_cast<std::size_t>(prev)] : 0;
-        if (!has_today && !rows.chips.empty() && rows.chips.size() == static_cast<std::size_t>(day.size()))
-            rows.chips.push_back(rows.chips.back());
-        put_row(day, has_today ? day.size() - 1 : day.size(), d);
+        put_today_row(rows, d);
     }
 }
 
-bool save_today_bars(const Universe& u, const UniverseStore& store, const std::string& code,
-                     const std::string& date_key) {
+TodaySave save_today_bars(const Universe& u, const UniverseStore& store, const std::string& code,
+                          const std::string& date_key) {
     int p = 0;
     for (int i = 1; i <= u.universe_count && i <= kMaxPositions; ++i)
         if (u.universe_codes[static_cast<std::size_t>(i)] == code) {
             p = i;
             break;
         }
-    if (p == 0 || !is_list_code(code)) return false;
+    if (p == 0 || !is_list_code(code)) return {};
     const eval::StockRows& rows = store.rows[static_cast<std::size_t>(p)];
     const auto today = common::date_number_from_key(date_key);
-    if (!today) return false;
+    if (!today) return {};
+    // Slots before the first one with quotes are fillers of the store, never rows of the day.
+    const int first_slot = std::max<int>(1, store.today_first_slot[static_cast<std::size_t>(p)]);
     try {
         if (!rows.day.empty() && rows.day.date.back() == *today && rows.day.close.back() > 0) {
             auto user = db::open_db(db::Database::user);
@@ -222,20 +232,22 @@ bool save_today_bars(const Universe& u, const UniverseStore& store, const std::s
                                 {"stk_qty", b.volume}});
         }
         const int start = today_five_start(rows.five, *today);
-        if (start < rows.five.size()) {
+        if (start + first_slot - 1 < rows.five.size()) {
             auto minute = db::open_db(db::Database::minuate);
             db::create_code_table(minute, db::CodeTable::minute, code);
-            for (int i = start; i < rows.five.size() && i - start < common::kFiveMinuteSlots; ++i) {
+            db::Transaction t(minute);
+            for (int i = start + first_slot - 1; i < rows.five.size() && i - start < common::kFiveMinuteSlots; ++i) {
                 const ind::Bar b = rows.five.at(i);
                 db::upsert(
                     minute, code, {{"stk_date", date_key}, {"stk_hhmm", common::slot_start_hhmm(i - start + 1)}},
                     {{"stk_o", b.open}, {"stk_h", b.high}, {"stk_l", b.low}, {"stk_c", b.close}, {"qty", b.volume}});
             }
+            t.commit();
         }
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return {false, db::logged_message(e)};
     }
-    return true;
+    return {true, {}};
 }
 
 }  // namespace strategy::platform

@@ -80,11 +80,39 @@ void parse_rt_slot(Universe& u, UniverseStore& store, ListKind kind, std::string
 // position without any).
 void build_today_bars(const Universe& u, UniverseStore& store, const std::string& roc_text);
 
+// Index of the first of today's five-minute rows of a position (its rows of
+// today are at the end); the row count when there are none.
+int today_five_start(const ind::Bars& five, int today);
+
+// Sets slot `slot` (1..54) of today in a position's five-minute rows, its
+// change against the bar before (the first slot's against the last bar
+// before today); missing earlier slots of today become flat bars at the
+// last close, without volume. The next slot's change follows a reloaded one.
+void put_today_slot(eval::StockRows& rows, int today, int slot, ind::Bar bar);
+
+// Today's day row of a position (bar.date is today): it replaces a row of
+// today, else it follows the day history (its chip cells those of the day
+// before).
+void put_today_row(eval::StockRows& rows, const ind::Bar& bar);
+
+// The close of the newest day row before `today`; 0 when there is none.
+float close_before(const ind::Bars& day, int today);
+
+// What a save of one stock's bars of today did.
+struct TodaySave {
+    bool written = false;
+    std::string message;  // why a database could not be written, for the status line; empty otherwise
+    explicit operator bool() const { return written; }
+};
+
 // Writes one stock's bars of today into its day table (user.fan; only when
-// today's close is above 0) and its five-minute table (minuate.fan), adding
-// or updating the rows of today. A code outside the universe writes
-// nothing. False at the first database error; what was written stays.
-bool save_today_bars(const Universe& u, const UniverseStore& store, const std::string& code,
-                     const std::string& date_key);
+// today's close is above 0) and its five-minute table (minuate.fan, in one
+// transaction), adding or updating the rows of today; the store's fillers
+// before the position's first slot with quotes (today_first_slot) are not
+// written. A code outside the universe writes nothing (not written, no
+// message). A database error ends the save with its message; the day row
+// written before it stays.
+TodaySave save_today_bars(const Universe& u, const UniverseStore& store, const std::string& code,
+                          const std::string& date_key);
 
 }  // namespace strategy::platform

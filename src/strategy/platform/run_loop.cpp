@@ -92,7 +92,7 @@ void exec_click(PlatformState& ps, ProgramState& prg, const RunLoopHooks& hooks,
     }
     call(hooks.show_running, true);
     call(hooks.pump);
-    const bool reload = today().date_key == ps.store.hist_last_date;
+    const bool reload = hooks.reload_every_cycle || today().date_key == ps.store.hist_last_date;
     call(hooks.show_results);
     call(hooks.open_float);
     while (true) {

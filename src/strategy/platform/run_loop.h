@@ -38,6 +38,12 @@ struct RunLoopHooks {
     std::function<void()> scan_cycle;
     std::function<void(double seconds)> wait;  // lets events run; ends early when stopped
     std::function<void()> focus_program;
+    // Whether today's bars are reloaded in every cycle. With the data
+    // server's slots only when the day tables held today at start-up (its
+    // online import of the day is then under way); with the exchange's live
+    // quotes always, since the day tables get today only from the evening
+    // import and the quotes themselves ask nothing outside trading hours.
+    bool reload_every_cycle = false;
 };
 
 // C_exec_Click: starts a run when none is active (returning when it ends),

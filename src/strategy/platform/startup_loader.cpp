@@ -130,7 +130,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
                           .chips = true,
                           .turnover = false,
                           .last_key = {},
-                          .skip_key = t.date_key};
+                          .skip_key = hooks.copy_live_days ? std::string() : t.date_key};
     eval::RowRequest minutes{.day_rows = 0,
                              .minute_rows = kStartupMinuteRows,
                              .chips = false,
@@ -176,7 +176,9 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         pump(hooks);
     }
     store.minute_newest = kMinuteHistoryNewest;
-    if (!store.hist_last_date.empty() && store.hist_last_date == t.date_key) {
+    if (hooks.copy_live_days) {
+        hooks.copy_live_days(t.roc_text);
+    } else if (!store.hist_last_date.empty() && store.hist_last_date == t.date_key) {
         if (hooks.load_rt_slots_sd) hooks.load_rt_slots_sd(t.roc_text);
         if (u.all_stocks_on == -1 && hooks.load_rt_slots_td) hooks.load_rt_slots_td(t.roc_text);
         if (hooks.build_today_bars) hooks.build_today_bars(t.roc_text);

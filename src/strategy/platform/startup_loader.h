@@ -3,7 +3,9 @@
 // after it loads, the stock lists are read back from their files or
 // downloaded (once a day), the names and the history of every universe
 // stock are read into the bar store, and today's slots are loaded when the
-// local day tables already hold today.
+// local day tables already hold today (with the data server: its online
+// import is then under way); with the exchange's live quotes, what they hold
+// of today is copied in.
 //
 // The once-a-day mark is the `url` row 'stk1000' of comb.fan (today as
 // yyyymmdd). It is written only after the lists were downloaded and stored,
@@ -40,6 +42,12 @@ struct LoaderHooks {
     bool lists_from_import = false;
     // Today's five-minute slots (real-time data), given today's ROC text.
     std::function<void(const std::string&roc_text)> load_rt_slots_sd, load_rt_slots_td, build_today_bars;
+    // With the exchange's live quotes in place of the data server's slots:
+    // today's stored day rows are kept (the evening import's bars are final;
+    // a bar of the live quotes replaces one of them), and today's bars the
+    // live quotes already hold are copied in at the end instead of the slot
+    // loads. Empty: the data server's rules.
+    std::function<void(const std::string& roc_text)> copy_live_days;
 };
 
 // The page address of a list: base, "stk1000_1.htm?dmp=" or

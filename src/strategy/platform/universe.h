@@ -58,6 +58,12 @@ struct UniverseStore {
     // Per position the units of the latest trade and of the one before, as
     // the newest real-time slot delivered them.
     std::vector<std::array<float, 2>> trade_units = std::vector<std::array<float, 2>>(kMaxPositions + 1);
+    // Per position the first of today's slots that holds quotes: 0 or 1 when
+    // today's five-minute rows are whole; later when the live quotes began
+    // after the open (the rows before it are fillers, never saved).
+    std::vector<std::int16_t> today_first_slot = std::vector<std::int16_t>(kMaxPositions + 1);
+    // Per position the version of the live day last copied into its rows.
+    std::vector<std::uint64_t> live_copied = std::vector<std::uint64_t>(kMaxPositions + 1);
 
     // The bars of position p as a run reads them (copy_stk_bars): the rows
     // up to the store's newest bars.

@@ -7,6 +7,7 @@
 
 #include "data/exchange/linked_clock.h"
 #include "data/exchange/mis_recording.h"
+#include "data/exchange/mis_service.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
 
@@ -383,6 +384,63 @@ TEST(LiveQuotes, ADayWithoutTodaysQuotesIsProbedUntilHalfPastNine) {
     EXPECT_EQ(f.mis.quote_requests, 30);
     EXPECT_EQ(live.day("2330"), nullptr);
     EXPECT_EQ(live.turn(LiveFeed::chart, {"2330"}).end, LiveTurn::End::closed_day);
+}
+
+// The chart, the scan and the monitor together: one request at a time
+// (a turn called from the window's events while a request is under way asks
+// nothing), every request at least the pace after the one before on the
+// queue's clock, and the feeds taking turns so that each completes its
+// passes.
+TEST(LiveQuotes, FeedsTogetherShareOneQueueAtThePaceAndTakeTurns) {
+    test_support::ScopedPlatform platform;
+    exchange_test::LinkedClock clock{platform.clock};
+    data::exchange::RequestQueue queue{data::exchange::Pace{}, &clock};
+    exchange_test::MisService mis;
+    mis.fallback = [](const std::string& code, int n) { return exchange_test::plain_snap(code, n); };
+    mis.delay = 60ms;  // long enough for the window's events to run meanwhile
+    data::exchange::LiveOptions o;
+    o.base_url = mis.base();
+    o.calendar_day = [](const common::Date&) { return true; };
+    o.market_of = [](const std::string&) -> std::optional<Market> { return Market::listed; };
+    o.seed_volume = [](const std::string&, const common::Date&, int) -> std::optional<double> { return {}; };
+    LiveQuotes live(queue, o);
+    platform.clock.set(2024, 5, 16, 10, 0, 0);
+
+    std::vector<std::string> scan, monitor;
+    for (int c = 1101; c < 1101 + 250; ++c) scan.push_back(std::to_string(c));
+    for (int c = 2001; c < 2001 + 120; ++c) monitor.push_back(std::to_string(c));
+    int during = 0, sent_during = 0;
+    const auto events = [&] {  // the monitor's and the chart's timers while the scan's request runs
+        for (const LiveTurn& t : {live.turn(LiveFeed::monitor, monitor), live.turn(LiveFeed::chart, {"2330"})}) {
+            ++during;
+            sent_during += t.requests;
+        }
+    };
+    int requests = 0;
+    for (int s = 0; s < 80; ++s) {
+        // The scan looks first every second, the monitor every second, the chart every 5 s.
+        requests += live.turn(LiveFeed::scan, scan, {}, events).requests;
+        requests += live.turn(LiveFeed::monitor, monitor).requests;
+        if (s % 5 == 0) requests += live.turn(LiveFeed::chart, {"2330"}).requests;
+        clock.advance(1);
+    }
+    EXPECT_GT(during, 0);
+    EXPECT_EQ(sent_during, 0);
+    const auto sent = queue.sent();
+    EXPECT_EQ(static_cast<int>(sent.size()), requests);
+    ASSERT_GE(sent.size(), 15u);
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        EXPECT_GE(clock.elapsed(sent[i].at) - clock.elapsed(sent[i - 1].at), 5.0) << i;
+    // No request left unused: one every 5 s after the first page.
+    EXPECT_GE(clock.elapsed(sent.back().at) - clock.elapsed(sent[1].at), 5.0 * static_cast<double>(sent.size() - 2));
+    EXPECT_LE(clock.elapsed(sent.back().at) - clock.elapsed(sent[1].at),
+              5.0 * static_cast<double>(sent.size() - 2) + 1.5 * static_cast<double>(sent.size()));
+    // Each feed had its batches: the scan and the monitor ended passes, the chart's stock was asked.
+    EXPECT_TRUE(live.cycle_seconds(LiveFeed::scan));
+    EXPECT_TRUE(live.cycle_seconds(LiveFeed::monitor));
+    EXPECT_NE(live.day("2330"), nullptr);
+    EXPECT_NE(live.day("1350"), nullptr);
+    EXPECT_NE(live.day("2120"), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "data/download/page_request.h"
 #include "data/monitor/f_online.h"
 #include "data/monitor/online_board.h"
+#include "data/db/folders.h"
+#include "data/exchange/sources.h"
 #include "feed_fixture.h"
 #include "support/data_folder.h"
 #include "support/http_server.h"
@@ -43,12 +45,21 @@ protected:
 
     void SetUp() override {
         data::register_online_form();
+        // The data server's feed; the tests of the live quotes set the exchange.
+        set_source(data::exchange::DataSource::server);
         folder.write_file("feed_digits.inf", monitor_test::digits + "\r\n");
         folder.exec(db::Database::comb, "delete from url");
         folder.insert(db::Database::comb, "url", {{"site_no", "site1"}, {"url", server.url("/")}});
         folder.add_stock("1101", "台泥");
         folder.add_stock("2330", "台積電");
         answer({line(today, "090512", recs), "", "", ""});
+    }
+
+    static void set_source(data::exchange::DataSource source, const std::string& mis = {}) {
+        data::exchange::Sources s = data::exchange::default_sources();
+        s.source = source;
+        if (!mis.empty()) s.mis = mis;
+        data::exchange::write_sources(db::folders().native_data, s);
     }
 
     void answer(const std::vector<std::string>& lines, int status = 200) {

@@ -117,6 +117,26 @@ TEST_F(LoaderTest, HistoryOfTheUniverse) {
     EXPECT_TRUE(quiet.rows[1].day.empty());
 }
 
+// With the exchange's live quotes the evening import's bar of today is final:
+// it stays in the store, and what the quotes hold of today is copied in
+// instead of the slot loads.
+TEST_F(LoaderTest, OnTheLiveQuotesTodaysStoredDayStaysAndTheQuotesAreCopiedIn) {
+    folder.add_stock("2330", "台積電");
+    const Today t = today();
+    folder.add_day_bars("2330", {{"B30301", 1, 2, 0.5, 1.5, 10}, {t.date_key, 1.5, 2.5, 1.5, 2, 20}});
+    folder.add_min_bars("2330", {{t.date_key, "0900", 2, 2, 2, 2, 5}});
+    hooks.copy_live_days = [this](const std::string& d) { slot_calls.push_back("live " + d); };
+    Universe u;
+    fill_list({"2330"}, ListKind::first, u);
+    UniverseStore store;
+    load_universe_bars(u, store, true, t, hooks);
+    ASSERT_EQ(store.rows[1].day.size(), 2);
+    EXPECT_EQ(store.rows[1].day.date.back(), 1130304);
+    EXPECT_FLOAT_EQ(store.rows[1].day.close.back(), 2);
+    EXPECT_TRUE(store.rows[1].five.empty());  // today's slots come from the quotes
+    EXPECT_EQ(slot_calls, (std::vector<std::string>{"live 1130304"}));
+}
+
 TEST_F(LoaderTest, AStockWhoseRowsFailToReadIsNamedAtTheEnd) {
     folder.add_day_bars("2330", {{"B30301", 1, 2, 0.5, 1.5, 10}});
     folder.exec(db::Database::user, "create table \"1102\" (stk_date text)");  // no price columns

@@ -22,6 +22,8 @@
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "data/db/folders.h"
+#include "data/exchange/sources.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/dialogs/windows.h"
 #include "strategy/program/token.h"
@@ -38,7 +40,18 @@ namespace {
 class PlatformWindowTest : public t::WindowTest {
 protected:
     test_support::DataFolder folder;
-    PlatformWindowTest() { register_windows(); }
+    // The data server is the folder's data source, so that no run reaches
+    // the exchange's service; the tests of the live quotes set it back.
+    PlatformWindowTest() {
+        register_windows();
+        set_source(data::exchange::DataSource::server);
+    }
+    static void set_source(data::exchange::DataSource source, const std::string& mis = {}) {
+        data::exchange::Sources s = data::exchange::default_sources();
+        s.source = source;
+        if (!mis.empty()) s.mis = mis;
+        data::exchange::write_sources(db::folders().native_data, s);
+    }
 
     Multi6Platform& open(std::optional<ui::Button> answer = std::nullopt) {
         if (answer) ui::test::answer_next_message(*answer);

@@ -98,6 +98,11 @@ TEST_F(Loop, OneCycleWithoutRepetitionAndReloadOnlyForTodaysHistory) {
     ps.store.hist_last_date = "B30304";
     exec_click(ps, prg, hooks);
     EXPECT_EQ(reloads, 1);
+    // On the exchange's live quotes every cycle reloads, whatever the tables held.
+    ps.store.hist_last_date = "B30301";
+    hooks.reload_every_cycle = true;
+    exec_click(ps, prg, hooks);
+    EXPECT_EQ(reloads, 2);
 }
 
 TEST_F(Loop, SecondClickStopsTheRun) {
