@@ -58,13 +58,7 @@ Pace no_pace() {
 }
 
 void write_sources(const ExchangeSite& site, const fs::path& dir) {
-    data::exchange::Sources s = data::exchange::default_sources();
-    for (auto& a : s.report_url) a = site.rebase(a);
-    s.isin_listed = site.rebase(s.isin_listed);
-    s.isin_otc = site.rebase(s.isin_otc);
-    s.profile_listed = site.rebase(s.profile_listed);
-    s.profile_otc = site.rebase(s.profile_otc);
-    data::exchange::write_sources(dir, s);
+    data::exchange::write_sources(dir, site.sources());
 }
 
 bool import(const fs::path& dir, const Date& first, const Date& today, bool lists) {

@@ -47,13 +47,7 @@ const fs::path& imported_folder() {
             dir = building.data();
             fs::remove_all(dir);
             fill::prepare_folder(dir, false);
-            data::exchange::Sources s = data::exchange::default_sources();
-            for (auto& a : s.report_url) a = site.rebase(a);
-            s.isin_listed = site.rebase(s.isin_listed);
-            s.isin_otc = site.rebase(s.isin_otc);
-            s.profile_listed = site.rebase(s.profile_listed);
-            s.profile_otc = site.rebase(s.profile_otc);
-            data::exchange::write_sources(dir, s);
+            data::exchange::write_sources(dir, site.sources());
 
             InstantClock clock;
             data::exchange::Pace pace;

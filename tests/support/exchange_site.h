@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/exchange/sources.h"
 #include "support/exchange_market.h"
 #include "support/http_server.h"
 
@@ -57,6 +58,9 @@ public:
     // The same address on this site: the scheme and host of `address`
     // replaced; a method before it ("POST https://...") stays.
     std::string rebase(std::string_view address) const;
+    // The default addresses (data::exchange::default_sources()) rebased onto
+    // this site: the sources.inf of a data folder that imports from it.
+    data::exchange::Sources sources() const;
     // The path each report is answered at.
     static const char* path_of(ReportId report);
 

@@ -163,9 +163,7 @@ TEST(ExchangeFixture, DISABLED_ServeUntilKilled) {
     ASSERT_NE(dir, nullptr);
     FixtureMarket m;
     test_support::exchange::ExchangeSite site(m);
-    data::exchange::Sources s = data::exchange::default_sources();
-    for (auto& a : s.report_url) a = site.rebase(a);
-    for (std::string* a : {&s.isin_listed, &s.isin_otc, &s.profile_listed, &s.profile_otc}) *a = site.rebase(*a);
+    data::exchange::Sources s = site.sources();
     s.pace_ms = 0;
     data::exchange::write_sources(dir, s);
     std::printf("serving the fixture market at %s\n", site.rebase("https://www.twse.com.tw/").c_str());

@@ -67,13 +67,7 @@ ImportResult import(const fs::path& dir, RequestQueue& queue) {
 }
 
 void write_sources(const ExchangeSite& site, const fs::path& dir) {
-    data::exchange::Sources s = data::exchange::default_sources();
-    for (auto& a : s.report_url) a = site.rebase(a);
-    s.isin_listed = site.rebase(s.isin_listed);
-    s.isin_otc = site.rebase(s.isin_otc);
-    s.profile_listed = site.rebase(s.profile_listed);
-    s.profile_otc = site.rebase(s.profile_otc);
-    data::exchange::write_sources(dir, s);
+    data::exchange::write_sources(dir, site.sources());
 }
 
 std::string cell_text(const db::Rows& r, int i) { return r.is_null(i) ? "-" : r.text(i); }
