@@ -104,13 +104,6 @@ ExchangeSite::ExchangeSite(FixtureMarket& market) : market_(market) {
 
 std::string ExchangeSite::base() const { return server_.url(""); }
 
-data::exchange::Sources ExchangeSite::sources() const {
-    data::exchange::Sources s = data::exchange::default_sources();
-    for (auto& a : s.report_url) a = rebase(a);
-    for (std::string* a : {&s.isin_listed, &s.isin_otc, &s.profile_listed, &s.profile_otc}) *a = rebase(*a);
-    return s;
-}
-
 std::string ExchangeSite::rebase(std::string_view address) const {
     // A word before the address ("POST https://...") stays.
     const auto scheme = address.find("://");

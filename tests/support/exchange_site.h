@@ -60,7 +60,13 @@ public:
     std::string rebase(std::string_view address) const;
     // The default addresses (data::exchange::default_sources()) rebased onto
     // this site: the sources.inf of a data folder that imports from it.
-    data::exchange::Sources sources() const;
+    // (Inline: the support library does not link the import's library.)
+    data::exchange::Sources sources() const {
+        data::exchange::Sources s = data::exchange::default_sources();
+        for (auto& a : s.report_url) a = rebase(a);
+        for (std::string* a : {&s.isin_listed, &s.isin_otc, &s.profile_listed, &s.profile_otc}) *a = rebase(*a);
+        return s;
+    }
     // The path each report is answered at.
     static const char* path_of(ReportId report);
 
