@@ -24,6 +24,7 @@
 
 #include <filesystem>
 
+#include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/exchange/import_run.h"
 #include "data/exchange/reports.h"
@@ -100,6 +101,9 @@ void BM_OneTradingDay(benchmark::State& state) {
     import(work, day1, day1, false);
     for (auto _ : state) {
         state.PauseTiming();
+        // The connections of the last iteration's copy are closed untimed:
+        // closing them is no part of importing a day.
+        db::close_idle_connections();
         fs::remove_all(work);
         fs::copy(folder.data(), work, fs::copy_options::recursive);
         state.ResumeTiming();

@@ -254,9 +254,15 @@ void merge_indices(std::vector<IndexDay>& into, std::vector<IndexDay>&& from) {
             continue;
         }
         IndexDay& old = into[it->second];
-        for (auto [to, f] : {std::pair{&old.open, &d.open}, std::pair{&old.high, &d.high}, std::pair{&old.low, &d.low},
-                             std::pair{&old.close, &d.close}, std::pair{&old.change, &d.change}})
+        for (auto [to, f] : {std::pair{&old.open, &d.open}, std::pair{&old.high, &d.high}, std::pair{&old.low, &d.low}})
             if (*f) *to = *f;
+        // A published change and its close are kept against a counted one.
+        if (old.change && !old.change_counted && (!d.change || d.change_counted)) continue;
+        if (d.close) old.close = d.close;
+        if (d.change) {
+            old.change = d.change;
+            old.change_counted = d.change_counted;
+        }
     }
 }
 

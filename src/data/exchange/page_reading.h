@@ -166,7 +166,8 @@ Answer read_tpex_summary(std::string_view body, const common::Date& asked, Marke
 
 // Index figures of a reader merged into the day's: by name, each figure the
 // reader has replaces the day's (MI_INDEX gives closes, MI_5MINS_INDEX the
-// open, high and low of the same day).
+// open, high and low of the same day), but for a published change and its
+// close, which a counted change (IndexDay::change_counted) leaves as they are.
 void merge_indices(std::vector<IndexDay>& into, std::vector<IndexDay>&& from);
 
 }  // namespace data::exchange::detail
