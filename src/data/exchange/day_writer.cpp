@@ -191,25 +191,47 @@ class RowWriter {
 public:
     explicit RowWriter(db::Connection& c) : c_(c) {}
 
-    void put(const std::string& table, const Cells& key, const Cells& cells, bool keep_statement) {
-        db::Params p;
-        p.reserve(key.values.size() + cells.values.size());
-        for (const Cells* part : {&key, &cells})
-            for (const Value& v : part->values) p.push_back(v);
-        if (!keep_statement) {
-            if (c_.exec(insert_sql(table, key, cells, false), p) > 0 || cells.empty()) return;
-            // The row is there: its cells, then its key.
-            db::Params q;
-            q.reserve(p.size());
-            for (const Cells* part : {&cells, &key})
-                for (const Value& v : part->values) q.push_back(v);
-            c_.exec(update_sql(table, key, cells), q);
+    // `there`: the row is likely there already (a date written before), so
+    // a statement that is not kept is an update first.
+    void put(const std::string& table, const Cells& key, const Cells& cells, bool keep_statement, bool there = false) {
+        if (keep_statement) {
+            kept(table, key, cells).run(params(key, cells));
             return;
         }
-        kept(table, key, cells).run(p);
+        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (c_.exec(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
+        c_.exec(update_sql(table, key, cells), params(cells, key));
+    }
+
+    // The same for a per-code table whose `columns`, in its order, are
+    // known: a new row goes in by position, NULL where no cell is given.
+    void put_row(const std::string& table, const std::vector<std::string>& columns, const Cells& key,
+                 const Cells& cells, bool there) {
+        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        db::Params p(columns.size());
+        for (const Cells* part : {&key, &cells}) {
+            for (std::size_t i = 0; i < part->names.size(); ++i) {
+                const auto at = std::find(columns.begin(), columns.end(), part->names[i]);
+                if (at == columns.end()) throw db::Error("表格 " + table + " 沒有欄位 " + std::string(part->names[i]));
+                p[std::size_t(at - columns.begin())] = part->values[i];
+            }
+        }
+        std::string sql = "insert into " + db::quote_name(table) + " values (";
+        for (std::size_t i = 0; i < columns.size(); ++i) sql += i == 0 ? "?" : ", ?";
+        sql += ") on conflict do nothing";
+        if (c_.exec(sql, p) > 0 || cells.empty() || there) return;
+        c_.exec(update_sql(table, key, cells), params(cells, key));
     }
 
 private:
+    static db::Params params(const Cells& first, const Cells& then) {
+        db::Params p;
+        p.reserve(first.values.size() + then.values.size());
+        for (const Cells* part : {&first, &then})
+            for (const Value& v : part->values) p.push_back(v);
+        return p;
+    }
+
     struct Kept {
         std::string table;
         std::vector<std::string> names;  // the key's, then the cells'
@@ -309,10 +331,15 @@ class DayWrite {
 public:
     DayWrite(db::Connection& comb, db::Connection& user, const common::Date& date)
         : comb_(comb), user_(user), comb_rows_(comb), user_rows_(user), key_(common::date_key(date)) {
-        db::Rows r = user_.query("select name from sqlite_master where type = 'table'");
-        while (r.next()) tables_.insert(r.text(0));
+        db::Rows r = user_.query("select name, sql from sqlite_master where type = 'table'");
+        while (r.next()) {
+            const std::string name = r.text(0);
+            if (own_layout(name, r.text_view(1))) own_layout_.insert(name);
+            tables_.insert(name);
+        }
         read_names(comb_, comb_names_);
         read_names(user_, user_names_);
+        read_held();
     }
 
     void write(const MarketDay& day) {
@@ -327,11 +354,15 @@ public:
         if (day.has_day_trade) write_day_trade(day);
         if (day.has_ex_rights && !day.has_quotes) write_ex_marks(day);
         for (auto& [code, s] : shares_) {
-            if (!s.all.empty()) comb_rows_.put("alldata", key_of({{"stk_no", code}, {"stk_date", key_}}), s.all, true);
-            if (!s.day.empty()) {
-                day_table(code);
-                user_rows_.put(code, key_of({{"stk_date", key_}}), s.day, false);
-            }
+            // A date asked again (the corrected reports of the last days)
+            // mostly brings the figures the files hold: a row whose every
+            // cell is as alldata holds it is left alone.
+            const auto held = held_.find(code);
+            const std::vector<Value>* was = held == held_.end() ? nullptr : &held->second;
+            if (!s.all.empty() && !(was && holds(*was, s.all, false)))
+                comb_rows_.put("alldata", key_of({{"stk_no", code}, {"stk_date", key_}}), s.all, true);
+            if (!s.day.empty() && !(was && holds(*was, s.day, true))) put_day_row(code, s.day, was != nullptr);
+            if (was) held_.erase(held);
             ++result.shares;
         }
         result.left_out += static_cast<int>(left_out_codes_.size());
@@ -377,6 +408,43 @@ private:
         if (tables_.count(code)) return;
         db::create_code_table(user_, db::CodeTable::day, code);
         tables_.insert(code);
+        own_layout_.insert(code);
+    }
+
+    // The columns of a day table as the program creates it ("000" has the
+    // index's own), in the table's order.
+    static const std::vector<std::string>& day_columns(const std::string& code) {
+        static const auto of = [](const char* name) {
+            std::vector<std::string> out;
+            for (const db::ColumnDef& c : db::code_table_def(db::CodeTable::day, name).columns) out.push_back(c.name);
+            return out;
+        };
+        static const std::vector<std::string> share = of("2330"), index_000 = of("000");
+        return code == "000" ? index_000 : share;
+    }
+
+    // Whether the statement that made table `name` (sqlite_master's sql)
+    // gives it the columns of a day table the program creates, in their
+    // order: the text from the column list on is the program's own.
+    static bool own_layout(const std::string& name, std::string_view sql) {
+        static const auto tail = [](const char* code) {
+            const std::string made = db::create_table_sql(db::code_table_def(db::CodeTable::day, code)).front();
+            return made.substr(made.find(" ("));
+        };
+        static const std::string share = tail("2330"), index_000 = tail("000");
+        const std::string& want = name == "000" ? index_000 : share;
+        const std::size_t at = sql.find(" (");
+        return at != std::string_view::npos && sql.substr(at) == want;
+    }
+
+    // The day table's row of the date: by position into a table of the
+    // program's own layout (the statement prepares in half the time of one
+    // naming its columns), else by the columns' names.
+    void put_day_row(const std::string& code, const Cells& cells, bool there) {
+        day_table(code);
+        const Cells key = key_of({{"stk_date", key_}});
+        if (own_layout_.count(code)) user_rows_.put_row(code, day_columns(code), key, cells, there);
+        else user_rows_.put(code, key, cells, false, there);
     }
 
     // The newest close before the date. The shares' closes are alldata's
@@ -401,6 +469,36 @@ private:
                                  {key_});
         if (!r.next()) return std::nullopt;
         return r.real(0);
+    }
+
+    // alldata's rows of the date, when it has any (a date written before):
+    // the cells of each code, and the column of each name.
+    void read_held() {
+        db::Rows r = comb_.query("select * from alldata where stk_date = ?", {key_});
+        int code = -1;
+        while (r.next()) {
+            if (code < 0) {
+                code = r.column("stk_no");
+                for (int i = 0; i < r.column_count(); ++i) held_columns_.emplace(r.column_name(i), i);
+            }
+            std::vector<Value>& cells = held_[r.text(code)];
+            cells.reserve(std::size_t(r.column_count()));
+            for (int i = 0; i < r.column_count(); ++i) cells.push_back(r.get(i));
+        }
+    }
+
+    // Whether alldata's row `was` holds every cell of `cells` as it is. A day
+    // table's cells are those of alldata but the trades, the ex-rights mark
+    // (not in alldata: never taken as held) and f_baln (alldata's f_total);
+    // the import writes the two rows together, figure for figure.
+    bool holds(const std::vector<Value>& was, const Cells& cells, bool day_table) const {
+        for (std::size_t i = 0; i < cells.names.size(); ++i) {
+            std::string_view name = cells.names[i];
+            if (day_table && name == "f_baln") name = "f_total";
+            const auto it = held_columns_.find(name);
+            if (it == held_columns_.end() || !(was[std::size_t(it->second)] == cells.values[i])) return false;
+        }
+        return true;
     }
 
     // The stkname rows of a database: name and market by code.
@@ -665,8 +763,7 @@ private:
                 c.set("stk_num", figure(d.totals.trades));
             }
             if (c.empty()) continue;
-            day_table(code);
-            user_rows_.put(code, key_of({{"stk_date", key_}}), c, false);
+            put_day_row(code, c, false);
             // An index's stkname row is added once and then left as it is.
             for (db::Connection* c : {&comb_, &user_})
                 c->exec(
@@ -743,8 +840,11 @@ private:
     db::Connection& user_;
     RowWriter comb_rows_, user_rows_;
     std::string key_;
-    std::set<std::string> tables_;   // of user.fan
-    Names comb_names_, user_names_;  // stkname of each file, as written so far
+    std::set<std::string> tables_;                              // of user.fan
+    std::set<std::string> own_layout_;                          // its day tables of the program's own layout
+    Names comb_names_, user_names_;                             // stkname of each file, as written so far
+    std::unordered_map<std::string, std::vector<Value>> held_;  // alldata's rows of the date, until rewritten
+    std::map<std::string, int, std::less<>> held_columns_;      // their columns by name
     bool closes_read_ = false;
     std::unordered_map<std::string, double> closes_;  // previous_close() of the shares
     std::map<std::string, ShareCells> shares_;

@@ -34,11 +34,10 @@ std::string row_name(std::size_t i) { return "第 " + std::to_string(i + 1) + " 
 
 const std::vector<common::JsonValue>& PageTable::row(std::size_t i) const {
     const common::JsonValue& r = data->items[i];
+    if (r.is_array() && r.items.size() == keys.size()) return r.items;
     const std::string where = title.empty() ? row_name(i) : "「" + title + "」" + row_name(i);
     if (!r.is_array()) refuse(where + "不是一列資料");
-    if (r.items.size() != keys.size())
-        refuse(where + "有 " + std::to_string(r.items.size()) + " 欄，表頭有 " + std::to_string(keys.size()) + " 欄");
-    return r.items;
+    refuse(where + "有 " + std::to_string(r.items.size()) + " 欄，表頭有 " + std::to_string(keys.size()) + " 欄");
 }
 
 bool OpenedPage::any_rows() const {

@@ -84,7 +84,9 @@ inline Figure figure_at(const std::vector<common::JsonValue>& row, int c) {
     return c < 0 ? std::nullopt : page_figure(row[c]);
 }
 inline std::string name_at(const std::vector<common::JsonValue>& row, int c) {
-    return c < 0 ? std::string() : clean_name(cell_text(row[c]));
+    if (c < 0) return {};
+    const common::JsonValue& v = row[c];
+    return v.is_string() || v.is_number() ? clean_name(v.text) : clean_name(cell_text(v));
 }
 
 // Whether the import keeps a code: one to four ASCII letters or digits.
