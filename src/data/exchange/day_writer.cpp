@@ -310,6 +310,12 @@ std::string now_text() {
     return buf;
 }
 
+// The dload row of a report handled for the date `key`.
+void put_mark(RowWriter& rows, const std::string& key, const LogMark& m, const std::string& now) {
+    rows.put("dload", key_of({{"p_date", key}, {"p_seq", report(m.report).seq}}),
+             key_of({{"p_ok", "Y"}, {"p_prg", m.how}, {"p_time", now}}), true);
+}
+
 // The limit state of a day: "4" closed at the limit up, "5" at the limit
 // down, "1" touched the limit up and left it, "2" the same for the limit
 // down; "" for none or when there is no reference.
@@ -373,11 +379,7 @@ public:
     }
 
     void write_marks(const std::vector<LogMark>& marks, const std::string& now) {
-        for (const LogMark& m : marks) {
-            const ReportDef& r = report(m.report);
-            comb_rows_.put("dload", key_of({{"p_date", key_}, {"p_seq", r.seq}}),
-                           key_of({{"p_ok", "Y"}, {"p_prg", m.how}, {"p_time", now}}), true);
-        }
+        for (const LogMark& m : marks) put_mark(comb_rows_, key_, m, now);
     }
 
     DayWritten result;
@@ -915,6 +917,16 @@ DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& 
             throw std::invalid_argument("write_day: a market day of " + common::date_key(d.date) + " given for " +
                                         common::date_key(date));
     }
+    const std::string when = now.empty() ? now_text() : std::string(now);
+    if (days.empty()) {
+        // A day without trading: its log rows only.
+        db::Connection comb = open_database(data_dir, db::Database::comb);
+        db::Transaction comb_tx(comb);
+        RowWriter rows(comb);
+        for (const LogMark& m : marks) put_mark(rows, common::date_key(date), m, when);
+        comb_tx.commit();
+        return {};
+    }
     db::Connection user = open_database(data_dir, db::Database::user);
     db::Connection comb = open_database(data_dir, db::Database::comb);
     // Both transactions are open while the rows go in, and user.fan commits
@@ -926,7 +938,7 @@ DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& 
     db::Transaction comb_tx(comb);
     DayWrite w(comb, user, date);
     for (const MarketDay& d : days) w.write(d);
-    w.write_marks(marks, now.empty() ? now_text() : std::string(now));
+    w.write_marks(marks, when);
     user_tx.commit();
     comb_tx.commit();
     return w.result;
