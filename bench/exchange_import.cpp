@@ -15,15 +15,25 @@
 //
 // BM_YearOfDays: one iteration imports a year (245 trading days and the
 // closed days between them, the same market) into a fresh folder; the figure
-// is its time.
+// is its time. Its counters give the same run with the program's pace on
+// (Pace{}): the requests, the hours they take paced at the least, and the
+// run's own work (its CPU time) in percent of those hours.
 // The pages are made by the site at each request on its own thread (a
 // year's pages kept would take gigabytes), so the wall time holds their
 // making too; the CPU time is the import's alone.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/exchange/import_run.h"
 #include "data/exchange/reports.h"
@@ -61,13 +71,37 @@ void write_sources(const ExchangeSite& site, const fs::path& dir) {
     data::exchange::write_sources(dir, site.sources());
 }
 
-bool import(const fs::path& dir, const Date& first, const Date& today, bool lists) {
+bool import(const fs::path& dir, const Date& first, const Date& today, bool lists,
+            std::vector<RequestQueue::Sent>* sent = nullptr) {
     RequestQueue queue(no_pace());
     ImportRun run(dir, queue, today);
     run.options.first_date = first;
     run.options.recompute = false;
     run.options.lists = lists;
-    return run.run().end == ImportEnd::finished;
+    const bool done = run.run().end == ImportEnd::finished;
+    if (sent) *sent = queue.sent();
+    return done;
+}
+
+// The time the requests `sent` take with the program's pace (Pace{}: one
+// request a site every per_site, never two at once), the transfers taken as
+// instant: the least wall time of the same run paced.
+std::chrono::milliseconds paced_time(const std::vector<RequestQueue::Sent>& sent) {
+    const auto pace = Pace{}.per_site;
+    std::map<std::string, std::chrono::milliseconds> next;  // the earliest instant of each site's next request
+    std::chrono::milliseconds at{0};
+    for (const RequestQueue::Sent& s : sent) {
+        const auto it = next.find(s.site);
+        if (it != next.end()) at = std::max(at, it->second);
+        next[s.site] = at + pace;
+    }
+    return at;
+}
+
+double thread_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void BM_OneTradingDay(benchmark::State& state) {
@@ -94,6 +128,9 @@ void BM_OneTradingDay(benchmark::State& state) {
     import(work, day1, day1, false);
     for (auto _ : state) {
         state.PauseTiming();
+        // The connections of the last iteration's copy are closed untimed:
+        // closing them is no part of importing a day.
+        db::close_idle_connections();
         fs::remove_all(work);
         fs::copy(folder.data(), work, fs::copy_options::recursive);
         state.ResumeTiming();
@@ -143,15 +180,26 @@ void BM_YearOfDays(benchmark::State& state) {
     write_sources(site, folder.data());
     test_support::TempDir scratch;
     const fs::path work = scratch / "work";
+    std::vector<RequestQueue::Sent> sent;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(work);
         fs::copy(folder.data(), work, fs::copy_options::recursive);
         state.ResumeTiming();
-        if (!import(work, market.trading_days().front(), market.trading_days().back(), true))
+        const double cpu0 = thread_cpu_seconds();
+        if (!import(work, market.trading_days().front(), market.trading_days().back(), true, &sent))
             state.SkipWithError("the year was not imported");
+        cpu = thread_cpu_seconds() - cpu0;
     }
     state.counters["days"] = double(market.trading_days().size());
+    // The same run with the program's pace on: its requests, the least wall
+    // time they take paced, and the run's own work (its CPU time) as a part
+    // of that time.
+    const double paced = std::chrono::duration<double>(paced_time(sent)).count();
+    state.counters["requests"] = double(sent.size());
+    state.counters["paced_hours"] = paced / 3600;
+    state.counters["own_work_pct"] = paced > 0 ? 100 * cpu / paced : 0;
 }
 BENCHMARK(BM_YearOfDays)->Unit(benchmark::kSecond)->Iterations(1);
 

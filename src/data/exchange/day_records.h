@@ -90,6 +90,9 @@ struct ExRight {
 struct IndexDay {
     std::string name;
     Figure open, high, low, close, change;
+    // The change is counted by the reader (MI_5MINS_INDEX: the last row less
+    // the previous close), not published: a published one is taken before it.
+    bool change_counted = false;
 };
 
 // One index through the day (MI_5MINS_INDEX): the values at each hh:mm:00.

@@ -134,14 +134,18 @@ bool kept_code(std::string_view code) {
            });
 }
 
-double round_to(double v, double unit) { return std::round(v / unit) * unit; }
-double cents(double v) { return round_to(v, 0.01); }
+// A price, change or rate reckoned from the pages' figures, to the cent (the
+// market's ticks are whole cents): the double nearest the decimal, as the
+// same figure read from a page is, never 145.080000000002.
+double cents(double v) { return std::round(v * 100) / 100; }
 long long in_cents(double v) { return std::llround(v * 100); }
 
 Value figure(const Figure& f) { return f ? Value(*f) : Value(); }
 // Shares as lots (fractional lots kept).
 Value lots(const Figure& f) { return f ? Value(*f / 1000.0) : Value(); }
-Value scaled(const Figure& f, double by) { return f ? Value(*f * by) : Value(); }
+// A figure in a larger unit (divided, so that 1,234 thousandths is the
+// double nearest 1.234).
+Value divided(const Figure& f, double by) { return f ? Value(*f / by) : Value(); }
 // The sum of figures, none when all are missing.
 Figure sum(std::initializer_list<Figure> parts) {
     Figure out;
@@ -155,11 +159,13 @@ Figure net(const Figure& given, const Figure& buy, const Figure& sale) {
     return std::nullopt;
 }
 
-// The cells of one row, column by column.
+// The cells of one row, column by column. The names are the schema's
+// column names, held as views: string literals, or texts that outlive the
+// row (the class columns of write_class_rows).
 struct Cells {
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     db::Params values;
-    void set(const std::string& name, Value v) {
+    void set(std::string_view name, Value v) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i] == name) {
                 values[i] = std::move(v);
@@ -174,43 +180,120 @@ struct Cells {
 
 // Writes rows of a keyed table: a row whose key is there gets the cells
 // given and keeps the others; a new row gets them and NULL elsewhere.
+//
+// The rows of the tables written a thousand times a date (alldata,
+// stkname, the log, day_class) go through kept statements, one per table
+// and set of columns, prepared once for the date (`keep_statement`). A
+// per-code table gets one row a date: its statement is prepared for that
+// row. It is a plain insert (which SQLite prepares in a third of an
+// upsert's time), followed by an update only when the row was there
+// already (a date asked again).
 class RowWriter {
 public:
     explicit RowWriter(db::Connection& c) : c_(c) {}
 
-    void put(const std::string& table, const Cells& key, const Cells& cells, bool keep_statement) {
-        std::string cols, marks, keys, sets;
-        db::Params p;
+    // `there`: the row is likely there already (a date written before), so
+    // a statement that is not kept is an update first.
+    void put(const std::string& table, const Cells& key, const Cells& cells, bool keep_statement, bool there = false) {
+        if (keep_statement) {
+            kept(table, key, cells).run(params(key, cells));
+            return;
+        }
+        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (c_.exec(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
+        c_.exec(update_sql(table, key, cells), params(cells, key));
+    }
+
+    // The same for a per-code table whose `columns`, in its order, are
+    // known: a new row goes in by position, NULL where no cell is given.
+    void put_row(const std::string& table, const std::vector<std::string>& columns, const Cells& key,
+                 const Cells& cells, bool there) {
+        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        db::Params p(columns.size());
         for (const Cells* part : {&key, &cells}) {
             for (std::size_t i = 0; i < part->names.size(); ++i) {
+                const auto at = std::find(columns.begin(), columns.end(), part->names[i]);
+                if (at == columns.end()) throw db::Error("表格 " + table + " 沒有欄位 " + std::string(part->names[i]));
+                p[std::size_t(at - columns.begin())] = part->values[i];
+            }
+        }
+        std::string sql = "insert into " + db::quote_name(table) + " values (";
+        for (std::size_t i = 0; i < columns.size(); ++i) sql += i == 0 ? "?" : ", ?";
+        sql += ") on conflict do nothing";
+        if (c_.exec(sql, p) > 0 || cells.empty() || there) return;
+        c_.exec(update_sql(table, key, cells), params(cells, key));
+    }
+
+private:
+    static db::Params params(const Cells& first, const Cells& then) {
+        db::Params p;
+        p.reserve(first.values.size() + then.values.size());
+        for (const Cells* part : {&first, &then})
+            for (const Value& v : part->values) p.push_back(v);
+        return p;
+    }
+
+    struct Kept {
+        std::string table;
+        std::vector<std::string> names;  // the key's, then the cells'
+        std::size_t key_size = 0;
+        db::Statement statement;
+    };
+
+    // The kept upsert of the table and the row's columns, prepared on first use.
+    db::Statement& kept(const std::string& table, const Cells& key, const Cells& cells) {
+        for (Kept& k : kept_) {
+            if (k.table != table || k.key_size != key.names.size() ||
+                k.names.size() != key.names.size() + cells.names.size())
+                continue;
+            bool same = true;
+            for (std::size_t i = 0; same && i < key.names.size(); ++i) same = k.names[i] == key.names[i];
+            for (std::size_t i = 0; same && i < cells.names.size(); ++i)
+                same = k.names[key.names.size() + i] == cells.names[i];
+            if (same) return k.statement;
+        }
+        Kept k{table, {}, key.names.size(), c_.prepare(insert_sql(table, key, cells, true))};
+        for (const Cells* part : {&key, &cells})
+            for (std::string_view n : part->names) k.names.emplace_back(n);
+        kept_.push_back(std::move(k));
+        return kept_.back().statement;
+    }
+
+    // insert into <table> (<key>, <cells>) values (?, ..) on conflict (<key>)
+    // do update set <cell> = excluded.<cell>, .. (`upsert`) / do nothing.
+    static std::string insert_sql(const std::string& table, const Cells& key, const Cells& cells, bool upsert) {
+        std::string cols, marks, keys, sets;
+        for (const Cells* part : {&key, &cells}) {
+            for (std::string_view n : part->names) {
                 if (!cols.empty()) {
                     cols += ", ";
                     marks += ", ";
                 }
-                cols += db::quote_name(part->names[i]);
+                cols += db::quote_name(n);
                 marks += "?";
-                p.push_back(part->values[i]);
             }
         }
-        for (const std::string& k : key.names) keys += (keys.empty() ? "" : ", ") + db::quote_name(k);
-        for (const std::string& n : cells.names) {
-            const std::string q = db::quote_name(n);
-            sets += (sets.empty() ? "" : ", ") + q + " = excluded." + q;
+        for (std::string_view k : key.names) keys += (keys.empty() ? "" : ", ") + db::quote_name(k);
+        if (upsert) {
+            for (std::string_view n : cells.names) {
+                const std::string q = db::quote_name(n);
+                sets += (sets.empty() ? "" : ", ") + q + " = excluded." + q;
+            }
         }
-        std::string sql = "insert into " + db::quote_name(table) + " (" + cols + ") values (" + marks +
-                          ") on conflict (" + keys + ") do " + (sets.empty() ? "nothing" : "update set " + sets);
-        if (!keep_statement) {
-            c_.exec(sql, p);
-            return;
-        }
-        auto it = kept_.find(sql);
-        if (it == kept_.end()) it = kept_.emplace(sql, c_.prepare(sql)).first;
-        it->second.run(p);
+        return "insert into " + db::quote_name(table) + " (" + cols + ") values (" + marks + ") on conflict (" + keys +
+               ") do " + (sets.empty() ? "nothing" : "update set " + sets);
     }
 
-private:
+    // update <table> set <cell> = ?, .. where <key> = ? and ..
+    static std::string update_sql(const std::string& table, const Cells& key, const Cells& cells) {
+        std::string sets, where;
+        for (std::string_view n : cells.names) sets += (sets.empty() ? "" : ", ") + db::quote_name(n) + " = ?";
+        for (std::string_view k : key.names) where += (where.empty() ? "" : " and ") + db::quote_name(k) + " = ?";
+        return "update " + db::quote_name(table) + " set " + sets + " where " + where;
+    }
+
     db::Connection& c_;
-    std::unordered_map<std::string, db::Statement> kept_;
+    std::vector<Kept> kept_;
 };
 
 Cells key_of(std::initializer_list<std::pair<const char*, Value>> cells) {
@@ -226,6 +309,12 @@ std::string now_text() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
     return buf;
+}
+
+// The dload row of a report handled for the date `key`.
+void put_mark(RowWriter& rows, const std::string& key, const LogMark& m, const std::string& now) {
+    rows.put("dload", key_of({{"p_date", key}, {"p_seq", report(m.report).seq}}),
+             key_of({{"p_ok", "Y"}, {"p_prg", m.how}, {"p_time", now}}), true);
 }
 
 // The limit state of a day: "4" closed at the limit up, "5" at the limit
@@ -249,10 +338,15 @@ class DayWrite {
 public:
     DayWrite(db::Connection& comb, db::Connection& user, const common::Date& date)
         : comb_(comb), user_(user), comb_rows_(comb), user_rows_(user), key_(common::date_key(date)) {
-        db::Rows r = user_.query("select name from sqlite_master where type = 'table'");
-        while (r.next()) tables_.insert(r.text(0));
-        db::Rows s = comb_.query("select stk_no from stkname");
-        while (s.next()) listed_names_.insert(s.text(0));
+        db::Rows r = user_.query("select name, sql from sqlite_master where type = 'table'");
+        while (r.next()) {
+            const std::string name = r.text(0);
+            if (own_layout(name, r.text_view(1))) own_layout_.insert(name);
+            tables_.insert(name);
+        }
+        read_names(comb_, comb_names_);
+        read_names(user_, user_names_);
+        read_held();
     }
 
     void write(const MarketDay& day) {
@@ -267,11 +361,15 @@ public:
         if (day.has_day_trade) write_day_trade(day);
         if (day.has_ex_rights && !day.has_quotes) write_ex_marks(day);
         for (auto& [code, s] : shares_) {
-            if (!s.all.empty()) comb_rows_.put("alldata", key_of({{"stk_no", code}, {"stk_date", key_}}), s.all, true);
-            if (!s.day.empty()) {
-                day_table(code);
-                user_rows_.put(code, key_of({{"stk_date", key_}}), s.day, false);
-            }
+            // A date asked again (the corrected reports of the last days)
+            // mostly brings the figures the files hold: a row whose every
+            // cell is as alldata holds it is left alone.
+            const auto held = held_.find(code);
+            const std::vector<Value>* was = held == held_.end() ? nullptr : &held->second;
+            if (!s.all.empty() && !(was && holds(*was, s.all, false)))
+                comb_rows_.put("alldata", key_of({{"stk_no", code}, {"stk_date", key_}}), s.all, true);
+            if (!s.day.empty() && !(was && holds(*was, s.day, true))) put_day_row(code, s.day, was != nullptr);
+            if (was) held_.erase(held);
             ++result.shares;
         }
         result.left_out += static_cast<int>(left_out_codes_.size());
@@ -282,11 +380,7 @@ public:
     }
 
     void write_marks(const std::vector<LogMark>& marks, const std::string& now) {
-        for (const LogMark& m : marks) {
-            const ReportDef& r = report(m.report);
-            comb_rows_.put("dload", key_of({{"p_date", key_}, {"p_seq", r.seq}}),
-                           key_of({{"p_ok", "Y"}, {"p_prg", m.how}, {"p_time", now}}), true);
-        }
+        for (const LogMark& m : marks) put_mark(comb_rows_, key_, m, now);
     }
 
     DayWritten result;
@@ -317,10 +411,61 @@ private:
         if (tables_.count(code)) return;
         db::create_code_table(user_, db::CodeTable::day, code);
         tables_.insert(code);
+        own_layout_.insert(code);
     }
 
-    // The newest close before the date in the code's day table.
+    // The columns of a day table as the program creates it ("000" has the
+    // index's own), in the table's order.
+    static const std::vector<std::string>& day_columns(const std::string& code) {
+        static const auto of = [](const char* name) {
+            std::vector<std::string> out;
+            for (const db::ColumnDef& c : db::code_table_def(db::CodeTable::day, name).columns) out.push_back(c.name);
+            return out;
+        };
+        static const std::vector<std::string> share = of("2330"), index_000 = of("000");
+        return code == "000" ? index_000 : share;
+    }
+
+    // Whether the statement that made table `name` (sqlite_master's sql)
+    // gives it the columns of a day table the program creates, in their
+    // order: the text from the column list on is the program's own.
+    static bool own_layout(const std::string& name, std::string_view sql) {
+        static const auto tail = [](const char* code) {
+            const std::string made = db::create_table_sql(db::code_table_def(db::CodeTable::day, code)).front();
+            return made.substr(made.find(" ("));
+        };
+        static const std::string share = tail("2330"), index_000 = tail("000");
+        const std::string& want = name == "000" ? index_000 : share;
+        const std::size_t at = sql.find(" (");
+        return at != std::string_view::npos && sql.substr(at) == want;
+    }
+
+    // The day table's row of the date: by position into a table of the
+    // program's own layout (the statement prepares in half the time of one
+    // naming its columns), else by the columns' names.
+    void put_day_row(const std::string& code, const Cells& cells, bool there) {
+        day_table(code);
+        const Cells key = key_of({{"stk_date", key_}});
+        if (own_layout_.count(code)) user_rows_.put_row(code, day_columns(code), key, cells, there);
+        else user_rows_.put(code, key, cells, false, there);
+    }
+
+    // The newest close before the date. The shares' closes are alldata's
+    // (which the import writes with the day tables, figure for figure), all
+    // of them read in one query the first time one is asked for; a code
+    // alldata has none of (an index, a share whose history alldata does not
+    // hold) is read from its day table.
     std::optional<double> previous_close(const std::string& code) {
+        if (!closes_read_) {
+            closes_read_ = true;
+            db::Rows r = comb_.query(
+                "select s.stk_no, (select a.stk_c from alldata a where a.stk_no = s.stk_no and a.stk_date < ? and "
+                "a.stk_c is not null order by a.stk_date desc limit 1) from stkname s",
+                {key_});
+            while (r.next())
+                if (!r.is_null(1)) closes_.emplace(r.text(0), r.real(1));
+        }
+        if (const auto it = closes_.find(code); it != closes_.end()) return it->second;
         if (!tables_.count(code)) return std::nullopt;
         db::Rows r = user_.query("select stk_c from " + db::quote_name(code) +
                                      " where stk_date < ? and stk_c is not null order by stk_date desc limit 1",
@@ -329,16 +474,64 @@ private:
         return r.real(0);
     }
 
-    void set_name(const std::string& code, const std::string& name, Market market) {
-        if (!listed_names_.count(code)) {
-            ++result.new_listings;
-            listed_names_.insert(code);
+    // alldata's rows of the date, when it has any (a date written before):
+    // the cells of each code, and the column of each name.
+    void read_held() {
+        db::Rows r = comb_.query("select * from alldata where stk_date = ?", {key_});
+        int code = -1;
+        while (r.next()) {
+            if (code < 0) {
+                code = r.column("stk_no");
+                for (int i = 0; i < r.column_count(); ++i) held_columns_.emplace(r.column_name(i), i);
+            }
+            std::vector<Value>& cells = held_[r.text(code)];
+            cells.reserve(std::size_t(r.column_count()));
+            for (int i = 0; i < r.column_count(); ++i) cells.push_back(r.get(i));
         }
+    }
+
+    // Whether alldata's row `was` holds every cell of `cells` as it is. A day
+    // table's cells are those of alldata but the trades, the ex-rights mark
+    // (not in alldata: never taken as held) and f_baln (alldata's f_total);
+    // the import writes the two rows together, figure for figure.
+    bool holds(const std::vector<Value>& was, const Cells& cells, bool day_table) const {
+        for (std::size_t i = 0; i < cells.names.size(); ++i) {
+            std::string_view name = cells.names[i];
+            if (day_table && name == "f_baln") name = "f_total";
+            const auto it = held_columns_.find(name);
+            if (it == held_columns_.end() || !(was[std::size_t(it->second)] == cells.values[i])) return false;
+        }
+        return true;
+    }
+
+    // The stkname rows of a database: name and market by code.
+    struct Name {
+        std::string name;
+        std::int64_t market = -1;  // -1: none
+    };
+    using Names = std::unordered_map<std::string, Name>;
+    static void read_names(db::Connection& c, Names& out) {
+        db::Rows r = c.query("select stk_no, stk_name, market from stkname");
+        while (r.next()) out[r.text(0)] = {r.text(1), r.is_null(2) ? -1 : r.integer(2)};
+    }
+
+    // The share's stkname rows (name, market 1 or 2) in both files, written
+    // where they differ from what the files hold.
+    void set_name(const std::string& code, const std::string& name, Market market) {
+        const int m = static_cast<int>(market);
+        if (!comb_names_.count(code)) ++result.new_listings;
         Cells c;
         if (!name.empty()) c.set("stk_name", name);
-        c.set("market", static_cast<int>(market));
-        comb_rows_.put("stkname", key_of({{"stk_no", code}}), c, true);
-        user_rows_.put("stkname", key_of({{"stk_no", code}}), c, true);
+        c.set("market", m);
+        const Cells key = key_of({{"stk_no", code}});
+        for (const auto& [rows, names] : {std::pair{&comb_rows_, &comb_names_}, std::pair{&user_rows_, &user_names_}}) {
+            const auto it = names->find(code);
+            if (it != names->end() && it->second.market == m && (name.empty() || it->second.name == name)) continue;
+            rows->put("stkname", key, c, true);
+            Name& n = (*names)[code];
+            n.market = m;
+            if (!name.empty()) n.name = name;
+        }
     }
 
     void write_quotes(const MarketDay& d) {
@@ -470,7 +663,10 @@ private:
     }
 
     // The day-trade report lists the shares that were day-traded: every
-    // other share of the market traded that day had no day trades (0).
+    // other share of the market traded that day had no day trades (0). A
+    // share traded is one with a price that day: the quotes read with the
+    // report, else the day's rows of alldata of a lot or more (a share whose
+    // only trades were odd lots has no price, and no day trades to count).
     void write_day_trade(const MarketDay& d) {
         std::set<std::string> listed;
         for (const DayTrade& t : d.day_trade) {
@@ -481,14 +677,16 @@ private:
             listed.insert(t.code);
         }
         std::set<std::string> traded;
-        if (d.has_quotes)
+        if (d.has_quotes) {
             for (const Quote& q : d.quotes)
-                if (kept_code(q.code)) traded.insert(q.code);
-        db::Rows r = comb_.query(
-            "select a.stk_no from alldata a join stkname b on a.stk_no = b.stk_no where a.stk_date = ? and b.market = "
-            "?",
-            {key_, static_cast<int>(d.market)});
-        while (r.next()) traded.insert(r.text(0));
+                if (q.close && kept_code(q.code)) traded.insert(q.code);
+        } else {
+            db::Rows r = comb_.query(
+                "select a.stk_no from alldata a join stkname b on a.stk_no = b.stk_no where a.stk_date = ? and "
+                "b.market = ? and a.stk_qty >= 1",
+                {key_, static_cast<int>(d.market)});
+            while (r.next()) traded.insert(r.text(0));
+        }
         for (const std::string& code : traded) {
             if (listed.count(code) || !kept_code(code)) continue;
             ShareCells& s = cells_of(code);
@@ -512,14 +710,15 @@ private:
             if (!kept_code(e.code)) continue;
             comb_.exec(std::string("delete from div where stk_no = ? and div_date = ?") + flagless, {e.code, key_});
             // Free shares per thousand as NT$ a share at the par of 10.
-            insert.run({e.code, key_, figure(e.cash_dividend), scaled(e.stock_per_thousand, 0.01)});
+            insert.run({e.code, key_, figure(e.cash_dividend), divided(e.stock_per_thousand, 100)});
         }
     }
 
     // The figures of one index merged from the reports that give it: the
-    // close and change of the report that gives the change (the closing
-    // report), the open, high and low of the one that gives them (the
-    // intraday report).
+    // close and change of the report that publishes the change (the closing
+    // report), else of one whose change is counted (the intraday report's
+    // last row less its first), the open, high and low of the one that
+    // gives them (the intraday report).
     struct IndexFigures {
         Figure open, high, low, close, change;
         bool any() const { return open || high || low || close || change; }
@@ -528,13 +727,15 @@ private:
     void write_indices(const MarketDay& d) {
         std::map<std::string, IndexFigures> by_code;
         if (d.has_indices || d.has_index_snapshots) {
-            for (int pass = 0; pass < 2; ++pass) {
+            // The entries with a published change first, then those with a
+            // counted one, so that their close is taken; then the rest.
+            auto pass_of = [](const IndexDay& x) { return !x.change ? 2 : x.change_counted ? 1 : 0; };
+            for (int pass = 0; pass < 3; ++pass) {
                 for (const IndexDay& x : d.indices) {
                     const IndexDef* def = find_index(d.market, x.name);
                     if (!def) continue;
                     IndexFigures& f = by_code[def->code];
-                    // First the entries with a change, so their close is taken.
-                    if ((pass == 0) != static_cast<bool>(x.change)) continue;
+                    if (pass_of(x) != pass) continue;
                     if (!f.close && x.close) f.close = x.close, f.change = x.change;
                     if (!f.open && x.open) f.open = x.open, f.high = x.high, f.low = x.low;
                 }
@@ -565,8 +766,7 @@ private:
                 c.set("stk_num", figure(d.totals.trades));
             }
             if (c.empty()) continue;
-            day_table(code);
-            user_rows_.put(code, key_of({{"stk_date", key_}}), c, false);
+            put_day_row(code, c, false);
             // An index's stkname row is added once and then left as it is.
             for (db::Connection* c : {&comb_, &user_})
                 c->exec(
@@ -627,13 +827,13 @@ private:
         }
         if (d.has_institutional_amounts) {
             const InstitutionalAmounts& a = d.institutional_amounts;
-            const double unit = d.market == Market::listed ? 1.0 : 0.001;
-            c.set("f_buy_amt", scaled(a.f_buy, unit));
-            c.set("f_sale_amt", scaled(a.f_sale, unit));
-            c.set("t_buy_amt", scaled(a.t_buy, unit));
-            c.set("t_sale_amt", scaled(a.t_sale, unit));
-            c.set("s_buy_amt", scaled(a.s_buy, unit));
-            c.set("s_sale_amt", scaled(a.s_sale, unit));
+            const double unit = d.market == Market::listed ? 1.0 : 1000.0;
+            c.set("f_buy_amt", divided(a.f_buy, unit));
+            c.set("f_sale_amt", divided(a.f_sale, unit));
+            c.set("t_buy_amt", divided(a.t_buy, unit));
+            c.set("t_sale_amt", divided(a.t_sale, unit));
+            c.set("s_buy_amt", divided(a.s_buy, unit));
+            c.set("s_sale_amt", divided(a.s_sale, unit));
         }
         if (c.empty()) return;
         comb_rows_.put(d.market == Market::listed ? "daily2" : "daily3", key_of({{"stk_date", key_}}), c, false);
@@ -643,10 +843,43 @@ private:
     db::Connection& user_;
     RowWriter comb_rows_, user_rows_;
     std::string key_;
-    std::set<std::string> tables_;        // of user.fan
-    std::set<std::string> listed_names_;  // the codes of comb.fan's stkname
+    std::set<std::string> tables_;                              // of user.fan
+    std::set<std::string> own_layout_;                          // its day tables of the program's own layout
+    Names comb_names_, user_names_;                             // stkname of each file, as written so far
+    std::unordered_map<std::string, std::vector<Value>> held_;  // alldata's rows of the date, until rewritten
+    std::map<std::string, int, std::less<>> held_columns_;      // their columns by name
+    bool closes_read_ = false;
+    std::unordered_map<std::string, double> closes_;  // previous_close() of the shares
     std::map<std::string, ShareCells> shares_;
     std::set<std::string> left_out_codes_;
+};
+
+// The page cache of a connection made large enough for a date's write, and
+// put back as it was afterwards. A date's rows touch a page or two of every
+// day table and a page of alldata's key for every share (thousands of
+// pages): with the cache holding them all, the transaction goes into the
+// log once, at its commit, instead of spilling pages into it, and writing
+// them again, while it runs.
+class DayCache {
+public:
+    explicit DayCache(db::Connection& c) : c_(c) {
+        if (const auto v = c_.scalar("pragma cache_size")) before_ = v->as_integer();
+        c_.exec("pragma cache_size = " + std::to_string(kDayCacheKib));
+    }
+    DayCache(const DayCache&) = delete;
+    DayCache& operator=(const DayCache&) = delete;
+    ~DayCache() {
+        try {
+            if (before_) c_.exec("pragma cache_size = " + std::to_string(*before_));
+        } catch (const std::exception&) {
+            // The connection is unusable; it goes with the operation.
+        }
+    }
+
+private:
+    static constexpr int kDayCacheKib = -65536;  // 64 MiB (a negative size counts KiB)
+    db::Connection& c_;
+    std::optional<std::int64_t> before_;
 };
 
 db::Connection open_database(const std::filesystem::path& data_dir, db::Database d) {
@@ -685,17 +918,28 @@ DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& 
             throw std::invalid_argument("write_day: a market day of " + common::date_key(d.date) + " given for " +
                                         common::date_key(date));
     }
+    const std::string when = now.empty() ? now_text() : std::string(now);
+    if (days.empty()) {
+        // A day without trading: its log rows only.
+        db::Connection comb = open_database(data_dir, db::Database::comb);
+        db::Transaction comb_tx(comb);
+        RowWriter rows(comb);
+        for (const LogMark& m : marks) put_mark(rows, common::date_key(date), m, when);
+        comb_tx.commit();
+        return {};
+    }
     db::Connection user = open_database(data_dir, db::Database::user);
     db::Connection comb = open_database(data_dir, db::Database::comb);
     // Both transactions are open while the rows go in, and user.fan commits
     // first: a failure before the commits leaves neither file changed, and
     // the download log (in comb.fan) says done only once the day tables
     // are in.
+    DayCache user_cache(user), comb_cache(comb);
     db::Transaction user_tx(user);
     db::Transaction comb_tx(comb);
     DayWrite w(comb, user, date);
     for (const MarketDay& d : days) w.write(d);
-    w.write_marks(marks, now.empty() ? now_text() : std::string(now));
+    w.write_marks(marks, when);
     user_tx.commit();
     comb_tx.commit();
     return w.result;

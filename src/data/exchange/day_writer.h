@@ -21,8 +21,15 @@
 // in the evening) rewrites only its own columns.
 //
 // The limit state stk_ud and the change of an "X" day come from the share's
-// previous close in the day table (common/price_limits.h) where the page
-// does not give them. No Qt.
+// previous close (common/price_limits.h) where the page does not give them:
+// alldata's, read for every share in one query a date (the day table's for
+// a code alldata has no close of). A price or change the writer reckons is
+// to the cent, a rate to the hundredth, as the pages write them.
+//
+// The rows go in through statements kept for the date, one per table and
+// set of columns (alldata, stkname, the log); each per-code day table gets
+// its row by a plain insert (an update when the row is there). stkname rows
+// are written only where the name or market changed. No Qt.
 
 #include <filesystem>
 #include <string>

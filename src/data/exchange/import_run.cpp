@@ -348,6 +348,11 @@ ImportResult ImportRun::run() {
         // recent date not out yet).
         bool no_open[2] = {false, false};
         bool quotes_final = true;  // a "no data" of the quotes may be taken as no trading
+        // The codes each market's reports of the date left out (longer than
+        // four characters): the most any one report left out, as the quotes
+        // list every security of the market and the other reports the same
+        // codes or fewer (a code is counted once, not once a report).
+        int left_out[2] = {0, 0};
         for (const ReportDef& r : reports()) {
             if (!is_quotes(r.id)) continue;
             const int m = r.market == Market::listed ? 0 : 1;
@@ -373,8 +378,10 @@ ImportResult ImportRun::run() {
                 a.rows = -1;  // not read: a failed transfer
                 return a;
             }
-            MarketDay& day = days[r.market == Market::listed ? 0 : 1];
-            return r.read(f->body, date, day);
+            const int m = r.market == Market::listed ? 0 : 1;
+            Answer a = r.read(f->body, date, days[m]);
+            if (a.kind == AnswerKind::data) left_out[m] = std::max(left_out[m], a.left_out);
+            return a;
         };
         auto note_early = [&](const ReportDef& r) {
             marks.push_back({r.id, std::string(kEarly) + r.key});
@@ -533,10 +540,12 @@ ImportResult ImportRun::run() {
             }
             if (!write.empty() || !marks.empty()) {
                 const DayWritten w = write_day(data_dir_, date, write, marks);
-                result.left_out += w.left_out;
+                // The readers leave the codes out before the writer sees them.
+                const int left = std::max(w.left_out, left_out[0] + left_out[1]);
+                result.left_out += left;
                 std::string line = day_text + " 寫入 " + std::to_string(w.shares) + " 檔股票、" +
                                    std::to_string(w.indices) + " 筆指數";
-                if (w.left_out > 0) line += "，略過 " + std::to_string(w.left_out) + " 個五碼以上代號";
+                if (left > 0) line += "，略過 " + std::to_string(left) + " 個五碼以上代號";
                 if (w.new_listings > 0) line += "，新增 " + std::to_string(w.new_listings) + " 檔";
                 log(result, line);
             }

@@ -34,11 +34,10 @@ std::string row_name(std::size_t i) { return "第 " + std::to_string(i + 1) + " 
 
 const std::vector<common::JsonValue>& PageTable::row(std::size_t i) const {
     const common::JsonValue& r = data->items[i];
+    if (r.is_array() && r.items.size() == keys.size()) return r.items;
     const std::string where = title.empty() ? row_name(i) : "「" + title + "」" + row_name(i);
     if (!r.is_array()) refuse(where + "不是一列資料");
-    if (r.items.size() != keys.size())
-        refuse(where + "有 " + std::to_string(r.items.size()) + " 欄，表頭有 " + std::to_string(keys.size()) + " 欄");
-    return r.items;
+    refuse(where + "有 " + std::to_string(r.items.size()) + " 欄，表頭有 " + std::to_string(keys.size()) + " 欄");
 }
 
 bool OpenedPage::any_rows() const {
@@ -254,9 +253,15 @@ void merge_indices(std::vector<IndexDay>& into, std::vector<IndexDay>&& from) {
             continue;
         }
         IndexDay& old = into[it->second];
-        for (auto [to, f] : {std::pair{&old.open, &d.open}, std::pair{&old.high, &d.high}, std::pair{&old.low, &d.low},
-                             std::pair{&old.close, &d.close}, std::pair{&old.change, &d.change}})
+        for (auto [to, f] : {std::pair{&old.open, &d.open}, std::pair{&old.high, &d.high}, std::pair{&old.low, &d.low}})
             if (*f) *to = *f;
+        // A published change and its close are kept against a counted one.
+        if (old.change && !old.change_counted && (!d.change || d.change_counted)) continue;
+        if (d.close) old.close = d.close;
+        if (d.change) {
+            old.change = d.change;
+            old.change_counted = d.change_counted;
+        }
     }
 }
 

@@ -84,7 +84,9 @@ inline Figure figure_at(const std::vector<common::JsonValue>& row, int c) {
     return c < 0 ? std::nullopt : page_figure(row[c]);
 }
 inline std::string name_at(const std::vector<common::JsonValue>& row, int c) {
-    return c < 0 ? std::string() : clean_name(cell_text(row[c]));
+    if (c < 0) return {};
+    const common::JsonValue& v = row[c];
+    return v.is_string() || v.is_number() ? clean_name(v.text) : clean_name(cell_text(v));
 }
 
 // Whether the import keeps a code: one to four ASCII letters or digits.
@@ -166,7 +168,8 @@ Answer read_tpex_summary(std::string_view body, const common::Date& asked, Marke
 
 // Index figures of a reader merged into the day's: by name, each figure the
 // reader has replaces the day's (MI_INDEX gives closes, MI_5MINS_INDEX the
-// open, high and low of the same day).
+// open, high and low of the same day), but for a published change and its
+// close, which a counted change (IndexDay::change_counted) leaves as they are.
 void merge_indices(std::vector<IndexDay>& into, std::vector<IndexDay>&& from);
 
 }  // namespace data::exchange::detail

@@ -3,6 +3,7 @@
 // every row and the echoed dates (the answer's "date" and each table's),
 // and fills its part of the MarketDay only when the whole answer was read.
 
+#include <cmath>
 #include <unordered_map>
 
 #include "data/exchange/page_reading.h"
@@ -319,9 +320,10 @@ Answer read_tpex_summary(std::string_view body, const common::Date& asked, Marke
                             if (t.rows() != 1) refuse("應有一列資料，卻有 " + std::to_string(t.rows()) + " 列");
                             const auto& r = t.row(0);
                             MarketTotals x;
-                            // The page counts NT$ millions and thousands of shares.
-                            if (const Figure v = figure_at(r, amount)) x.amount = *v * 1e6;
-                            if (const Figure v = figure_at(r, shares)) x.shares = *v * 1e3;
+                            // The page counts NT$ millions and thousands of shares: whole
+                            // dollars and shares.
+                            if (const Figure v = figure_at(r, amount)) x.amount = std::round(*v * 1e6);
+                            if (const Figure v = figure_at(r, shares)) x.shares = std::round(*v * 1e3);
                             x.up = figure_at(r, up);
                             x.up_limit = figure_at(r, up_limit);
                             x.down = figure_at(r, down);

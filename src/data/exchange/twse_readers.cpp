@@ -3,6 +3,7 @@
 // and fills its part of the MarketDay only when the whole answer was read.
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "data/exchange/page_reading.h"
@@ -153,48 +154,109 @@ Answer read_twse_quotes(std::string_view body, const common::Date& asked, Market
                         });
 }
 
+namespace {
+
+// T86's layouts as the exchange has published them: 12 columns (2012), 16
+// (the dealers split into 自行買賣 and 避險, 2014), 19 (foreign dealers apart
+// from the other foreign investors, late 2017).
+const std::vector<std::string>& t86_layout(std::size_t which) {
+    static const std::vector<std::string> layouts[] = {
+        {"證券代號", "證券名稱", "外資買進股數", "外資賣出股數", "外資買賣超股數", "投信買進股數", "投信賣出股數",
+         "投信買賣超股數", "自營商買賣超股數", "自營商買進股數", "自營商賣出股數", "三大法人買賣超股數"},
+        {"證券代號", "證券名稱", "外資買進股數", "外資賣出股數", "外資買賣超股數", "投信買進股數", "投信賣出股數",
+         "投信買賣超股數", "自營商買賣超股數", "自營商買進股數(自行買賣)", "自營商賣出股數(自行買賣)",
+         "自營商買賣超股數(自行買賣)", "自營商買進股數(避險)", "自營商賣出股數(避險)", "自營商買賣超股數(避險)",
+         "三大法人買賣超股數"},
+        {"證券代號", "證券名稱", "外陸資買進股數(不含外資自營商)", "外陸資賣出股數(不含外資自營商)",
+         "外陸資買賣超股數(不含外資自營商)", "外資自營商買進股數", "外資自營商賣出股數", "外資自營商買賣超股數",
+         "投信買進股數", "投信賣出股數", "投信買賣超股數", "自營商買賣超股數", "自營商買進股數(自行買賣)",
+         "自營商賣出股數(自行買賣)", "自營商買賣超股數(自行買賣)", "自營商買進股數(避險)", "自營商賣出股數(避險)",
+         "自營商買賣超股數(避險)", "三大法人買賣超股數"},
+    };
+    return layouts[which];
+}
+constexpr std::size_t kT86Layouts = 3;
+
+// The columns of T86's figures in a header: a pair is summed (the second -1
+// when the layout has one group).
+struct T86Columns {
+    int code = -1;
+    std::pair<int, int> f_buy, f_sale, f_diff, s_buy, s_sale;
+    int t_buy = -1, t_sale = -1, t_diff = -1, s_diff = -1;
+};
+
+T86Columns t86_columns(const PageTable& t) {
+    T86Columns c;
+    c.code = t.need("證券代號");
+    // Foreign: 外陸資 + 外資自營商 since late 2017, a single 外資 group before.
+    const bool split_foreign = t.has("外陸資買進股數(不含外資自營商)");
+    auto foreign = [&](const char* now, const char* dealer, const char* old) {
+        return split_foreign ? std::pair{t.need(now), t.need(dealer)} : std::pair{t.need(old), -1};
+    };
+    c.f_buy = foreign("外陸資買進股數(不含外資自營商)", "外資自營商買進股數", "外資買進股數");
+    c.f_sale = foreign("外陸資賣出股數(不含外資自營商)", "外資自營商賣出股數", "外資賣出股數");
+    c.f_diff = foreign("外陸資買賣超股數(不含外資自營商)", "外資自營商買賣超股數", "外資買賣超股數");
+    c.t_buy = t.need("投信買進股數");
+    c.t_sale = t.need("投信賣出股數");
+    c.t_diff = t.need("投信買賣超股數");
+    // Dealers: 自行買賣 + 避險 since 2014, a single group before.
+    const bool split_dealer = t.has("自營商買進股數(自行買賣)");
+    auto dealer = [&](const char* own, const char* hedge, const char* old) {
+        return split_dealer ? std::pair{t.need(own), t.need(hedge)} : std::pair{t.need(old), -1};
+    };
+    c.s_buy = dealer("自營商買進股數(自行買賣)", "自營商買進股數(避險)", "自營商買進股數");
+    c.s_sale = dealer("自營商賣出股數(自行買賣)", "自營商賣出股數(避險)", "自營商賣出股數");
+    c.s_diff = t.need("自營商買賣超股數");
+    return c;
+}
+
+}  // namespace
+
+// The columns are found by the header's names. The exchange has been seen
+// to mix rows of an older layout into an answer (some 40 rows a day of 16
+// columns among 19): where the header is one of T86's layouts, a row of an
+// older layout's length is read by that layout's names; a row of any other
+// length refuses the answer.
 Answer read_twse_institutional(std::string_view body, const common::Date& asked, MarketDay& day) {
     return guarded_read(
         ReportId::twse_institutional, body, asked, Echo::envelope, false, [&](const OpenedPage& page, Answer& a, bool) {
             const PageTable& t = share_table(page, "證券代號", "投信買進股數");
-            const int code = t.need("證券代號");
-            // Foreign: 外陸資 + 外資自營商 since late 2017, a single 外資 group before.
-            const bool split_foreign = t.has("外陸資買進股數(不含外資自營商)");
-            auto foreign = [&](const char* now, const char* dealer, const char* old) {
-                return split_foreign ? std::pair{t.need(now), t.need(dealer)} : std::pair{t.need(old), -1};
-            };
-            const auto fb = foreign("外陸資買進股數(不含外資自營商)", "外資自營商買進股數", "外資買進股數");
-            const auto fs = foreign("外陸資賣出股數(不含外資自營商)", "外資自營商賣出股數", "外資賣出股數");
-            const auto fd = foreign("外陸資買賣超股數(不含外資自營商)", "外資自營商買賣超股數", "外資買賣超股數");
-            const int tb = t.need("投信買進股數"), ts = t.need("投信賣出股數"), td = t.need("投信買賣超股數");
-            // Dealers: 自行買賣 + 避險 since 2014, a single group before.
-            const bool split_dealer = t.has("自營商買進股數(自行買賣)");
-            auto dealer = [&](const char* own, const char* hedge, const char* old) {
-                return split_dealer ? std::pair{t.need(own), t.need(hedge)} : std::pair{t.need(old), -1};
-            };
-            const auto sb = dealer("自營商買進股數(自行買賣)", "自營商買進股數(避險)", "自營商買進股數");
-            const auto ss = dealer("自營商賣出股數(自行買賣)", "自營商賣出股數(避險)", "自營商賣出股數");
-            const int sd = t.need("自營商買賣超股數");
+            const T86Columns header = t86_columns(t);
+            std::vector<std::pair<std::size_t, T86Columns>> older;  // by row length
+            for (std::size_t k = 0; k < kT86Layouts; ++k) {
+                if (t.keys != t86_layout(k)) continue;
+                for (std::size_t o = 0; o < k; ++o) {
+                    PageTable layout;
+                    layout.keys = t86_layout(o);
+                    older.emplace_back(layout.keys.size(), t86_columns(layout));
+                }
+            }
             std::vector<Institutional> rows;
             rows.reserve(t.rows());
             for (std::size_t i = 0; i < t.rows(); ++i) {
-                const auto& r = t.row(i);
+                const common::JsonValue& item = t.data->items[i];
+                const T86Columns* c = &header;
+                if (item.is_array() && item.items.size() != t.keys.size()) {
+                    for (const auto& [size, columns] : older)
+                        if (item.items.size() == size) c = &columns;
+                }
+                const auto& r = c == &header ? t.row(i) : item.items;
                 Institutional x;
-                x.code = name_at(r, code);
+                x.code = name_at(r, c->code);
                 if (!kept_code(x.code)) {
                     a.left_out += !x.code.empty();
                     continue;
                 }
-                auto both = [&](std::pair<int, int> c) { return sum(figure_at(r, c.first), figure_at(r, c.second)); };
-                x.f_buy = both(fb);
-                x.f_sale = both(fs);
-                x.f_diff = both(fd);
-                x.t_buy = figure_at(r, tb);
-                x.t_sale = figure_at(r, ts);
-                x.t_diff = figure_at(r, td);
-                x.s_buy = both(sb);
-                x.s_sale = both(ss);
-                x.s_diff = figure_at(r, sd);
+                auto both = [&](std::pair<int, int> p) { return sum(figure_at(r, p.first), figure_at(r, p.second)); };
+                x.f_buy = both(c->f_buy);
+                x.f_sale = both(c->f_sale);
+                x.f_diff = both(c->f_diff);
+                x.t_buy = figure_at(r, c->t_buy);
+                x.t_sale = figure_at(r, c->t_sale);
+                x.t_diff = figure_at(r, c->t_diff);
+                x.s_buy = both(c->s_buy);
+                x.s_sale = both(c->s_sale);
+                x.s_diff = figure_at(r, c->s_diff);
                 rows.push_back(std::move(x));
             }
             a.rows = static_cast<int>(rows.size());
@@ -470,9 +532,13 @@ Answer read_twse_index_intraday(std::string_view body, const common::Date& asked
                                 }
                                 if (on_minute) snapshots.push_back(std::move(snap));
                             }
-                            for (std::size_t k = 0; k < columns.size(); ++k)
-                                if (indices[k].close && previous[k])
-                                    indices[k].change = *indices[k].close - *previous[k];
+                            // Index values are in hundredths: the change to the hundredth.
+                            for (std::size_t k = 0; k < columns.size(); ++k) {
+                                if (indices[k].close && previous[k]) {
+                                    indices[k].change = std::round((*indices[k].close - *previous[k]) * 100) / 100;
+                                    indices[k].change_counted = true;
+                                }
+                            }
                             a.rows = static_cast<int>(t.rows());
                             merge_indices(day.indices, std::move(indices));
                             day.has_indices = true;

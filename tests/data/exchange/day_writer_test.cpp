@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/db/connection.h"
 #include "data/db/names.h"
+#include "data/db/schema.h"
 #include "support/data_folder.h"
 
 namespace data::exchange {
@@ -491,6 +493,31 @@ TEST(DayWriter, AMarginCorrectionRewritesOnlyTheMarginColumns) {
     write_day(f.data(), kDay, {d}, {}, kNow);
     f.exec(db::Database::comb, "delete from dload where p_seq = ?", {report(ReportId::twse_margin).seq});
     EXPECT_EQ(dump(f), before);
+}
+
+// The rows of a new date go into a day table by position where the table is
+// of the program's own layout; a table made otherwise (another program's
+// column order) gets its row by the columns' names.
+TEST(DayWriter, ADayTableOfAnotherLayoutGetsItsRowByName) {
+    DataFolder f;
+    add_previous_day(f);
+    db::TableDef t = db::code_table_def(db::CodeTable::day, "2330");
+    std::reverse(t.columns.begin(), t.columns.end());
+    f.exec(db::Database::user, "drop table \"2330\"");
+    for (const std::string& sql : db::create_table_sql(t)) f.exec(db::Database::user, sql);
+    f.add_day_bars("2330", {{kPrev, 503, 503, 503, 503, 1000}});
+    write_day(f.data(), kDay, {listed_day(), otc_day()}, marks(), kNow);
+    for (const char* code : {"2330", "1101"}) {
+        SCOPED_TRACE(code);
+        const Row r = day_row(f, code);
+        ASSERT_TRUE(r.found);
+        const Row a = alldata(f, code);
+        for (const char* col : {"stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty", "stk_amt", "stk_ud",
+                                "f_diff", "ts_today_qty", "ts_ch_baln", "f_total"})
+            EXPECT_EQ(r[col], a[col]) << col;
+    }
+    EXPECT_EQ(day_row(f, "2330")["stk_num"], "153125");
+    EXPECT_EQ(day_row(f, "2330")["in_qty"], "NULL");
 }
 
 TEST(DayWriter, AReportAloneAddsRowsWithItsColumnsOnlyAndTheRestEmpty) {

@@ -122,7 +122,8 @@ bool logged(const ImportResult& r, std::string_view part) {
 }
 
 // A row compared cell by cell with an expected row "a|b|c" ("-" NULL, ""
-// an empty text); numbers compare as numbers.
+// an empty text); numbers compare as numbers, exactly: a stored figure is
+// the double nearest the decimal written (145.08, never 145.080000000002).
 void expect_row(const fs::path& file, const std::string& sql, const std::vector<std::string>& params,
                 std::string_view first_column, const std::string& expected, const std::string& what) {
     db::Params p;
@@ -147,7 +148,7 @@ void expect_row(const fs::path& file, const std::string& sql, const std::vector<
         const double wn = std::strtod(w.c_str(), &end);
         const bool number = !w.empty() && w != "-" && *end == '\0';
         if (number && !r.is_null(i) && r.number(i)) {
-            EXPECT_NEAR(*r.number(i), wn, 1e-6 * std::max(1.0, std::abs(wn))) << col;
+            EXPECT_EQ(*r.number(i), wn) << col;
         } else {
             EXPECT_EQ(got, w) << col;
         }
@@ -324,10 +325,8 @@ TEST_F(ImportE2E, TheFixtureMarketIsImportedCellByCell) {
 }
 
 // The codes of five and six characters (00631L, 00878, 006201) are left out
-// and counted in the run's log. Disabled: the page readers drop those rows
-// and count them in their answers, while the run counts only what the writer
-// is handed, so the count stays 0 and the log never says it.
-TEST_F(ImportE2E, DISABLED_CodesLeftOutAreCountedInTheLog) {
+// and counted in the run's log, once a date however many reports list them.
+TEST_F(ImportE2E, CodesLeftOutAreCountedInTheLog) {
     const ImportResult r = import(folder.data(), queue);
     ASSERT_EQ(r.end, ImportEnd::finished) << r.error;
     EXPECT_EQ(r.left_out, 3 * 30);

@@ -161,6 +161,69 @@ TEST(TwseReaders, InstitutionalTradingInItsThreeLayouts) {
     }
 }
 
+// One fetcher saw rows of the 16-column layout mixed into 19-column answers:
+// each is read by its own layout; a row of no layout refuses the day.
+TEST(TwseReaders, InstitutionalRowsOfAnOlderLayoutAreReadByTheirOwnLength) {
+    const std::string last = "\"82,459,130\"]";
+    // The 2014 figures of 2330 as a second share's row of 16 columns.
+    const std::string row16 =
+        "[\"2317\",\"鴻海\",\"35,804,576\",\"38,515,962\",\"-2,711,386\",\"0\",\"417,000\",\"-417,000\","
+        "\"1,374,000\",\"1,083,000\",\"159,000\",\"924,000\",\"699,000\",\"249,000\",\"450,000\",\"-1,754,386\"]";
+    // 2012's as a third of 12.
+    const std::string row12 =
+        "[\"1101\",\"台泥\",\"38,841,300\",\"32,897,643\",\"5,943,657\",\"284,000\",\"272,000\",\"12,000\","
+        "\"731,000\",\"1,774,000\",\"1,043,000\",\"6,686,657\"]";
+    MarketDay day;
+    const Answer a = read(ReportId::twse_institutional,
+                          changed(page("twse_t86_20230130.json"), last, last + "," + row16 + "," + row12), kDay, day);
+    ASSERT_EQ(a.kind, AnswerKind::data) << a.message;
+    ASSERT_EQ(day.institutional.size(), 3u);
+    const Institutional* x = by_code(day.institutional, "2317");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->f_buy, 35804576.0);
+    EXPECT_EQ(x->f_diff, -2711386.0);
+    EXPECT_EQ(x->t_sale, 417000.0);
+    EXPECT_EQ(x->s_buy, 1083000.0 + 699000.0);
+    EXPECT_EQ(x->s_sale, 159000.0 + 249000.0);
+    EXPECT_EQ(x->s_diff, 1374000.0);
+    const Institutional* y = by_code(day.institutional, "1101");
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->s_buy, 1774000.0);
+    EXPECT_EQ(y->s_diff, 731000.0);
+    EXPECT_EQ(by_code(day.institutional, "2330")->f_buy, 133236588.0);
+
+    struct Refused {
+        const char* name;
+        std::string body;
+        Date asked;
+        const char* message;
+    };
+    const std::string row17 = row16.substr(0, row16.size() - 1) + ",\"0\"]";
+    const std::string t86_2014 = page("twse_t86_20141201.json");
+    const std::string row19_in_2014 =
+        "[\"2317\",\"鴻海\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\","
+        "\"13\",\"14\",\"15\",\"16\",\"17\"]";
+    const Refused refused[] = {
+        {"a row of no layout", changed(page("twse_t86_20230130.json"), last, last + "," + row17), kDay,
+         "第 2 列有 17 欄，表頭有 19 欄"},
+        {"a row of a newer layout than the header's",
+         changed(t86_2014, "\"-1,754,386\"]", "\"-1,754,386\"]," + row19_in_2014), Date{2014, 12, 1},
+         "第 2 列有 19 欄，表頭有 16 欄"},
+        {"an older row under a header of no layout",
+         changed(changed(page("twse_t86_20230130.json"), "\"三大法人買賣超股數\"]", "\"三大法人買賣超股數\",\"備註\"]"),
+                 last, "\"82,459,130\",\"\"]," + row16),
+         kDay, "第 2 列有 16 欄，表頭有 20 欄"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        MarketDay none;
+        const Answer r = read(ReportId::twse_institutional, c.body, c.asked, none);
+        EXPECT_EQ(r.kind, AnswerKind::refused);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_FALSE(none.has_institutional);
+    }
+}
+
 TEST(TwseReaders, MarginGroupsAreTakenAfterTheirBoundary) {
     MarketDay day;
     const Answer a = read(ReportId::twse_margin, page("twse_mi_margn_20230130.json"), kDay, day);
@@ -261,7 +324,10 @@ TEST(TwseReaders, IntradayIndicesGiveTheDaysBarsAndMinuteSnapshots) {
     EXPECT_EQ(taiex->high, 15493.82);
     EXPECT_EQ(taiex->low, 15190.0);
     EXPECT_EQ(taiex->close, 15493.82);
-    EXPECT_NEAR(*taiex->change, 560.89, 1e-9);
+    // The published change (漲跌點數) stays: the intraday page's last row less
+    // its first is 560.8899999999994 in doubles.
+    EXPECT_EQ(taiex->change, 560.89);
+    EXPECT_FALSE(taiex->change_counted);
     const IndexDay* elec = index_named(day, "電子類指數");
     ASSERT_NE(elec, nullptr);
     EXPECT_EQ(elec->low, 719.0);  // the "--" at 09:01:00 is no value
@@ -276,6 +342,30 @@ TEST(TwseReaders, IntradayIndicesGiveTheDaysBarsAndMinuteSnapshots) {
     EXPECT_EQ(day.index_snapshots[2].hhmm, "1330");
 }
 
+TEST(TwseReaders, ACountedIndexChangeIsToTheHundredthAndYieldsToThePublishedOne) {
+    const std::string quotes = page("twse_mi_index_20230130.json");
+    const std::string intraday = page("twse_mi_5mins_index_20230130.json");
+    {
+        SCOPED_TRACE("the intraday page alone");
+        MarketDay day;
+        ASSERT_EQ(read(ReportId::twse_index_intraday, intraday, kDay, day).kind, AnswerKind::data);
+        const IndexDay* taiex = index_named(day, "發行量加權股價指數");
+        ASSERT_NE(taiex, nullptr);
+        EXPECT_EQ(taiex->change, 560.89);  // 15,493.82 - 14,932.93
+        EXPECT_TRUE(taiex->change_counted);
+    }
+    {
+        SCOPED_TRACE("the intraday page first");
+        MarketDay day;
+        ASSERT_EQ(read(ReportId::twse_index_intraday, intraday, kDay, day).kind, AnswerKind::data);
+        ASSERT_EQ(read(ReportId::twse_quotes, quotes, kDay, day).kind, AnswerKind::data);
+        const IndexDay* taiex = index_named(day, "發行量加權股價指數");
+        ASSERT_NE(taiex, nullptr);
+        EXPECT_EQ(taiex->change, 560.89);
+        EXPECT_FALSE(taiex->change_counted);
+        EXPECT_EQ(taiex->open, 15210.50);
+    }
+}
 TEST(TpexReaders, QuotesOfBothTablesWithSignedChangesAndExRightsText) {
     MarketDay day;
     const Answer a = read(ReportId::tpex_quotes, page("tpex_quotes_20230130.json"), kDay, day);
