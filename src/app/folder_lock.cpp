@@ -89,4 +89,15 @@ std::string lock_left_behind_message(const std::string& win_dir, long long holde
     return msg;
 }
 
+std::string read_only_folder_message(const std::string& win_dir, bool medium) {
+    const std::string what =
+        "資料可以查看，但任何變更（設定、交易紀錄、下載或重算的資料）都無法存入，也無法防止另一個程式同時使用同一資料夾"
+        "。";
+    if (medium)
+        return "資料夾 " + win_dir + " 在唯讀的磁碟上（例如光碟或防寫的隨身碟）：" + what +
+               "\n要存入變更，請將資料夾複製到可寫入的磁碟，從那裡啟動本程式。";
+    return "資料夾 " + win_dir + " 為唯讀（沒有寫入權限）：" + what +
+           "\n要存入變更，請允許寫入資料夾及其中的檔案，再重新啟動本程式。";
+}
+
 }  // namespace app

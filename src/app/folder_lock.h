@@ -46,5 +46,9 @@ std::string folder_in_use_message(const std::string& win_dir, long long holder_p
 // The message of a start refused because the lock an ended copy left in
 // `win_dir` cannot be removed by this user.
 std::string lock_left_behind_message(const std::string& win_dir, long long holder_pid, const std::string& owner);
+// The notice of a start on a folder that takes no writes: on a read-only
+// medium (`medium`: a disc, a write-protected stick) or without write
+// permission. The windows that read work; nothing can be saved there.
+std::string read_only_folder_message(const std::string& win_dir, bool medium);
 
 }  // namespace app

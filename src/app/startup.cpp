@@ -258,7 +258,8 @@ StartupLoad run_startup_load() {
     // One running copy per data folder: a folder another copy holds is left
     // untouched.
     const std::string win_data_dir = root_dir + "tovek";
-    const FolderLockResult lock = hold_data_folder(platform::native_path(win_data_dir));
+    const std::filesystem::path native_data_dir = platform::native_path(win_data_dir);
+    const FolderLockResult lock = hold_data_folder(native_data_dir);
     if (lock.state == FolderLockState::in_use) {
         out.refusal = folder_in_use_message(win_data_dir, lock.holder_pid);
         return out;
@@ -267,10 +268,20 @@ StartupLoad run_startup_load() {
         out.refusal = lock_left_behind_message(win_data_dir, lock.holder_pid, lock.owner);
         return out;
     }
-    if (lock.state == FolderLockState::failed)
+    // A folder that takes no writes is told once, as such: what cannot be
+    // written there later (the lock, the pane backgrounds) is not told again.
+    const db::FolderWrites writes = db::folder_writes(native_data_dir);
+    if (writes != db::FolderWrites::allowed)
+        out.problems.push_back(read_only_folder_message(win_data_dir, writes == db::FolderWrites::read_only_medium));
+    else if (lock.state == FolderLockState::failed)
         out.problems.push_back("資料夾 " + win_data_dir + " 無法鎖定（" + lock.why +
                                "），無法防止另一個程式同時使用同一資料夾。");
 
+    // A drive root that takes no writes either (the same disc) keeps its
+    // missing disk.inf: the folder's notice says why.
+    if (write_disk_inf && writes != db::FolderWrites::allowed &&
+        db::folder_writes(platform::native_path(disk_inf).parent_path()) != db::FolderWrites::allowed)
+        write_disk_inf = false;
     if (write_disk_inf) {
         try {
             common::RecordWriter w;

@@ -137,8 +137,28 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // A client cut at its foot by the window's height (the window restored
+    // or opened smaller than its client) shows its foot: the window scrolls
+    // to the lowest of its controls, and stays there while it is resized.
+    void show_foot_when_cut() {
+        if (foot_shown_) return;
+        foot_shown_ = true;
+        QScrollBar* bar = verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+            if (max > 0 && (foot_max_ == 0 || at_foot_)) bar->setValue(max);
+            foot_max_ = max;
+            at_foot_ = bar->value() == max;
+        });
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { at_foot_ = value == bar->maximum(); });
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+
+private:
+    bool foot_shown_ = false;
+    int foot_max_ = 0;     // the scroll range's foot as last seen
+    bool at_foot_ = true;  // the client scrolled to its foot (or not cut)
 };
 
 // Keeps a client at least as large as the frame's area, as that changes.
@@ -731,6 +751,7 @@ void Form::set_minimum_client_size(double w, double h) {
 void Form::keep_client_at_frame_area() {
     client_at_frame_area_ = true;
     set_minimum_client_size(0, 0);
+    if (auto* scroller = dynamic_cast<ClientScroller*>(scroller_)) scroller->show_foot_when_cut();
     if (mdi_ && mdi_->mdiArea()) follow_area(mdi_->mdiArea()->viewport(), mdi_, client_);
 }
 

@@ -120,7 +120,9 @@ public:
     // For a document window whose controls are placed from the frame's
     // size: its client is at least the frame's client area, whatever the
     // window's state, and follows that area's size. Smaller (restored from
-    // maximized) the window scrolls to the rest.
+    // maximized, or opened so) the window scrolls to the rest, and shows its
+    // client's foot whole when its height cuts it: the lowest controls
+    // stand in view, the top cut instead.
     void keep_client_at_frame_area();
     void center_on_screen();
     // A document window in its normal state moved, and shrunk where it is

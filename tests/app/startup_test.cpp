@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@
 #include "data/db/connection.h"
 #include "data/db/folders.h"
 #include "data/download/download_state.h"
+#include "support/child_process.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -224,6 +226,46 @@ TEST_F(DriveProbe, ALockOfAnEndedCopyThatCannotBeRemovedSaysSoAndWhoOwnsIt) {
     // Its owner (here: this user, the folder writable again) takes it over.
     EXPECT_TRUE(app::run_startup_load().refusal.empty());
     app::release_data_folder();
+}
+
+// A data folder that takes no writes (a disc, a write-protected stick, a
+// folder this user may not write in) is told once, as such, in place of
+// the lock that could not be made there. The child runs as a user whom the
+// folder's permissions bind (root writes in any folder).
+constexpr const char* kReadOnlyRootVariable = "TOVEK_TEST_READ_ONLY_ROOT";
+
+TEST(ReadOnlyDataFolder, DISABLED_ChildStartsOnAFolderThatTakesNoWrites) {
+    const char* root = std::getenv(kReadOnlyRootVariable);
+    ASSERT_NE(root, nullptr);
+    test_support::ScopedPlatform platform;
+    platform.set_drive('C', root);
+    const app::StartupLoad load = app::run_startup_load();
+    app::release_data_folder();
+    EXPECT_TRUE(load.refusal.empty()) << load.refusal;
+    ASSERT_EQ(load.problems.size(), 1u) << app::problems_message(load.problems);
+    EXPECT_EQ(load.problems[0], app::read_only_folder_message("C:\\tovek", false));
+    EXPECT_NE(load.problems[0].find("沒有寫入權限"), std::string::npos);
+    EXPECT_EQ(load.problems[0].find("無法鎖定"), std::string::npos);
+    EXPECT_EQ(db::folders().data_dir, "C:\\tovek");
+}
+
+TEST_F(DriveProbe, AFolderThatTakesNoWritesIsToldOnceAsSuch) {
+    namespace fs = std::filesystem;
+    mark("C");
+    app::release_data_folder();
+    const fs::path folder = root('C') / "tovek";
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec;
+    for (const fs::path& p : {dir.path(), root('C')}) fs::permissions(p, open);
+    fs::permissions(folder / "temp.fan", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, open & ~fs::perms::owner_write);
+    const auto end =
+        test_support::run_test_in_child("ReadOnlyDataFolder.DISABLED_ChildStartsOnAFolderThatTakesNoWrites",
+                                        {std::string(kReadOnlyRootVariable) + "=" + root('C').string()},
+                                        dir / "child.txt", test_support::ChildUser::unprivileged);
+    fs::permissions(folder, open);
+    EXPECT_TRUE(end.exited && end.code == 0) << "the child ended with " << end.code << ":\n" << end.output;
+    EXPECT_FALSE(fs::exists(folder / app::kFolderLockName));
 }
 
 TEST(AutoDownloadSettings, RecordsGiveTheClockAndItsInterval) {

@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,8 @@ namespace test_support {
 
 namespace {
 
-pid_t start_child(const std::string& test, const std::vector<std::string>& env, const std::filesystem::path& output) {
+pid_t start_child(const std::string& test, const std::vector<std::string>& env, const std::filesystem::path& output,
+                  ChildUser user = ChildUser::same) {
     // Everything the child needs is made before the fork: it only execs.
     std::vector<std::string> vars(env);
     for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
@@ -31,6 +33,10 @@ pid_t start_child(const std::string& test, const std::vector<std::string>& env, 
             dup2(fd, 1);
             dup2(fd, 2);
         }
+        // Root writes in any folder: the other user is nobody.
+        if (user == ChildUser::unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
         execve("/proc/self/exe", argv, envp.data());
         _exit(127);
     }
@@ -53,8 +59,8 @@ ChildEnd reap(pid_t pid, const std::filesystem::path& output) {
 }  // namespace
 
 ChildEnd run_test_in_child(const std::string& test, const std::vector<std::string>& env,
-                           const std::filesystem::path& output) {
-    return reap(start_child(test, env, output), output);
+                           const std::filesystem::path& output, ChildUser user) {
+    return reap(start_child(test, env, output, user), output);
 }
 
 RunningChild::RunningChild(const std::string& test, const std::vector<std::string>& env, std::filesystem::path output)

@@ -19,11 +19,16 @@ struct ChildEnd {
     std::string output;   // what it wrote to stdout and stderr
 };
 
+// Who the child runs as: this process's user, or one whom folder
+// permissions bind (nobody when this process runs as root, which writes
+// in any folder; the program and `output`'s folder must be open to it).
+enum class ChildUser { same, unprivileged };
+
 // Runs test `test` ("Suite.Name") of this program in a new process with
 // `env` ("NAME=value") added to the environment, its output kept in the
 // file `output`; returns when it has ended.
 ChildEnd run_test_in_child(const std::string& test, const std::vector<std::string>& env,
-                           const std::filesystem::path& output);
+                           const std::filesystem::path& output, ChildUser user = ChildUser::same);
 
 // The same, started and left running: the test waits for it or cuts it off
 // (kill(pid, SIGKILL)) at an instant of its choosing.

@@ -166,6 +166,7 @@ void draw_wr_pane(f_pan& w, const ChartSettings& settings, ChartView& view, Char
     const ui::Color ref = ref_line_colour(settings);
     set_pane_style(*pane);
     RefLabels printed;
+    for (const int level : {20, 50, 80}) printed.heights.push_back((100 - level + 5) * double(v.scale));
     for (const int level : {20, 50, 80})
         draw_ref_line(*pane, level, (100 - level + 5) * double(v.scale), ref, &printed);
     reset_pane_style(*pane);

@@ -206,10 +206,22 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
                top < pane.title_bottom && top + h > pane.title_top;
     };
     if (on_title(label_y)) {
+        // Moved clear of the title, a value stands nearer its own line than
+        // any other line of its band: in a low pane, where the title takes
+        // the middle of the band, one that would stand by another line is
+        // left out rather than read as that line's value.
+        const double line_y = pane.L1 - 20 - height;
+        const auto by_own_line = [&](double top) {
+            if (printed == nullptr) return true;
+            const double centre = top + h / 2;
+            return std::none_of(printed->heights.begin(), printed->heights.end(), [&](double other) {
+                return other != height && std::abs(pane.L1 - 20 - other - centre) < std::abs(line_y - centre);
+            });
+        };
         const double above = pane.title_top - h;
         const double below = pane.title_bottom;
-        const bool above_fits = above >= 0;
-        const bool below_fits = below + h <= pane.L1;
+        const bool above_fits = above >= 0 && by_own_line(above);
+        const bool below_fits = below + h <= pane.L1 && by_own_line(below);
         if (!above_fits && !below_fits) return;
         const bool up = above_fits && (!below_fits || label_y - above <= below - label_y);
         label_y = up ? above : below;
@@ -234,6 +246,7 @@ void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> val
     const ui::Color colour = ref_line_colour(*pane.settings);
     set_pane_style(pane);
     RefLabels printed;
+    for (const int value : values) printed.heights.push_back((value - double(v.base)) * v.scale);
     for (const int value : values) draw_ref_line(pane, value, (value - double(v.base)) * v.scale, colour, &printed);
     reset_pane_style(pane);
 }

@@ -190,13 +190,15 @@ void reset_pane_style(SubPane& pane);
 // for the sign of a value not below 0) at (940 - 90 digits, max(40,
 // R(L1 - 100 - height))) in desk item 8's colour and item 9's font. A value
 // that would print over the pane's title moves just above or below it
-// (the nearer place inside the box), or is left out when neither fits.
+// (the nearer place inside the box that stands nearer its own line than
+// any other line of `printed`'s band), or is left out when neither fits.
 // The labels of one band's lines are told apart through `printed`: in a
 // low pane several of them stop at the top of the box, and a label that
 // would print over one already printed is left out (its line still drawn),
 // so that no two figures merge into one that reads as neither.
 struct RefLabels {
     std::vector<std::pair<double, double>> spans;  // top and bottom of each label printed
+    std::vector<double> heights;                   // the heights of every line of the band, set before the first
 };
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour, RefLabels* printed = nullptr);
 

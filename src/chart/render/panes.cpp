@@ -20,6 +20,7 @@
 #include "chart/chart_state.h"
 #include "chart/overlay/kept_check.h"
 #include "chart/shell/f_pan.h"
+#include "common/errors.h"
 #include "common/file_version.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
@@ -115,6 +116,14 @@ std::map<std::string, KeptBackground>& kept_backgrounds() {
     return kept;
 }
 
+// The pictures painted for a folder that takes no writes (a disc, a
+// write-protected stick: the start-up told so), by file: the program's
+// picture of the file, which is left as it is.
+std::map<std::string, ui::Picture>& unwritten_backgrounds() {
+    static std::map<std::string, ui::Picture> pictures;
+    return pictures;
+}
+
 // The lines of the background files that could not be written, not yet
 // taken by background_writes.
 std::vector<std::string>& write_failures() {
@@ -136,6 +145,7 @@ public:
         ui::Picture picture;
         std::optional<common::FileVersion> version;  // none: the write failed
         bool superseded = false;                     // a newer picture waits
+        std::string reason;                          // why the write failed, in the program's words
     };
 
     ~BackgroundWriter() {
@@ -203,15 +213,17 @@ private:
             writing_ = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
-            Written w{writing_->file, writing_->name, writing_->picture, std::nullopt, false};
+            Written w{writing_->file, writing_->name, writing_->picture, std::nullopt, false, {}};
             try {
                 const std::string bytes = w.picture.bmp_bytes();
                 if (!bytes.empty()) {
                     common::write_remade_file_bytes(w.file, bytes);
                     w.version = common::file_version(w.file);
                 }
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 w.version.reset();
+                const auto* file = dynamic_cast<const common::FileError*>(&e);
+                w.reason = file != nullptr ? file->reason() : common::failure_text(e);
             }
             lock.lock();
             writing_.reset();
@@ -253,7 +265,7 @@ std::optional<ui::Picture> settle_writes(const std::string& file, bool wait = fa
             kept[d.file] = KeptBackground{*d.version, std::move(d.picture), std::move(from)};
         } else {
             kept.erase(d.file);
-            write_failures().push_back(d.name + ": 無法寫入背景檔");
+            write_failures().push_back(d.name + ": 無法寫入背景檔" + (d.reason.empty() ? "" : "：" + d.reason));
         }
     }
     return waiting;
@@ -388,6 +400,7 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir) {
     std::vector<std::string> problems;
+    const bool writable = !data_dir.empty() && db::folder_writes(data_dir) == db::FolderWrites::allowed;
     int row_height = 0;  // the middle pane's height of the row, in pixels
     for (std::size_t n = 0; n < panes.size(); ++n) {
         const Pane pane = kBackgroundPanes[n];
@@ -419,6 +432,12 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
         }
         const std::string file = (data_dir / name).string();
         const ui::Picture picture = canvas->image();
+        if (!writable) {
+            kept_backgrounds().erase(file);
+            unwritten_backgrounds()[file] = picture;
+            continue;
+        }
+        unwritten_backgrounds().erase(file);
         const PaintedFrom from{desk[static_cast<std::size_t>(items.mode_item)],
                                desk[static_cast<std::size_t>(items.color_item)],
                                wallpaper.image().cacheKey(),
@@ -463,6 +482,7 @@ BackgroundWrites background_writes(bool wait) {
 ui::Picture pane_background(const std::filesystem::path& file) {
     auto& kept = kept_backgrounds();
     const std::string key = file.string();
+    if (const auto it = unwritten_backgrounds().find(key); it != unwritten_backgrounds().end()) return it->second;
     // A picture still to be written is the file's picture.
     if (std::optional<ui::Picture> waiting = settle_writes(key)) {
         // Checked: once written (a file that could not be written is

@@ -127,7 +127,10 @@ bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const
 // a file taking the place of one not yet written; until then the picture
 // handed over is the file's picture (pane_background). A file that cannot be
 // written keeps its old picture and is reported by background_writes.
-// Every picture handed over is written before the program ends.
+// Every picture handed over is written before the program ends. In a
+// folder that takes no writes (db::folder_writes: a disc, a locked stick,
+// which the start-up tells) the pictures are the files' pictures for the
+// program alone: the files stay as they are and nothing is reported.
 std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes, const ui::Picture& wallpaper,
                                                 const std::array<std::string, 51>& desk,
                                                 const std::array<std::int16_t, 8>& tops,

@@ -287,7 +287,9 @@ void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
     const bool styled = seq >= 4 && seq <= 7 && sc.step > 0;
     if (styled) set_pane_style(*pane);
     RefLabels printed;
-    for (const long long u : chip_ref_values(seq, sc))
+    const auto ref_values = chip_ref_values(seq, sc);
+    for (const long long u : ref_values) printed.heights.push_back(common::round_even((double(u) - v.base) * v.scale));
+    for (const long long u : ref_values)
         draw_ref_line(*pane, static_cast<std::int32_t>(u), common::round_even((double(u) - v.base) * v.scale), ref,
                       &printed);
     if (styled) reset_pane_style(*pane);

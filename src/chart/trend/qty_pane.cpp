@@ -35,9 +35,11 @@ void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title, ui::C
     set_pane_style(pane);
     if (band.step > 0) {
         RefLabels printed;
+        const auto height = [&](double level) { return common::round_even((level - band.v.base) * band.v.scale); };
         for (double level = double(band.step); level <= band.top; level += double(band.step))
-            draw_ref_line(pane, static_cast<std::int32_t>(level),
-                          common::round_even((level - band.v.base) * band.v.scale), ref, &printed);
+            printed.heights.push_back(height(level));
+        for (double level = double(band.step); level <= band.top; level += double(band.step))
+            draw_ref_line(pane, static_cast<std::int32_t>(level), height(level), ref, &printed);
     }
     reset_pane_style(pane);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,7 @@
 
 #include "common/format.h"
 #include "common/numbers.h"
+#include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/sqlite_errors.h"
 #include "data/db/sql_functions.h"
@@ -1284,7 +1286,45 @@ bool NumberRows::next() {
 // ---------------------------------------------------------------- connection
 
 namespace {
+
 void close_earlier_files(const std::filesystem::path& file, const FileKey& now);
+
+// A database file that SQLite could not read where it lies: its folder
+// takes no files (a disc, a write-protected stick, a folder this user may
+// not write in) and no shared-memory index stands beside it, which even a
+// read of a file in write-ahead mode makes. A file at rest is whole on its
+// own (its log empty or gone): it is read as a file that nothing changes
+// while it is open. One with frames in its log is opened as any other (and
+// its open fails as SQLite says).
+bool read_only_where_it_lies(const std::filesystem::path& file) {
+    std::filesystem::path index = file;
+    index += "-shm";
+    struct stat st {};
+    if (::stat(index.c_str(), &st) == 0 || errno != ENOENT) return false;
+    const FileId log = file_id(log_of(file));
+    if (log.exists && log.size > 0) return false;
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    return folder_writes(dir) != FolderWrites::allowed;
+}
+
+// The file as an SQLite address read-only and immutable; every byte of the
+// path but the plain ones written as %HH.
+std::string immutable_uri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
 }  // namespace
 
 FileChanging::FileChanging(const std::filesystem::path& file)
@@ -1319,7 +1359,12 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, detail::watched_vfs_name());
+    std::string name = file.string();
+    if (before.exists && read_only_where_it_lies(file)) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+        name = immutable_uri(file);
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, detail::watched_vfs_name());
     if (rc != SQLITE_OK) {
         const int code = raw != nullptr ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM;
         const int sys = raw != nullptr ? sqlite3_system_errno(raw) : 0;

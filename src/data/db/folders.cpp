@@ -1,5 +1,9 @@
 #include "data/db/folders.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -77,6 +81,13 @@ std::filesystem::path DataFolders::native_root_file(std::string_view name) const
 DataFolders& folders() {
     static DataFolders f;
     return f;
+}
+
+FolderWrites folder_writes(const std::filesystem::path& dir) {
+    struct statvfs vfs {};
+    if (::statvfs(dir.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0) return FolderWrites::read_only_medium;
+    if (::access(dir.c_str(), W_OK) == 0) return FolderWrites::allowed;
+    return errno == EROFS ? FolderWrites::read_only_medium : FolderWrites::not_permitted;
 }
 
 }  // namespace db

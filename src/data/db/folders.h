@@ -63,4 +63,15 @@ struct DataFolders : FolderPaths {
 // The one data folder of the program.
 DataFolders& folders();
 
+// Whether this program may make and write files in the folder `dir`: not
+// on a read-only mount (a disc, a write-protected stick), nor in a folder
+// this user may not write in. The start-up, the databases and the pane
+// backgrounds ask this one test.
+enum class FolderWrites {
+    allowed,
+    read_only_medium,  // the folder is on a read-only mount
+    not_permitted,     // the folder's permissions refuse this user's writes
+};
+FolderWrites folder_writes(const std::filesystem::path& dir);
+
 }  // namespace db

@@ -195,12 +195,21 @@ void F_class_trade::draw_cls_charts(int s) {
         auto y = [&](double v) { return h - (v - base) * scale; };
         // Whole-number grid values need a whole step.
         const double g = std::max(1.0, cls_grid_step(base));
+        // Each label stands beside its line, whole between the title row
+        // and the pane's foot (the KD pane's title box lies under it): one
+        // that cannot, its line too near the top or the foot, moves in as
+        // far as its line stays beside it, else it is left out.
+        const double label_h = pm.text_height();
+        const double label_top = sl.L_title->top() + sl.L_title->height();
         pm.set_draw_style(ui::DrawStyle::dot);
         for (double v = std::floor(base / 100) * 100; v <= std::round(H * 1.05); v += g) {
-            pm.line(735, y(v), pm.scale_width(), y(v), ui::colors::silver);
+            const double at = y(v);
+            pm.line(735, at, pm.scale_width(), at, ui::colors::silver);
+            const double top = std::min(std::max(at - 60, label_top), h - label_h);
+            if (at < top || at > top + label_h) continue;
             pm.set_fore_color(ui::colors::black);
             pm.set_current_x(200);
-            pm.set_current_y(y(v) - 60);
+            pm.set_current_y(top);
             const long whole = std::lround(v);
             pm.print((whole >= 0 ? " " : "") + std::to_string(whole));
         }

@@ -167,7 +167,13 @@ void F_report1::draw_chart(const RevenueReport& r) {
     // Without a month above zero there is nothing to scale the bars by.
     if (r.series_max <= 0) return;
 
-    const double scale = base / (1.1 * r.series_max);
+    // The bars rise from the base into the room under the caption's foot
+    // and a figure's height, the highest one a tenth short of it: the line
+    // through their tops stays under the caption, and each figure stands
+    // whole over its bar, below the caption.
+    const double figure_h = p.text_height();
+    const double room = std::max(0.0, base - caption_bottom - figure_h);
+    const double scale = room / (1.1 * r.series_max);
     const std::size_t first = r.series.size() > 24 ? r.series.size() - 24 : 0;
     const auto top_of = [&](std::size_t i) { return base - r.series[i].revenue * scale; };
     for (std::size_t i = first; i < r.series.size(); ++i) {
@@ -192,11 +198,11 @@ void F_report1::draw_chart(const RevenueReport& r) {
         const double k = static_cast<double>(i - first);
         const double top = top_of(i);
         const double x = 170 + 565 * k;
-        double y = std::max(0.0, top - 170);
+        double y = std::max(0.0, top - figure_h);
         if (x < caption_right && y < caption_bottom) y = caption_bottom;
         const std::string figure = common::format_number(r.series[i].revenue / 100000, "##0.0");
-        const double foot = std::min(y + p.text_height(figure), top);
-        if (foot > y) p.filled_box(x, y, x + std::min(p.text_width(figure), kFigureRoom), foot, p.back_color());
+        const double foot = y + p.text_height(figure);
+        p.filled_box(x, y, x + std::min(p.text_width(figure), kFigureRoom), foot, p.back_color());
         p.print_within(x, y, figure, ui::RGB(57, 138, 176), kFigureRoom);
         p.set_fore_color(ui::colors::black);
     }

@@ -314,9 +314,10 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     std::vector<std::string> labels;
     for (const ui::DrawRecord& r : w.P_d1_l.records())
         if (r.op == ui::DrawOp::print) labels.push_back(r.text);
-    // The 12000 line's value would stand over the 6000 one moved above the
-    // title (both at the top of this low pane): it is left out.
-    EXPECT_EQ(labels, (std::vector<std::string>{"成交量", " 6000"}));
+    // The 6000 line crosses the title of this low pane: moved above it, its
+    // value would stand at the top, by the 12000 line, and is left out; the
+    // 12000 line's value stands at its own line.
+    EXPECT_EQ(labels, (std::vector<std::string>{"成交量", " 12000"}));
     EXPECT_EQ(tec_cell(s, 850, 0), 40);
     EXPECT_EQ(tec_cell(s, 5, 1), 0);  // average of 5: 0 through bar 5
     double sum = 0;
@@ -334,21 +335,23 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
 }
 
 // The 6000 line of the volume pane runs through the middle of the left box,
-// where the title stands: its value moves clear of the title and stays
-// printed near its line; the 12000 line's value, which would then print
-// over it, is left out.
+// where the title stands (a pane of a 1600 x 1000 screen): its value moves
+// clear of the title, below it, and stays printed near its line, nearer it
+// than the 12000 line, whose value prints at its own line.
 TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     set_bars(40);
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 1;
     s.disp_series(20, chart::col::volume) = 12345;
     ui::Canvas& l = w.P_d1_l;
+    l.move(500, 5000, 1100, 1590);
+    w.P_d1_m.move(1600, 5000, 11000, 1590);
     l.set_recording(true);
     chart::draw_qty_pane(w, chart::chart_state(), 1);
     std::map<std::string, QPointF> at;
     for (const ui::DrawRecord& r : l.records())
         if (r.op == ui::DrawOp::print) at[r.text] = QPointF(r.x1, r.y1);
-    ASSERT_EQ(at.size(), 2u);
+    ASSERT_EQ(at.size(), 3u);
     l.set_font_size(16);
     const QRectF title(at["成交量"], QSizeF(l.text_width("成交量"), l.text_height("成交量")));
     l.set_font_size(9);
@@ -360,7 +363,57 @@ TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     ASSERT_TRUE(by_line.intersects(title));
     EXPECT_FALSE(label(" 6000").intersects(title.adjusted(20, 20, -20, -20)));
     EXPECT_LT(std::abs(label(" 6000").center().y() - by_line.center().y()), title.height() + by_line.height());
-    EXPECT_EQ(at.count(" 12000"), 0u);
+    const double upper = std::round((12000 - s.pane_base[1]) * s.pane_scale[1]);
+    const double own_y = L1 - 20 - level, upper_y = L1 - 20 - upper;
+    EXPECT_LT(std::abs(label(" 6000").center().y() - own_y), std::abs(label(" 6000").center().y() - upper_y));
+    EXPECT_FALSE(label(" 12000").intersects(label(" 6000")));
+    EXPECT_NEAR(label(" 12000").top(), L1 - 100 - upper, 1);
+}
+
+// In a low pane (71 pixels, the volume pane of a 1600 x 1000 screen at a
+// scale of 1.5) the title takes the middle of the left box, across the
+// 30000 line: a value printed stands nearer its own line than the other,
+// never at another's place (a lone "30000" at the top, by the 60000 line,
+// reads as that line's value and the bars as half their size); one that
+// cannot is left out, its line drawn. At the height of a pane of that
+// screen at 1, both stand by their lines.
+TEST_F(OscPanes, ReferenceValuesInALowPaneStandAtTheirOwnLines) {
+    set_bars(40);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 1;
+    s.disp_series(20, chart::col::volume) = 65000;
+    ui::Canvas& l = w.P_d1_l;
+    ui::Canvas& m = w.P_d1_m;
+    for (const double height : {1065.0, 1590.0}) {
+        SCOPED_TRACE(height);
+        l.move(500, 5000, 1100, height);
+        m.move(1600, 5000, 11000, height);
+        l.set_recording(true);
+        m.set_recording(true);
+        l.clear_records();
+        m.clear_records();
+        chart::draw_qty_pane(w, s, 1);
+        std::map<std::string, QRectF> printed;
+        for (const ui::DrawRecord& r : l.records())
+            if (r.op == ui::DrawOp::print) printed[r.text] = QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2));
+        int lines = 0;
+        for (const ui::DrawRecord& r : m.records())
+            lines += r.op == ui::DrawOp::line && r.x1 == 10 && r.color == kRef ? 1 : 0;
+        EXPECT_EQ(lines, 2);
+        const auto line_y = [&](int value) {
+            return l.height() - 20 - std::round((value - s.pane_base[1]) * s.pane_scale[1]);
+        };
+        for (const int value : {30000, 60000}) {
+            const std::string text = " " + std::to_string(value);
+            const auto it = printed.find(text);
+            EXPECT_TRUE(it != printed.end() || height < 1500) << text;
+            if (it == printed.end()) continue;
+            const double centre = it->second.center().y();
+            const int other = value == 30000 ? 60000 : 30000;
+            EXPECT_LT(std::abs(line_y(value) - centre), std::abs(line_y(other) - centre)) << text;
+        }
+        EXPECT_EQ(printed.count(" 60000"), 1u);
+    }
 }
 
 // A Chinese title in a family without Chinese glyphs (the desk's font items

@@ -6,12 +6,15 @@
 #include <QImage>
 
 #include <array>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 
 #include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 #include "ui/canvas.h"
 #include "ui/picture.h"
@@ -180,6 +183,61 @@ TEST_F(PanePass, WritesAllFifteenFilesAndGoesOnPastAFailure) {
     EXPECT_EQ(ui::test::pixel_at(w.P_main_r, 3, 1), ui::RGB((867 + 3) % 256, 23, 0));
     EXPECT_EQ(ui::test::pixel_at(w.P_d2_m, 0, 0), ui::RGB(0, 255, 0));
     EXPECT_EQ(ui::test::pixel_at(w.P_d1_l, 0, 0), ui::RGB(255 - 33, 255 - (5031 / 15 % 256 + 0), 255));
+}
+
+// A data folder that takes no writes (a disc, a write-protected stick, a
+// folder this user may not write in; the start-up tells it once): the
+// pass's pictures are the files' pictures for the program, the files stay
+// as they are, and nothing is reported for them. The child runs as a user
+// whom the folder's permissions bind (root writes in any folder).
+constexpr const char* kReadOnlyFolderVariable = "TOVEK_TEST_READ_ONLY_FOLDER";
+
+// The pass of the child, which has no folder of its own.
+class ReadOnlyPass : public ui::test::WindowTest {
+protected:
+    chart::f_pan w;
+    std::array<std::string, 51> desk{};
+    chart::PaneTops tops = chart::pane_tops({1.0f, 0.8f, 0.7f, 0.6f, 0.5f}, 9000, 9600);
+};
+
+TEST_F(ReadOnlyPass, DISABLED_ChildPaintsTheBackgroundsOfAFolderThatTakesNoWrites) {
+    const char* folder = std::getenv(kReadOnlyFolderVariable);
+    ASSERT_NE(folder, nullptr);
+    const ui::Picture wall = position_wallpaper(1000, 700);
+    desk[17] = "4";  // main pane: wallpaper
+    w.P_main_m.move(1600, 331, 3000, 1500);
+    const auto problems = chart::paint_pane_backgrounds(chart::background_panes(w), wall, desk, tops[4], folder);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    const auto writes = chart::background_writes(true);
+    EXPECT_TRUE(writes.ended);
+    EXPECT_TRUE(writes.failures.empty()) << writes.failures.front();
+    const ui::Picture mm = chart::pane_background(std::filesystem::path(folder) / "mm.jpg");
+    ASSERT_FALSE(mm.empty());
+    EXPECT_TRUE(mm.image().convertToFormat(QImage::Format_RGB32) ==
+                w.P_main_m.image().image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(mm.image().pixel(0, 0) & 0xFFFFFF, qRgb(107, 22, 0) & 0xFFFFFF);
+}
+
+TEST_F(PanePass, AFolderThatTakesNoWritesKeepsItsFilesAndIsNotToldAgain) {
+    namespace fs = std::filesystem;
+    const fs::path folder = dir / "tovek";
+    fs::create_directories(folder);
+    const fs::path old_mm = folder / "mm.jpg";
+    ui::Picture(QImage(4, 4, QImage::Format_RGB32)).save_bmp(old_mm.string());
+    const std::string old_bytes = test_support::read_file(old_mm);
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec;
+    fs::permissions(dir.path(), open);
+    fs::permissions(old_mm, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, open & ~fs::perms::owner_write);
+    const auto end =
+        test_support::run_test_in_child("ReadOnlyPass.DISABLED_ChildPaintsTheBackgroundsOfAFolderThatTakesNoWrites",
+                                        {std::string(kReadOnlyFolderVariable) + "=" + folder.string()},
+                                        dir / "child.txt", test_support::ChildUser::unprivileged);
+    fs::permissions(folder, open);
+    EXPECT_TRUE(end.exited && end.code == 0) << "the child ended with " << end.code << ":\n" << end.output;
+    EXPECT_EQ(test_support::read_file(old_mm), old_bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
 }
 
 }  // namespace

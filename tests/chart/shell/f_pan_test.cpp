@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
@@ -368,8 +370,9 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
 // Opened maximized, the chart comes back from the frame's restore at the
 // size its controls are laid out for, whole inside the frame's client area.
 // Its panes are placed from the frame's size: restored, its client keeps
-// the frame's area, and it scrolls to its lowest corner button, which the
-// maximized window shows without scrolling.
+// the frame's area, and it shows its lowest pane and corner button whole,
+// scrolled to its foot, as the maximized window shows them without
+// scrolling.
 TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
     auto& frame = start_up();
     auto* w = ui::find_form<chart::f_pan>();
@@ -407,8 +410,7 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
         EXPECT_GE(w->client_height(), ui::pixels_to_twips(area.height()));
         auto* scroller = w->window_widget()->findChild<QScrollArea*>("client_scroller");
         ASSERT_NE(scroller, nullptr);
-        scroller->ensureWidgetVisible(corner, 0, 0);
-        ui::do_events();
+        EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
         EXPECT_TRUE(shown_in(scroller->viewport()));
         const QRect g = w->mdi_window()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
@@ -424,6 +426,57 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
         w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
         ui::do_events();
     }
+}
+
+// Opened on a 1600 x 1000 and on a 1366 x 768 screen and restored, the
+// chart shows its lowest pane whole (the MACD pane with its corner button
+// and its D-M line), scrolled to its foot; scrolled back up by the user it
+// stays where it was put while the window is resized, and maximized again
+// it needs no scrolling.
+TEST_F(ChartWindow, RestoredOnEachScreenItShowsItsLowestPaneWhole) {
+    auto& frame = start_up();
+    chart::f_pan* w = nullptr;
+    for (const QSize screen : {QSize(1600, 1000), QSize(1366, 768)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + " x " + std::to_string(screen.height()));
+        if (auto* open = ui::find_form<chart::f_pan>()) open->unload();
+        frame.move(0, 0, ui::pixels_to_twips(screen.width()), ui::pixels_to_twips(screen.height() - 19));
+        ui::do_events();
+        w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+        ui::do_events();
+        w->Timer5.tick();
+        w->Timer1.tick();
+        ui::do_events();
+        w->set_window_state(ui::WindowState::normal);
+        ui::do_events();
+        auto* scroller = w->window_widget()->findChild<QScrollArea*>("client_scroller");
+        ASSERT_NE(scroller, nullptr);
+        ASSERT_TRUE(scroller->verticalScrollBar()->isVisible());
+        // The lowest shown sub-pane: its drawing box, its right box and the
+        // corner button on it.
+        const std::array<std::array<QWidget*, 3>, 4> rows{{{w->P_d1_m.widget(), w->P_d1_r.widget(), w->C_d1.widget()},
+                                                           {w->P_d2_m.widget(), w->P_d2_r.widget(), w->C_d2.widget()},
+                                                           {w->P_d3_m.widget(), w->P_d3_r.widget(), w->C_d3.widget()},
+                                                           {w->P_d4_m.widget(), w->P_d4_r.widget(), w->C_d4.widget()}}};
+        const std::array<QWidget*, 3>* lowest = nullptr;
+        for (const auto& row : rows)
+            if (row[0]->isVisibleTo(w->window_widget())) lowest = &row;
+        ASSERT_NE(lowest, nullptr);
+        QWidget* view = scroller->viewport();
+        const auto whole = [view](QWidget* c) {
+            return view->rect().contains(QRect(c->mapTo(view, QPoint(0, 0)), c->size()));
+        };
+        for (QWidget* c : *lowest) EXPECT_TRUE(whole(c)) << c->objectName().toStdString();
+
+        // Scrolled to the top, it stays there while the window grows.
+        scroller->verticalScrollBar()->setValue(0);
+        w->mdi_window()->resize(w->mdi_window()->size() + QSize(0, 4));
+        ui::do_events();
+        EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
+    }
+    w->set_window_state(ui::WindowState::maximized);
+    ui::do_events();
+    auto* scroller = w->window_widget()->findChild<QScrollArea*>("client_scroller");
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
 }
 
 // Opened again over a maximized report, the chart takes the frame; the

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,6 +91,47 @@ TEST_F(SectorTrendWindowTest, PagesAndListsFillTheSlots) {
     EXPECT_EQ(w.Cb_cls[3]->text(), "航運");
     ui::test::click(*w.C_page[0]);
     EXPECT_EQ(w.panes[3].L_title->caption(), "塑膠");
+}
+
+// The price pane's grid labels each stand whole beside their line, between
+// the title row and the pane's foot: the lowest one is not cut off at the
+// foot, under the KD pane's title box, nor is one hidden under the title
+// (電子 here: grid lines every 20 from 300, the lowest drawn, 320, 70
+// twips above the foot, the highest, 420, under the title box).
+TEST_F(SectorTrendWindowTest, ThePriceLabelsStandWholeBesideTheirLines) {
+    const auto days = test_support::weekday_keys({2024, 7, 1}, 100);
+    std::vector<test_support::day_bar> bars;
+    for (int i = 0; i < 100; ++i) {
+        const double low = 322 + (i % 10) * 10;
+        bars.push_back({days[i], low + 1, low + 5, low, low + 4, 100, 1});
+    }
+    folder.add_day_bars("023", bars);
+    auto& w = static_cast<F_class_trade&>(ui::show_form("F_class_trade"));
+    const auto& slot = w.panes[1];
+    ASSERT_EQ(slot.L_title->caption(), "電子");
+    ui::Canvas& pm = *slot.P_m;
+    pm.set_recording(true);
+    ui::test::click(*w.C_page[0]);
+    const double foot = pm.scale_height(), title_foot = slot.L_title->top() + slot.L_title->height();
+    std::vector<double> lines;
+    std::vector<std::pair<std::string, std::pair<double, double>>> labels;
+    for (const ui::DrawRecord& r : pm.records()) {
+        if (r.op == ui::DrawOp::line && r.color == ui::colors::silver && r.y1 == r.y2 && r.y1 >= 0 && r.y1 <= foot)
+            lines.push_back(r.y1);
+        if (r.op == ui::DrawOp::print) labels.push_back({r.text, {r.y1, r.y2}});
+    }
+    ASSERT_FALSE(labels.empty());
+    std::vector<std::string> texts;
+    for (const auto& [text, span] : labels) {
+        texts.push_back(text);
+        EXPECT_GE(span.first, title_foot) << text << " under the title";
+        EXPECT_LE(span.second, foot) << text << " cut off at the pane's foot";
+        EXPECT_TRUE(
+            std::any_of(lines.begin(), lines.end(), [&](double y) { return y >= span.first && y <= span.second; }))
+            << text << " stands off its line";
+    }
+    EXPECT_EQ(texts.front(), " 320");
+    EXPECT_EQ(texts.back(), " 400");
 }
 
 // On a 1366 x 768 screen the window, taller than the main window's document

@@ -268,14 +268,16 @@ TEST_F(RevenuePageTest, ChartsTheNewest24MonthsOnTheWholeSeriesScaleAndFillsTheT
     EXPECT_EQ(w.L_atex1[3]->caption(), "-");
 
     // The chart: 24 bars from 9806 on, the first at 230 twips; scaled by
-    // 9000, which is not drawn.
+    // 9000, which is not drawn, a tenth short of the room under the
+    // caption's foot and a figure's height.
     std::vector<ui::DrawRecord> bars;
     for (const auto& r : w.P_mon.records())
         if (r.op == ui::DrawOp::filled_box && r.color == ui::RGB(238, 188, 255)) bars.push_back(r);
     ASSERT_EQ(bars.size(), 24u);
     EXPECT_EQ(bars.front().x1, 230);
     const double h = w.P_mon.scale_height(), base = h - 250;
-    EXPECT_NEAR(bars.front().y1, base - 1011 * base / (1.1 * 9000), 1e-6);
+    const double room = base - 20 - 2 * w.P_mon.text_height();
+    EXPECT_NEAR(bars.front().y1, base - 1011 * room / (1.1 * 9000), 1e-6);
     const std::string path = picture_path("fund_revenue.png");
     ASSERT_TRUE(ui::test::save_png(w, path));
     const WindowPicture pic(path);
@@ -311,13 +313,17 @@ TEST_F(RevenuePageTest, AnotherCompanyLeavesNoFigureOfTheOneBefore) {
 
 // A large company's monthly figures ("6539.9" and the like over every bar)
 // each stay apart from their neighbours and off the chart's caption, and the
-// line through the bars' tops runs under them, not through them.
+// line through the bars' tops runs under them, not through them, and under
+// the caption: also where the months near the highest come first.
 TEST_F(RevenuePageTest, TheRevenueFiguresOverTheBarsStayApartAndOffTheCaption) {
     for (int i = 0; i < 24; ++i) {
         const int y = 99 + i / 12, m = 1 + i % 12;
+        const double revenue = i == 20 ? 676080000.0
+                               : i < 3 ? 730950000.0 - i * 1000000.0
+                                       : 653990000.0 + (i % 5) * 24100000.0 - (i % 3) * 13370000.0;
         insert("report1", {{"stk_no", "2331"},
                            {"stk_ym", std::to_string(y) + (m < 10 ? "0" : "") + std::to_string(m)},
-                           {"incm_this", 653990000.0 + (i % 5) * 24100000.0 - (i % 3) * 13370000.0},
+                           {"incm_this", revenue},
                            {"total_year", 1.0e9}});
     }
     auto& w = open<F_report1>("F_report1");
@@ -334,27 +340,35 @@ TEST_F(RevenuePageTest, TheRevenueFiguresOverTheBarsStayApartAndOffTheCaption) {
         if (r.text == "月營收(億)") caption = box(r);
         if (r.text == "月營收(億)" || r.text.find('.') == std::string::npos) continue;
         figures.push_back(r);
-        // The line segments drawn before the figure that cross it (above its
-        // bar) lie under a patch of the chart's colour; none is drawn after it.
-        QRectF at = box(r).adjusted(1, 1, -1, -1);
-        std::size_t patch = 0;
+        // The whole figure stands on a patch of the chart's colour, which
+        // covers the line segments drawn before it; none is drawn after it.
+        const QRectF at = box(r).adjusted(1, 1, -1, -1);
+        std::optional<std::size_t> patch;
         for (std::size_t j = 0; j < i; ++j) {
             const QRectF p = box(records[j]).normalized();
-            if (records[j].op == ui::DrawOp::filled_box && records[j].color == w.P_mon.back_color() &&
-                p.left() <= at.left() && p.right() >= at.right() && p.top() <= at.top() && p.bottom() > at.top()) {
+            if (records[j].op == ui::DrawOp::filled_box && records[j].color == w.P_mon.back_color() && p.contains(at))
                 patch = j;
-                at.setBottom(std::min(at.bottom(), p.bottom() - 1));
-            }
         }
-        for (std::size_t j = patch; j < records.size(); ++j)
+        if (!patch) {
+            ADD_FAILURE() << r.text << " stands off its patch";
+            continue;
+        }
+        for (std::size_t j = *patch; j < records.size(); ++j)
             if (j != i && records[j].op == ui::DrawOp::line) {
                 EXPECT_FALSE(box(records[j]).normalized().adjusted(-1, -1, 1, 1).intersects(at))
                     << r.text << " crossed by the line from " << records[j].x1 << "," << records[j].y1;
             }
     }
     ASSERT_TRUE(caption);
+    // The line through the bars' tops keeps under the caption.
+    for (const ui::DrawRecord& r : records)
+        if (r.op == ui::DrawOp::line && r.color == ui::colors::violet) {
+            EXPECT_FALSE(box(r).normalized().adjusted(-1, -1, 1, 1).intersects(*caption))
+                << "the line from " << r.x1 << "," << r.y1 << " to " << r.x2 << "," << r.y2 << " crosses the caption";
+        }
     ASSERT_EQ(figures.size(), 24u);
-    EXPECT_EQ(figures.front().text, "6539.9");
+    EXPECT_EQ(figures.front().text, "7309.5");
+    EXPECT_EQ(figures[20].text, "6760.8");
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const QRectF a = box(figures[i]);
         EXPECT_FALSE(a.intersects(*caption)) << figures[i].text << " at bar " << i;
