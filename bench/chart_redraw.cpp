@@ -13,8 +13,10 @@
 // change as the user makes it:
 //   BM_Scroll       the view one bar back and forth (keypad 2 and 1 held);
 //   BM_Zoom         one zoom step in and out (keypad + and - held);
-//   BM_SwitchStock  the load of the other of two stocks and its drawings, as
-//                   the change-stock command has them after its entry;
+//   BM_SwitchStock  the load of the next of six stocks and its drawings, as
+//                   the change-stock command has them after its entry, the
+//                   user stepping through a list of stocks (back to the
+//                   first after the last);
 //   BM_Resize       the frame a few pixels taller and back: the pane tops,
 //                   the panes placed, their backgrounds built, the panes
 //                   painted;
@@ -29,7 +31,8 @@
 // points, the average-price divergence 830 bars from its work start 72 bars
 // before the view); /opening the newest bars at the zoom a chart opens with.
 // Goal (the goal_ms counter): under 4.5 ms in the wide view, under 2 ms in
-// the opening one, on a quiet machine; the quote's wide row under 5 ms.
+// the opening one, on a quiet machine; the quote's wide row under 5 ms; the
+// stock switch's wide row under 4 ms (median) on a core beside other work.
 // BM_Expose draws the unchanged chart again, as a window shown again does
 // (what the window kept from the drawing before may serve; no goal);
 // BM_RedrawFourPanes the same unchanged panes with no overlay.
@@ -133,13 +136,18 @@ void overlays_on(test_support::DataFolder& folder, chart::ChartState& s) {
 
 constexpr int kLongBars = kBars + 400;
 
-// The two stocks the switch row goes between, the first shown at the start.
+// The stocks the switch row steps through, the first shown at the start:
+// each swings around the walk at its own phase, at its own price level.
 struct LongStock {
     const char* code;
     const char* name;
     double phase;  // of the swing around the walk
+    double level;  // the prices' factor
 };
-constexpr LongStock kStocks[] = {{"2330", "台積電", 0}, {"2317", "鴻海", 2.5}};
+constexpr LongStock kStocks[] = {{"2330", "台積電", 0, 1},     {"2317", "鴻海", 2.5, 1},
+                                 {"2454", "聯發科", 1.2, 1.6}, {"2412", "中華電", 3.7, 0.7},
+                                 {"1301", "台塑", 5.1, 1.25},  {"2882", "國泰金", 0.6, 0.85}};
+constexpr int kStockCount = static_cast<int>(std::size(kStocks));
 
 // The reported failures of the benchmark that runs.
 std::vector<std::string>& failures() {
@@ -160,7 +168,7 @@ void long_stock(test_support::DataFolder& folder, chart::ChartState& s, float ba
     db::create_databases(folder.data());
     auto bars = std::make_unique<chart::ChartState>();
     for (const LongStock& stock : kStocks) {
-        chart::ChartState& b = stock.phase == 0 ? s : *bars;
+        chart::ChartState& b = &stock == &kStocks[0] ? s : *bars;
         folder.add_stock(stock.code, stock.name);
         std::vector<test_support::day_bar> rows;
         for (int i = 1; i <= kLongBars; ++i) {
@@ -169,7 +177,9 @@ void long_stock(test_support::DataFolder& folder, chart::ChartState& s, float ba
             for (int c = chart::col::date; c <= chart::col::volume; ++c) b.disp_series(i, c) = walk->disp_series(i, c);
             const auto swing = static_cast<float>(5 * std::sin(i / 7.0 + stock.phase));
             for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close})
-                b.disp_series(i, c) += swing;
+                b.disp_series(i, c) = static_cast<float>((b.disp_series(i, c) + swing) * stock.level);
+            b.disp_series(i, chart::col::change) =
+                static_cast<float>(b.disp_series(i, chart::col::change) * stock.level);
             const auto v = [&](int c) { return static_cast<double>(b.disp_series(i, c)); };
             rows.push_back({keys[static_cast<std::size_t>(i - 1)], v(chart::col::open), v(chart::col::high),
                             v(chart::col::low), v(chart::col::close), v(chart::col::volume), v(chart::col::change)});
@@ -297,9 +307,9 @@ void zoom(chart::f_pan& w, chart::ChartState& s, int n) {
     chart::redraw_all(w, s);
 }
 
-// The change-stock command after its entry: the other stock of the two.
+// The change-stock command after its entry: the next stock of the list.
 void switch_stock(chart::f_pan& w, chart::ChartState&, int n) {
-    const LongStock& stock = kStocks[n % 2];
+    const LongStock& stock = kStocks[n % kStockCount];
     common::stock_list().stk_list[0] = std::string(stock.code) + "  " + stock.name;
     w.C_chgstk_Click();
 }
@@ -390,7 +400,10 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
         }
         timed_redraw(win->w, s, change, ++n);
     }
-    if (n % 2) change(win->w, s, ++n);
+    // Back to the chart of the start: the changes come in pairs, the switch
+    // in a round of the stocks.
+    const int round = change == switch_stock ? kStockCount : 2;
+    while (n % round) change(win->w, s, ++n);
     if (before != nullptr) {
         s.end_bar = s.last_bar;
         s.recalc_flag = -1;
@@ -443,7 +456,7 @@ const bool registered = [] {
     change_rows("BM_Expose", expose, 0, 0);
     change_rows("BM_Scroll", scroll, 4.5, 2);
     change_rows("BM_Zoom", zoom, 4.5, 2);
-    change_rows("BM_SwitchStock", switch_stock, 4.5, 2);
+    change_rows("BM_SwitchStock", switch_stock, 4, 2);
     change_rows("BM_Resize", resize, 4.5, 2);
     change_rows("BM_Quote", quote, 5, 2);
     change_rows("BM_Toggle", toggle_light, 4.5, 2, before_toggle);

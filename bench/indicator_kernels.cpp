@@ -40,14 +40,21 @@
 // volumes give OBV bars whose term is a whole number and a half (14 of the
 // 2,500; lower prices on finer ticks give more), which the wide ranges of
 // series() almost never do (1 of 10,000). BM_ObvTickHalves (and its /avx2
-// row) takes 10,000 such days from a low price, with 324 halves, beside
-// BM_TextbookObvTickHalves.
+// row) takes 10,000 such days from a low price beside
+// BM_TextbookObvTickHalves; both rows count the halves of their bars as the
+// rule takes the term, in double (the `halves` counter: 324 after the first
+// bar).
 //
 // Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
 // RSI 6, SAR 0.02/0.2, ADX 10, OBV) give a yardstick in the same process: each
 // formula's plain scalar form, written out here. A kernel's figure over its
 // yardstick's, taken before and after a change, moves a ratio measured
-// against another library by the same factor.
+// against another library by the same factor. The OBV yardstick writes into
+// an array kept from call to call, as a C library's kernel writes into its
+// caller's, and selects the step without a branch the bars can mispredict,
+// as the compiler makes of such a library's loop: it runs as fast as the C
+// library's OBV (one add a bar on the chain), where a fresh vector a call
+// and a branch a bar ran slower than that library.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +62,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -130,6 +138,19 @@ const Series& tick_halves_series() {
     return s;
 }
 
+// The bars after the first whose OBV term, as the rule takes it (in double),
+// is a whole number and a half.
+int obv_halves(const Series& b) {
+    int halves = 0;
+    for (std::size_t i = 1; i < b.close.size(); ++i) {
+        const double h = b.high[i], l = b.low[i], c = b.close[i];
+        if (static_cast<float>(h - l) == 0) continue;
+        const double x = ((c - l) - (h - c)) / (h - l) * b.volume[i];
+        halves += x - std::floor(x) == 0.5;
+    }
+    return halves;
+}
+
 template <class Run>
 void kernel(benchmark::State& state, Run run) {
     const ind::BarColumns b = series().cols();
@@ -190,6 +211,7 @@ void BM_ObvTickHalves(benchmark::State& s) {
     const ind::BarColumns b = tick_halves_series().cols();
     for (auto _ : s) benchmark::DoNotOptimize(ind::obv(b, 1, kLast, ind::ObvParams{1}));
     s.SetItemsProcessed(s.iterations() * kBars);
+    s.counters["halves"] = obv_halves(tick_halves_series());
 }
 void BM_Macd(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::macd(b, 0, kLast, ind::MacdParams{}); });
@@ -299,16 +321,21 @@ std::vector<double> adx(const std::vector<float>& high, const std::vector<float>
 }
 
 // Volume added on a close above the one before, taken away on a close
-// below it.
-std::vector<double> obv(const std::vector<float>& close, const std::vector<float>& volume) {
-    std::vector<double> out(close.size());
+// below it, into the caller's array as a C library writes its output (no
+// allocation, no zeroing): the loop the compiler makes of a C library's
+// OBV, the add chain with a select, without a branch the bars can mispredict.
+void obv(const std::vector<float>& close, const std::vector<float>& volume, std::vector<double>& out) {
+    const std::size_t n = close.size();
+    const float* c = close.data();
+    const float* v = volume.data();
+    double* o = out.data();
     double total = 0;
-    for (std::size_t i = 1; i < close.size(); ++i) {
-        if (close[i] > close[i - 1]) total += volume[i];
-        else if (close[i] < close[i - 1]) total -= volume[i];
-        out[i] = total;
+    o[0] = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double vi = v[i];
+        const double step = c[i] > c[i - 1] ? vi : c[i] < c[i - 1] ? -vi : 0.0;
+        o[i] = total += step;
     }
-    return out;
 }
 
 }  // namespace textbook
@@ -339,18 +366,21 @@ void BM_TextbookRsiTicks(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(textbook::rsi(b.close, 6));
     s.SetItemsProcessed(s.iterations() * kTickBars);
 }
-void BM_TextbookObv(benchmark::State& s) {
-    yardstick(s, [](const Series& b) { return textbook::obv(b.close, b.volume); });
+// The OBV yardstick over `b`, its output array kept from call to call.
+void textbook_obv_rows(benchmark::State& state, const Series& b) {
+    std::vector<double> out(b.close.size());
+    for (auto _ : state) {
+        textbook::obv(b.close, b.volume, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(b.close.size()));
 }
-void BM_TextbookObvTicks(benchmark::State& s) {
-    const Series& b = tick_series();
-    for (auto _ : s) benchmark::DoNotOptimize(textbook::obv(b.close, b.volume));
-    s.SetItemsProcessed(s.iterations() * kTickBars);
-}
+void BM_TextbookObv(benchmark::State& s) { textbook_obv_rows(s, series()); }
+void BM_TextbookObvTicks(benchmark::State& s) { textbook_obv_rows(s, tick_series()); }
 void BM_TextbookObvTickHalves(benchmark::State& s) {
-    const Series& b = tick_halves_series();
-    for (auto _ : s) benchmark::DoNotOptimize(textbook::obv(b.close, b.volume));
-    s.SetItemsProcessed(s.iterations() * kBars);
+    textbook_obv_rows(s, tick_halves_series());
+    s.counters["halves"] = obv_halves(tick_halves_series());
 }
 void BM_TextbookAdx(benchmark::State& s) {
     yardstick(s, [](const Series& b) { return textbook::adx(b.high, b.low, b.close, 10); });

@@ -228,8 +228,13 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 // One run an iteration, repeated; the rows give min, median and mean. With
 // TOVEK_BENCH_ONE_RUN set, one run a case (under a cache simulator, say).
+// The time is the run's wall time; the CPU column is the whole process's,
+// every thread of the run counted (not the main thread's alone, which waits
+// for the others).
 void each_run(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(std::getenv("TOVEK_BENCH_ONE_RUN") ? 1 : 5)
         ->ComputeStatistics("min", fastest)

@@ -18,8 +18,9 @@
 // input (1103): each reads a table no load read before, as a user's loads of
 // other stocks do. The first load counted from a second after the frame
 // shows is load_after_first_chart_ms, to be set against the later two:
-// goal at most 1.3 times next_load_ms (medians of alternating runs). The
-// page faults of the first two loads are counted beside them.
+// goal at most 0.3 ms over next_load_ms (BM_FirstLoadAfterStartup's row:
+// medians of repetitions). The page faults of the first two loads are
+// counted beside them.
 // load_switches counts the loading thread's context switches over the three
 // loads (0: no load waited or was put aside for another thread).
 //
@@ -48,6 +49,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -117,13 +119,20 @@ int child(double started_ms, int out) {
     const double frame_ms = now_ms() - started_ms;
     // The frame's timer opens the chart window, which loads its first chart
     // as it loads; the events after it draw it.
+    // The waits below sleep between events as the program's event loop does
+    // (processEvents() with a time runs the events there are and returns at
+    // once, so a loop of it spins, and takes from the start-up's threads the
+    // core they would have: on one busy core the first chart came ~0.5 s
+    // later so): a timer wakes the loop to look at the clock.
+    QTimer tick;
+    tick.start(5);
     while (!ui::is_form_loaded("f_pan")) {
         if (now_ms() - started_ms > 20000) return 1;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QApplication::processEvents();
     const double chart_ms = now_ms() - started_ms;
-    while (now_ms() - started_ms < frame_ms + 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    while (now_ms() - started_ms < frame_ms + 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // Two loads one after the other, then one more after another second
     // without input, as the first was made.
     double load_ms[3] = {};
@@ -132,7 +141,7 @@ int child(double started_ms, int out) {
     for (int i = 0; i < 3; ++i) {
         if (i == 2) {
             const double idle_from = now_ms();
-            while (now_ms() - idle_from < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            while (now_ms() - idle_from < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         rusage before{}, after{}, thread_before{}, thread_after{};
         getrusage(RUSAGE_SELF, &before);
@@ -251,6 +260,33 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         "the start-up did not draw its chart");
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The user's first chart load after the start-up against the next: the
+// row's time is the first load (a second after the frame shows), next_load_ms
+// the load right after it, over_next_ms the first less the next; goal: at
+// most 0.3 ms over the next (over_goal_ms), as medians of repetitions. Each
+// iteration is a start-up of its own, as in BM_StartupToFirstChart.
+void BM_FirstLoadAfterStartup(benchmark::State& state) {
+    home();
+    double over = 0, next = 0;
+    for (auto _ : state) {
+        std::istringstream line(run_child("--startup-child", std::to_string(now_ms())));
+        double f[5] = {};
+        for (double& x : f) line >> x;
+        if (!line) {
+            state.SkipWithError("the start-up did not draw its chart");
+            return;
+        }
+        state.SetIterationTime(f[2] / 1000.0);
+        next += f[3];
+        over += f[2] - f[3];
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["next_load_ms"] = next / n;
+    state.counters["over_next_ms"] = over / n;
+    state.counters["over_goal_ms"] = 0.3;
+}
+BENCHMARK(BM_FirstLoadAfterStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BareReadsAfterPause(benchmark::State& state) {
     const std::string user_fan = (home() / "tovek" / "user.fan").string();

@@ -22,12 +22,19 @@
 // connection to user.fan holds its schema of thousands of tables, some
 // megabytes.
 //
+// With --day it does instead the steps of a user's working day in the order
+// the program met them: a report (成交量排行, opened and closed), a recompute
+// (技術資料重算 over the day its window offers, every item it checks, then
+// closed), the radar's window opened with 51 runs of its program and closed,
+// three platform open-scan-close cycles, and the chart window closed and
+// opened again; the figures after each step, and the last against the start.
+//
 // With --windows it opens every registered window once instead, by name,
 // and unloads it, printing the heap after each: a window that keeps memory
 // after it closed shows as a step up that stays.
 //
 //   working_day_memory --home=DIR [--platform=N] [--chart=N] [--radar=N] [--runs=N] [--days=N] [--trim] [--windows]
-//                      [--hard-exit] [--smaps=PREFIX]
+//                      [--day] [--hard-exit] [--smaps=PREFIX]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
 
@@ -37,6 +44,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +56,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/recompute/f_re_count.h"
 #include "program_windows.h"
 #include "radar/editor/f_multi2.h"
 #include "radar_programs.h"
@@ -159,6 +168,28 @@ void close_radar() {
     settle(300);
 }
 
+// A report's window opened (it lists as it opens) and closed.
+void open_close_report(const char* name) {
+    ui::show_form(name);
+    settle(300);
+    ui::unload_form(name);
+    settle(300);
+}
+
+// The recompute's window opened, its run started over the day it offers
+// with every item checked (the two questions answered), and closed.
+void recompute_and_close() {
+    auto& w = static_cast<data::F_re_count&>(ui::show_form("F_re_count"));
+    settle(200);
+    for (std::size_t i = 0; i < ind::rc_item_count; ++i) w.Chk(static_cast<ind::RcItemId>(i)).set_value(1);
+    ui::test::answer_next_message(ui::Button::yes);  // 確定進行重算?
+    ui::test::answer_next_message(ui::Button::ok);   // 重算完成!!
+    w.C_ok_Click();
+    settle(200);
+    ui::unload_form("F_re_count");
+    settle(300);
+}
+
 void open_close_every_window() {
     for (const std::string& name : ui::registered_form_names()) {
         if (name == "MDIForm1" || ui::is_form_loaded(name)) continue;
@@ -180,7 +211,7 @@ void open_close_every_window() {
 int main(int argc, char** argv) {
     std::string home;
     int platform_opens = 6, chart_reopens = 4, radar_opens = 4, runs = 50, days = 20;
-    bool hard_exit = false, windows = false;
+    bool hard_exit = false, windows = false, day = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--home=", 0) == 0) home = a.substr(7);
@@ -192,13 +223,14 @@ int main(int argc, char** argv) {
         if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
         if (a == "--hard-exit") hard_exit = true;
         if (a == "--windows") windows = true;
+        if (a == "--day") day = true;
         if (a.rfind("--smaps=", 0) == 0) smaps_prefix = a.substr(8);
     }
     if (home.empty()) {
         std::fprintf(stderr,
                      "usage: working_day_memory --home=DIR [--platform=N] [--chart=N] [--radar=N] [--runs=N] "
                      "[--days=N] [--trim] "
-                     "[--windows] [--hard-exit] [--smaps=PREFIX]\n");
+                     "[--windows] [--day] [--hard-exit] [--smaps=PREFIX]\n");
         return 2;
     }
     setenv("HOME", home.c_str(), 1);
@@ -221,6 +253,34 @@ int main(int argc, char** argv) {
         t.start();
         for (int k = 0; k < 10; ++k) app::give_back_closed_windows_memory();
         std::printf("giving back after a window closed: %.1f ms\n", static_cast<double>(t.nsecsElapsed()) / 1e7);
+    }
+
+    if (day) {
+        const double start_rss = status_mb("VmRSS");
+        open_close_report("F_rep_1");
+        report("after a report (成交量排行)");
+        recompute_and_close();
+        report("after a recompute (技術資料重算)");
+        days = std::max(days, 1);
+        std::vector<std::string> keys;
+        {
+            auto user = db::open_db(db::Database::user);
+            auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit " + std::to_string(days));
+            while (r.next()) keys.push_back(r.text(0));
+        }
+        auto& w = open_radar(bench::twelve_daily_terms(), radar::date_caption_of_key(keys.back()),
+                             radar::date_caption_of_key(keys.front()));
+        for (int k = 1; k <= 51; ++k) run_radar(w);
+        close_radar();
+        report("after 51 radar runs and its close");
+        for (int k = 1; k <= 3; ++k) {
+            const int listed = open_scan_close_platform();
+            report("after platform open/scan/close " + std::to_string(k) + " (" + std::to_string(listed) + " rows)");
+        }
+        reopen_chart();
+        report("after chart close/reopen");
+        std::printf("end of the day: %+.1f MB against the start\n", status_mb("VmRSS") - start_rss);
+        platform_opens = chart_reopens = radar_opens = runs = 0;
     }
 
     for (int k = 1; k <= platform_opens; ++k) {

@@ -12,8 +12,14 @@ namespace app {
 // comes back on their next use (a page re-read, a picture redrawn).
 void give_back_closed_windows_memory();
 
+// The heap the allocator keeps for reuse, given back to the system: what a
+// window's loading freed (a chart's load and first drawing leave several
+// megabytes of it after a window that read every stock).
+void give_back_freed_heap();
+
 // Has give_back_closed_windows_memory() run each time unloaded windows have
-// been destroyed (app::register_windows() does so).
+// been destroyed, and give_back_freed_heap() a moment after a window opened
+// (app::register_windows() does so).
 void give_back_when_windows_close();
 
 }  // namespace app

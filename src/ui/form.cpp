@@ -50,6 +50,8 @@ struct Registry {
     Form* active = nullptr;
     bool collect_scheduled = false;
     std::function<void()> after_destroyed;  // set_after_windows_destroyed
+    std::function<void()> after_opened;     // set_after_window_opened
+    bool opened_scheduled = false;
 };
 
 // Never destroyed: the program may end through exit() from anywhere (the
@@ -72,6 +74,22 @@ void schedule_collect() {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         reg().collect_scheduled = false;
         collect();
+    });
+}
+
+// What a window's loading and first drawing freed lies in the heap once its
+// events have run: the program's give-back runs a moment after a window was
+// made (once for windows opened together).
+constexpr int kOpenedSettleMs = 500;
+
+void schedule_after_opened() {
+    Registry& r = reg();
+    if (!r.after_opened || r.opened_scheduled || !QCoreApplication::instance()) return;
+    r.opened_scheduled = true;
+    QTimer::singleShot(kOpenedSettleMs, QCoreApplication::instance(), [] {
+        Registry& g = reg();
+        g.opened_scheduled = false;
+        if (g.after_opened) g.after_opened();
     });
 }
 
@@ -914,6 +932,7 @@ Form& load_form(const std::string& name) {
     Form* raw = f.get();
     r.owned[raw] = std::move(f);
     raw->load();
+    schedule_after_opened();
     return *raw;
 }
 
@@ -961,6 +980,8 @@ std::vector<std::string> save_windows_at_close() {
 Form* active_form() { return reg().active; }
 
 void set_after_windows_destroyed(std::function<void()> give_back) { reg().after_destroyed = std::move(give_back); }
+
+void set_after_window_opened(std::function<void()> give_back) { reg().after_opened = std::move(give_back); }
 
 void destroy_all_forms() {
     Registry& r = reg();

@@ -290,6 +290,10 @@ std::vector<std::string> save_windows_at_close();
 // controls with them: the program gives back what only they needed (caches
 // they filled, heap they freed). One at a time; nullptr for none.
 void set_after_windows_destroyed(std::function<void()> give_back);
+// Called a moment after a window was made and loaded by its name (once for
+// windows opened together), when its events have drawn it: the program gives
+// back the heap its loading and first drawing freed. nullptr for none.
+void set_after_window_opened(std::function<void()> give_back);
 Form* active_form();
 // Destroys every window the registry made, without asking them (documents
 // before their frame). The program calls it before its application object

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -209,6 +211,25 @@ TEST_F(Forms, ShowLoadsOnceAndShowingAgainOnlyActivates) {
     EXPECT_TRUE(ui::is_form_registered("F_note"));
     EXPECT_FALSE(ui::is_form_registered("F_nothing"));
     EXPECT_THROW(ui::load_form("F_nothing"), std::out_of_range);
+}
+
+TEST_F(Forms, WindowsOpenedTogetherHaveTheirGiveBackRunOnceAMomentAfter) {
+    int given = 0;
+    ui::set_after_window_opened([&] { ++given; });
+    ui::show_form("F_note");
+    ui::show_form("F_a");
+    ui::show_form("F_note");  // shown again: no window made
+    ui::do_events();
+    EXPECT_EQ(given, 0);  // not while the windows' first events run
+    QElapsedTimer t;
+    t.start();
+    while (given == 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(given, 1);
+    ui::show_form("F_b");
+    t.restart();
+    while (given == 1 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(given, 2);
+    ui::set_after_window_opened(nullptr);
 }
 
 TEST_F(Forms, OneClassServesManyNamesEachWithItsOwnInstanceOpenedByName) {
