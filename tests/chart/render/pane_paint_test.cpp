@@ -425,7 +425,8 @@ TEST_F(PanePaint, BackgroundFilesAreWrittenAfterThePassTheNewestLast) {
     s.desk_setup[18] = std::to_string(ui::RGB(90, 90, 90));
     ASSERT_TRUE(chart::build_window_backgrounds(w, s).empty());
     writes = chart::background_writes(true);
-    EXPECT_EQ(writes.failures, std::vector<std::string>{"d1l.jpg: 無法寫入背景檔"});
+    // The failure says why.
+    EXPECT_EQ(writes.failures, std::vector<std::string>{"d1l.jpg: 無法寫入背景檔：無法取代檔案（同名的資料夾已存在）"});
     EXPECT_TRUE(std::filesystem::is_directory(d1l));
     EXPECT_EQ(ui::Picture::load(mm.string()).image(), w.P_main_m.image().image());
     EXPECT_TRUE(chart::background_writes(true).failures.empty());  // told once

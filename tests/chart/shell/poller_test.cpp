@@ -230,7 +230,7 @@ TEST_F(Poller, AResizesBackgroundFilesAreWrittenByTheCloseAndAFailureIsTold) {
         EXPECT_EQ(common::read_file_bytes(file.string()), picture.bmp_bytes());
     }
     ASSERT_EQ(ui::test::messages().size(), 1u);
-    EXPECT_EQ(ui::test::messages()[0].text, "d1l.jpg: 無法寫入背景檔\n");
+    EXPECT_EQ(ui::test::messages()[0].text, "d1l.jpg: 無法寫入背景檔：無法取代檔案（同名的資料夾已存在）\n");
 }
 
 TEST_F(Poller, DeskSettingsAgain) {
