@@ -20,10 +20,7 @@ namespace chart {
 
 namespace ex = data::exchange;
 
-bool live_source_chosen() {
-    if (!db::folders().is_set()) return false;
-    return ex::read_sources(db::folders().native_data).source == ex::DataSource::exchange;
-}
+bool live_source_chosen() { return ex::exchange_source_chosen(); }
 
 std::vector<std::string> quote_grid_codes() {
     std::vector<std::string> out;

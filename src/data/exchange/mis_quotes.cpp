@@ -9,6 +9,7 @@
 
 #include "common/json.h"
 #include "common/stock.h"
+#include "data/db/sample_folder.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
@@ -696,7 +697,10 @@ LiveTurn LiveQuotes::ask(LiveFeed feed, const Plan& plan, double now, bool probi
 
 bool exchange_source_chosen() {
     try {
-        return db::folders().is_set() && read_sources(db::folders().native_data).source == DataSource::exchange;
+        // The synthetic sample keeps its own made-up feed: no real quote is
+        // written among its made-up days.
+        return db::folders().is_set() && read_sources(db::folders().native_data).source == DataSource::exchange &&
+               !db::is_sample_folder(db::folders().native_data);
     } catch (const std::exception&) {
         return false;
     }

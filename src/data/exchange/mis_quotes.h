@@ -308,7 +308,8 @@ private:
 
 // Whether the data folder's data source (sources.inf) is the exchanges'
 // public data, whose real-time quotes come through LiveQuotes; false without
-// a data folder or when sources.inf cannot be read.
+// a data folder, when sources.inf cannot be read, and for the synthetic
+// sample (its made-up days keep their own feed).
 bool exchange_source_chosen();
 
 // The program's live quotes over the program's request queue, unless a test

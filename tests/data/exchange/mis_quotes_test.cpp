@@ -5,9 +5,12 @@
 #include <atomic>
 #include <mutex>
 
+#include "data/db/sample_folder.h"
 #include "data/exchange/linked_clock.h"
 #include "data/exchange/mis_recording.h"
 #include "data/exchange/mis_service.h"
+#include "data/exchange/sources.h"
+#include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
 
@@ -441,6 +444,27 @@ TEST(LiveQuotes, FeedsTogetherShareOneQueueAtThePaceAndTakeTurns) {
     EXPECT_NE(live.day("2330"), nullptr);
     EXPECT_NE(live.day("1350"), nullptr);
     EXPECT_NE(live.day("2120"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The live quotes are taken only where the exchanges' source is chosen, and
+// never into the synthetic sample, whose made-up days keep their own feed.
+TEST(LiveQuotes, TheExchangesSourceIsChosenButNeverForTheSample) {
+    test_support::DataFolder folder;
+    data::exchange::Sources s = data::exchange::default_sources();
+    data::exchange::write_sources(folder.data(), s);
+    EXPECT_TRUE(data::exchange::exchange_source_chosen());
+    s.source = data::exchange::DataSource::server;
+    data::exchange::write_sources(folder.data(), s);
+    EXPECT_FALSE(data::exchange::exchange_source_chosen());
+
+    s.source = data::exchange::DataSource::exchange;
+    data::exchange::write_sources(folder.data(), s);
+    folder.insert(db::Database::comb, "url", {{"site_no", "site1"}, {"url", db::kSampleSiteUrl}});
+    EXPECT_FALSE(data::exchange::exchange_source_chosen()) << "the sample";
 }
 
 }  // namespace
