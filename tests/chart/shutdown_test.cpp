@@ -20,6 +20,8 @@
 #include "common/stock_list.h"
 #include "common/save_files.h"
 #include "common/text_file.h"
+#include "data/db/connection.h"
+#include "data/db/folders.h"
 #include "support/child_process.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -203,6 +205,42 @@ TEST_F(ChartClosing, EachFileIsSavedOnItsOwn) {
     EXPECT_NE(ui::test::messages()[0].text.find("畫線"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder.file("pan_info.txt")));
     EXPECT_TRUE(std::filesystem::exists(folder.file("onstk.inf")));
+}
+
+// A data folder that takes no writes (a disc, a write-protected stick; the
+// start-up told it, once): the chart reads from it, and its close saves
+// nothing there and tells nothing; a settings file the chart makes when
+// missing is left missing. The child runs as a user whom the
+// folder's permissions bind (root writes in any folder) and makes its own
+// folder, read-only once filled.
+TEST_F(ChartClosing, DISABLED_ChildClosesTheChartOnAFolderThatTakesNoWrites) {
+    namespace fs = std::filesystem;
+    db::close_idle_connections();
+    ASSERT_FALSE(fs::exists(folder.file("user.fan-shm")));
+    const auto open_perms = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder.data(), open_perms & ~fs::perms::owner_write);
+    ASSERT_EQ(db::folder_writes(folder.data()), db::FolderWrites::not_permitted);
+    chart::f_pan& w = open_holding_what_it_saves();
+    w.Timer1.tick();
+    ui::do_events();
+    EXPECT_EQ(w.L_stkno.caption(), "2330");
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(ui::test::messages().empty()) << ui::test::messages().front().text;
+    EXPECT_FALSE(fs::exists(folder.file("pan_info.txt")));
+    EXPECT_FALSE(fs::exists(folder.file("onstk.inf")));
+    fs::permissions(folder.data(), open_perms);
+}
+
+TEST_F(ChartClosing, ItsCloseSavesNothingInAFolderThatTakesNoWritesAndTellsNothing) {
+    test_support::TempDir out;  // the child's temporary folders go here
+    std::filesystem::permissions(out.path(), std::filesystem::perms::all);
+    const auto end = test_support::run_test_in_child(
+        "ChartClosing.DISABLED_ChildClosesTheChartOnAFolderThatTakesNoWrites", {"TMPDIR=" + out.path().string()},
+        out / "child.txt", test_support::ChildUser::unprivileged);
+    EXPECT_TRUE(end.exited && end.code == 0) << end.code << ":\n" << end.output;
+    // The main chart drew whole (it makes a missing settings file where it can).
+    EXPECT_EQ(end.output.find("draw_main_chart"), std::string::npos) << end.output;
 }
 
 // The display lost: the toolkit says so and ends the program at once, its

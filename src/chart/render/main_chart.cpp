@@ -59,12 +59,14 @@ void trace(const char* what) {
 }
 
 // chip_alarm.inf is recreated with its default colour when missing; its
-// value is not used by the drawing.
+// value is not used by the drawing. A folder that takes no writes (a disc,
+// a locked stick: the start-up told it) is left without it.
 void ensure_chip_alarm() {
     const auto file = data_file("chip_alarm.inf");
     if (file.empty()) return;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) return;
+    if (db::folder_writes(file.parent_path()) != db::FolderWrites::allowed) return;
     common::write_lines(file.string(), {"16763647"});
 }
 

@@ -120,7 +120,8 @@ void write_onstk(const std::filesystem::path& file, std::string_view mmdd, const
 
 // The user-drawn lines, the sub-pane count and the intraday refresh list,
 // each saved on its own: one that cannot be saved does not keep the others
-// from being saved.
+// from being saved. A folder that takes no writes (a disc, a locked stick:
+// the start-up told that nothing can be saved there) is left as it is.
 std::vector<std::string> f_pan::save_at_close() {
     const ChartState& s = chart_state();
     const db::DataFolders& dirs = db::folders();
@@ -132,7 +133,7 @@ std::vector<std::string> f_pan::save_at_close() {
             problems.push_back(std::string(what) + "：" + db::logged_message(e));
         }
     };
-    if (dirs.is_set()) {
+    if (dirs.is_set() && db::folder_writes(dirs.native_data) == db::FolderWrites::allowed) {
         save("畫線資料", [&] { save_cut_lines(s); });
         save("pan_info.txt", [&] { write_pan_info(dirs.native_user / "pan_info.txt", T_tec_num.text()); });
         save("onstk.inf", [&] { write_onstk(dirs.native_data / "onstk.inf", mmdd_of(platform::clock().now()), s); });
