@@ -1072,8 +1072,8 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
         ui::FillStyle fill = ui::FillStyle::solid;
         Color fill_colour = RGB(0, 255, 0);
         std::string words = "12.5";
-        double text_x = 140, size = 9, radius = 8, aspect = 1, arc_end = 2;
-        int tile = 0;
+        double text_x = 140, size = 9, radius = 8, aspect = 1, arc_end = 2, picture_height = 6;
+        int tile = 0, arc_width = 1;
         ui::RasterOp op = ui::RasterOp::copy;
     };
     // Pictures kept from one drawing to the next (a picture made anew is
@@ -1103,8 +1103,10 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
         c.set_font({.name = c.font().name, .size = k.size});
         c.print_at(k.text_x, 10, k.words, k.text);
         c.circle(160, 70, k.radius, k.ring, k.aspect);
+        c.set_draw_width(k.arc_width);
         c.arc(40, 70, 10, k.ring, 0.5, k.arc_end);
-        c.paint_picture(tiles[static_cast<std::size_t>(k.tile)], 185, 85, 6, 6, k.op);
+        c.set_draw_width(1);
+        c.paint_picture(tiles[static_cast<std::size_t>(k.tile)], 185, 85, 6, k.picture_height, k.op);
     };
     const std::vector<std::pair<const char*, std::function<void(Look&)>>> changes = {
         {"background", [](Look& k) { k.back = RGB(96, 96, 96); }},
@@ -1128,21 +1130,25 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
         {"arc", [](Look& k) { k.arc_end = 2.5; }},
         {"picture", [](Look& k) { k.tile = 1; }},
         {"picture operation", [](Look& k) { k.op = ui::RasterOp::source_xor; }},
+        {"picture stretched", [](Look& k) { k.picture_height = 6.5; }},
+        {"arc pen", [](Look& k) { k.arc_width = 3; }},
     };
-    for (const auto& [name, change] : changes) {
-        Look look;
-        draw(kept, look);
-        draw(whole, look);
-        const QImage before = whole.backing_image();
-        ASSERT_TRUE(kept.backing_image() == before) << name;
-        const QImage shown_before = kept.presented_image(1.5);
-        change(look);
-        draw(kept, look);
-        draw(whole, look);
-        ASSERT_FALSE(whole.backing_image() == before) << name << " changes nothing";
-        EXPECT_TRUE(kept.backing_image() == whole.backing_image()) << name;
-        ASSERT_FALSE(kept.presented_image(1.5) == shown_before) << name << " changes nothing shown";
-        EXPECT_TRUE(kept.presented_image(1.5) == whole.presented_image(1.5)) << name;
+    for (const double dpr : {1.5, 2.0}) {
+        for (const auto& [name, change] : changes) {
+            Look look;
+            draw(kept, look);
+            draw(whole, look);
+            const QImage before = whole.backing_image();
+            ASSERT_TRUE(kept.backing_image() == before) << name;
+            const QImage shown_before = kept.presented_image(dpr);
+            change(look);
+            draw(kept, look);
+            draw(whole, look);
+            ASSERT_FALSE(whole.backing_image() == before) << name << " changes nothing";
+            EXPECT_TRUE(kept.backing_image() == whole.backing_image()) << name;
+            ASSERT_FALSE(kept.presented_image(dpr) == shown_before) << name << " changes nothing shown at " << dpr;
+            EXPECT_TRUE(kept.presented_image(dpr) == whole.presented_image(dpr)) << name << " at " << dpr;
+        }
     }
 }
 
