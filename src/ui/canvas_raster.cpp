@@ -667,9 +667,13 @@ bool Canvas::Impl::write_ink(KeptFont& k, PrintedLine& line, const Pixels& pixel
 // ---- painting the kept calls ------------------------------------------------
 
 void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
+    const QRect all = image.rect();
     const auto wanted = [&](const Op& op) {
-        return !only || only->may_change(KeptDrawing::bound(d, op, image.rect()), image.rect());
+        if (presenting_only)
+            return op.kind == OpKind::cls || presenting_only->intersects(KeptDrawing::bound(d, op, all));
+        return !only || only->may_change(KeptDrawing::bound(d, op, all), all);
     };
+    const bool picked = only || presenting_only;
     std::optional<Pixels> points;  // the image's pixels, for points written straight
     for (std::size_t i = from; i < d.ops.size(); ++i) {
         const Op& op = d.ops[i];
@@ -679,7 +683,7 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
             while (j < d.ops.size() && d.ops[j].kind == OpKind::item && d.ops[j].mode == op.mode &&
                    d.ops[j].width == op.width && d.ops[j].style == op.style)
                 ++j;
-            if (only) {
+            if (picked) {
                 items.clear();
                 for (std::size_t k = i; k < j; ++k)
                     if (const Op& t = d.ops[k]; wanted(t)) items.push_back({t.a, t.b, t.colour, t.box});
@@ -695,16 +699,22 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
         case OpKind::cls: paint_cls(op, op.extra != 0 ? &d.pictures[op.extra - 1].picture : nullptr, {}); break;
         case OpKind::pset:
             // One opaque pixel of the plain pen, as a painter would write it.
-            if (op.a.x() >= 0 && op.a.y() >= 0 && op.a.x() < width && op.a.y() < height) {
+            if (presenting) {
+                presenting->setCompositionMode(QPainter::CompositionMode_Source);
+                presenting->fillRect(QRect(op.a, QSize(1, 1)), QColor::fromRgb(op.resolved));
+            } else if (op.a.x() >= 0 && op.a.y() >= 0 && op.a.x() < width && op.a.y() < height) {
                 if (!points) points.emplace(image);
                 points->bits[op.a.y() * points->per_line + op.a.x()] = op.resolved;
             }
             break;
         case OpKind::box:
-            if (!write_box(op)) paint_box(paint(), op);
+            if (presenting || !write_box(op)) paint_box(paint(), op);
             break;
         case OpKind::ellipse: paint_ellipse(paint(), op, d.ellipses[op.extra]); break;
-        case OpKind::print: paint_print(d.prints[op.extra], op.a, op.colour); break;
+        case OpKind::print:
+            if (presenting) present_print(*presenting, d.prints[op.extra], op);
+            else paint_print(d.prints[op.extra], op.a, op.colour);
+            break;
         case OpKind::picture: paint_picture(paint(), d.pictures[op.extra]); break;
         case OpKind::item: break;
         }
@@ -713,6 +723,15 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
 
 void Canvas::Impl::paint_cls(const Op& op, const Picture* pic, std::span<const QRect> only) {
     const QImage* picture = pic ? &pic->image() : nullptr;
+    if (presenting) {
+        presenting->setCompositionMode(QPainter::CompositionMode_Source);
+        presenting->fillRect(image.rect(), QColor::fromRgb(op.resolved));
+        if (picture) {
+            presenting->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            presenting->drawImage(0, 0, *picture);
+        }
+        return;
+    }
     if (picture && picture->format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32 &&
         picture->width() >= width && picture->height() >= height) {
         // An opaque picture over the whole canvas: its pixels are copied as
@@ -786,8 +805,8 @@ void Canvas::Impl::paint_items(std::span<const Items> list, DrawMode mode, int d
     PaintedItems painted{pp, pens, line_run, mode, draw_width, style};
     // Boxes, points and the lines a plain one-pixel pen of an opaque colour
     // draws away from the edges are written straight into the image; the
-    // painter draws the rest.
-    if (mode != DrawMode::copy_pen || draw_width > 1 || style == DrawStyle::transparent) {
+    // painter draws the rest, and the presentation.
+    if (presenting || mode != DrawMode::copy_pen || draw_width > 1 || style == DrawStyle::transparent) {
         for (const Items& s : list) painted.draw(s.a, s.b, s.colour, s.box);
         painted.flush();
         return;
@@ -1096,40 +1115,12 @@ const QImage& Canvas::Impl::present(double dpr) {
     } else {
         p.setClipRegion(region);
     }
-    present_ops(p, whole ? nullptr : &region);
+    presenting = &p;
+    presenting_only = whole ? nullptr : &region;
+    paint_ops(kept.shown, 0, nullptr);
+    presenting = nullptr;
+    presenting_only = nullptr;
     return presented;
-}
-
-void Canvas::Impl::present_ops(QPainter& p, const QRegion* only) {
-    const Drawing& d = kept.shown;
-    const QRect all(0, 0, width, height);
-    for (const Op& op : d.ops) {
-        if (only && op.kind != OpKind::cls && !only->intersects(KeptDrawing::bound(d, op, all))) continue;
-        switch (op.kind) {
-        case OpKind::cls:
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(all, QColor::fromRgb(op.resolved));
-            if (op.extra != 0) {
-                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                p.drawImage(0, 0, d.pictures[op.extra - 1].picture.image());
-            }
-            break;
-        case OpKind::item: {
-            PenPainter pp(p, op.mode, op.colour);
-            if (op.box) p.fillRect(QRect(op.a, op.b).normalized(), pp.color);
-            else paint_segment(pp, presented_pens, op.a, op.b, op.width, op.style);
-            break;
-        }
-        case OpKind::pset:
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.fillRect(QRect(op.a, QSize(1, 1)), QColor::fromRgb(op.resolved));
-            break;
-        case OpKind::box: paint_box(p, op); break;
-        case OpKind::ellipse: paint_ellipse(p, op, d.ellipses[op.extra]); break;
-        case OpKind::print: present_print(p, d.prints[op.extra], op); break;
-        case OpKind::picture: paint_picture(p, d.pictures[op.extra]); break;
-        }
-    }
 }
 
 void Canvas::Impl::present_print(QPainter& p, const PrintOp& po, const Op& op) {

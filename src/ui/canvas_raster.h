@@ -226,6 +226,7 @@ struct Canvas::Impl final : KeptDrawing::Painter {
         height = image.height();
     }
     QPainter& paint() {
+        if (presenting) return *presenting;
         if (!painter.isActive()) {
             painter.begin(&image);
             painter_font = nullptr;
@@ -362,19 +363,23 @@ struct Canvas::Impl final : KeptDrawing::Painter {
 
     // ---- the presentation
     // At a device pixel ratio other than 1 the window shows an image of that
-    // many times the canvas's pixels, painted from the drawing's calls by a
-    // painter in the canvas's pixels: texts, lines and figures come out at
-    // the screen's resolution. The image in the canvas's pixels stays what
-    // every read, copy and pixel operation sees. The presentation is painted
-    // again where the image was painted again (the kept damage), from the
-    // calls that may change those pixels.
+    // many times the canvas's pixels, painted from the drawing's calls by
+    // paint_ops through a painter in the canvas's pixels: texts, lines and
+    // figures come out at the screen's resolution. The image in the canvas's
+    // pixels stays what every read, copy and pixel operation sees. The
+    // presentation is painted again where the image was painted again (the
+    // kept damage), from the calls that may change those pixels.
     QImage presented;
-    SegmentPens presented_pens;
+    // While the presentation is painted: its painter, which paint() hands
+    // out (no call is written straight into pixels, and prints are printed
+    // as strings at the screen's resolution), and the pixels whose calls
+    // are painted (none: every call).
+    QPainter* presenting = nullptr;
+    const QRegion* presenting_only = nullptr;
     // The fonts of prints whose kept font is gone, by their place in
     // fonts_seen: the font and its ascent.
     std::unordered_map<std::uint32_t, std::pair<QFont, double>> presented_fonts;
     const QImage& present(double dpr);
-    void present_ops(QPainter& p, const QRegion* only);
     void present_print(QPainter& p, const PrintOp& po, const Op& op);
     QRect bound_of(KeptFont& k, PrintedLine& line);
 };
