@@ -724,11 +724,15 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
 void Canvas::Impl::paint_cls(const Op& op, const Picture* pic, std::span<const QRect> only) {
     const QImage* picture = pic ? &pic->image() : nullptr;
     if (presenting) {
+        // (Over the pixels presented alone, the background picture drawn
+        // within them.)
         presenting->setCompositionMode(QPainter::CompositionMode_Source);
-        presenting->fillRect(image.rect(), QColor::fromRgb(op.resolved));
+        presenting->fillRect(image.rect() & presenting_over, QColor::fromRgb(op.resolved));
         if (picture) {
             presenting->setCompositionMode(QPainter::CompositionMode_SourceOver);
+            if (presenting_only) presenting->setClipRect(presenting_over);
             presenting->drawImage(0, 0, *picture);
+            presenting->setClipping(false);
         }
         return;
     }
@@ -1068,6 +1072,17 @@ void Canvas::Impl::paint_picture(QPainter& p, const PictureOp& pic) const {
 
 // ---- the presentation -----------------------------------------------------------
 
+namespace {
+
+// The device pixels at ratio dpr that take in the canvas's pixels r.
+QRect device_pixels(QRect r, double dpr) {
+    return QRect(QPoint(static_cast<int>(std::floor(r.left() * dpr)), static_cast<int>(std::floor(r.top() * dpr))),
+                 QPoint(static_cast<int>(std::ceil((r.right() + 1) * dpr)) - 1,
+                        static_cast<int>(std::ceil((r.bottom() + 1) * dpr)) - 1));
+}
+
+}  // namespace
+
 const QImage& Canvas::Impl::present(double dpr) {
     if (dpr == 1 || !kept.shown_valid) {
         // The image itself (enlarged by the window at another ratio while
@@ -1090,37 +1105,68 @@ const QImage& Canvas::Impl::present(double dpr) {
         presented.setDotsPerMeterY(image.dotsPerMeterY());
     }
     presented.setDevicePixelRatio(dpr);
+    if (whole) {
+        kept.damage.clear();
+        kept.damaged_whole = false;
+        present_on(presented, QRect(0, 0, width + 1, height + 1), nullptr);
+        return presented;
+    }
     // A square painted again takes in a pixel around it, so that the
     // squares' edges, which fall between the presentation's pixels, leave
-    // none of them out.
-    QRegion region;
-    if (!whole)
-        for (const QRect& r : kept.damage) region += r.adjusted(-1, -1, 1, 1);
+    // none of them out; the calls painted again are those that reach a
+    // pixel further, as far as a call painted at the presentation's ratio
+    // reaches past its pixels in the canvas's.
+    QRegion region, reached;
+    for (const QRect& r : kept.damage) {
+        region += r.adjusted(-1, -1, 1, 1);
+        reached += r.adjusted(-2, -2, 2, 2);
+    }
     kept.damage.clear();
     kept.damaged_whole = false;
-    QPainter p(&presented);
-    if (whole) {
-        // The image has whole device pixels where the canvas may not (258 x
-        // 69 at 1.25 is 322.5 x 86.25): its last partial row and column lie
-        // outside every drawing's rectangle, so they are given the drawing's
-        // background first and no pixel keeps what the memory held.
-        QRgb back = image.isNull() ? qRgb(255, 255, 255) : image.pixel(image.width() - 1, image.height() - 1);
-        for (const Op& op : kept.shown.ops)
-            if (op.kind == OpKind::cls) {
-                back = op.resolved;
-                break;
-            }
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(QRectF(0, 0, size.width() / dpr, size.height() / dpr), QColor::fromRgb(back));
-    } else {
-        p.setClipRegion(region);
+    // Those calls are painted whole on a scratch image of the
+    // presentation's size and the pixels copied from it, as the image's
+    // squares are painted again: a call painted through a clip may set
+    // other pixels at its edges than painted whole (a picture stretched to a
+    // fractional target, its last row), and a dotted line cut at another
+    // edge starts its dots at another place.
+    if (presented_scratch.size() != size) {
+        presented_scratch = QImage(size, QImage::Format_RGB32);
+        presented_scratch.setDotsPerMeterX(image.dotsPerMeterX());
+        presented_scratch.setDotsPerMeterY(image.dotsPerMeterY());
     }
+    presented_scratch.setDevicePixelRatio(dpr);
+    present_on(presented_scratch, reached.boundingRect(), &reached);
+    const Pixels to(presented);
+    const auto* bits = reinterpret_cast<const QRgb*>(presented_scratch.constBits());
+    const qsizetype per_line = presented_scratch.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (const QRect& r : region) {
+        const QRect d = device_pixels(r, dpr) & to.rect;
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            std::copy_n(bits + y * per_line + d.left(), d.width(), to.bits + y * to.per_line + d.left());
+    }
+    return presented;
+}
+
+void Canvas::Impl::present_on(QImage& target, QRect over, const QRegion* only) {
+    // The image has whole device pixels where the canvas may not (258 x 69
+    // at 1.25 is 322.5 x 86.25): its last partial row and column lie outside
+    // every drawing's rectangle, so they are given the drawing's background
+    // first and no pixel keeps what the memory held.
+    QRgb back = image.isNull() ? qRgb(255, 255, 255) : image.pixel(image.width() - 1, image.height() - 1);
+    for (const Op& op : kept.shown.ops)
+        if (op.kind == OpKind::cls) {
+            back = op.resolved;
+            break;
+        }
+    const double dpr = target.devicePixelRatio();
+    Pixels(target).fill(device_pixels(over, dpr), back);
+    QPainter p(&target);
     presenting = &p;
-    presenting_only = whole ? nullptr : &region;
+    presenting_over = over;
+    presenting_only = only;
     paint_ops(kept.shown, 0, nullptr);
     presenting = nullptr;
     presenting_only = nullptr;
-    return presented;
 }
 
 void Canvas::Impl::present_print(QPainter& p, const PrintOp& po, const Op& op) {

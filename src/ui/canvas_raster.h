@@ -376,10 +376,17 @@ struct Canvas::Impl final : KeptDrawing::Painter {
     // are painted (none: every call).
     QPainter* presenting = nullptr;
     const QRegion* presenting_only = nullptr;
+    QRect presenting_over;  // the canvas's pixels presented (all of them, or those `only` reaches)
+    // The presentation's squares painted again are painted on this first.
+    QImage presented_scratch;
     // The fonts of prints whose kept font is gone, by their place in
     // fonts_seen: the font and its ascent.
     std::unordered_map<std::uint32_t, std::pair<QFont, double>> presented_fonts;
     const QImage& present(double dpr);
+    // The presentation's calls of `shown` that may change the pixels `only`
+    // (none: all), each painted whole on `target`, which is right over the
+    // pixels `over` of the canvas (a bound of `only`).
+    void present_on(QImage& target, QRect over, const QRegion* only);
     void present_print(QPainter& p, const PrintOp& po, const Op& op);
     QRect bound_of(KeptFont& k, PrintedLine& line);
 };

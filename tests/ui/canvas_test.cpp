@@ -1152,6 +1152,44 @@ TEST_F(Canvases, DrawingsAgainRepaintWhatEachChangedCallMayChange) {
     }
 }
 
+// Calls moved from one drawing to the next repaint the presentation where
+// they were and where they go; the calls painted again there read as the
+// same calls painted whole at every ratio the window takes: a picture
+// stretched to a fractional target, its last row included, and one that
+// leaves the last partial row of a canvas that is not whole device pixels
+// (258 x 69 at 1.25 is 322.5 x 86.25).
+TEST_F(Canvases, PresentationRepaintedOverMovedCallsReadsAsPaintedWhole) {
+    QImage tile(5, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x) tile.setPixel(x, y, qRgb(60 + 30 * x, 30 * y, 200));
+    const ui::Picture picture(tile);
+    struct Move {
+        const char* what;
+        QRectF from, to;  // the picture's target
+    };
+    const std::vector<Move> moves = {
+        {"stretched picture", {139.42, 8.151, 24.041, 8.936}, {157.817, -1.233, 21.755, 16.721}},
+        {"picture leaving the last row", {86.608, 59.077, 4.753, 11.389}, {5, 5, 6, 7}},
+    };
+    const auto draw = [&](Canvas& c, const QRectF& target) {
+        c.set_scale_mode(ui::ScaleMode::pixels);
+        c.set_back_color(colors::white);
+        c.paint_picture(picture, target.x(), target.y(), target.width(), target.height());
+    };
+    Canvas kept{*f, "P_kept", {0, 0, 258 * 15, 69 * 15}};
+    Canvas whole{*f, "P_whole", {0, 1500, 258 * 15, 69 * 15}};
+    whole.set_retained(false);
+    for (const double dpr : {1.25, 1.5, 1.75, 2.0})
+        for (const Move& m : moves) {
+            draw(kept, m.from);
+            draw(whole, m.from);
+            ASSERT_TRUE(kept.presented_image(dpr) == whole.presented_image(dpr)) << m.what << " at " << dpr;
+            draw(kept, m.to);
+            draw(whole, m.to);
+            EXPECT_TRUE(kept.presented_image(dpr) == whole.presented_image(dpr)) << m.what << " at " << dpr;
+        }
+}
+
 // At a device pixel ratio of 1.5 the window shows an image of 1.5 times the
 // canvas's pixels each way, its texts printed at that resolution (as a
 // painter prints them there, not the canvas's glyphs enlarged); a pen's
