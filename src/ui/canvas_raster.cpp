@@ -1111,15 +1111,15 @@ const QImage& Canvas::Impl::present(double dpr) {
         present_on(presented, QRect(0, 0, width + 1, height + 1), nullptr);
         return presented;
     }
-    // A square painted again takes in a pixel around it, so that the
-    // squares' edges, which fall between the presentation's pixels, leave
-    // none of them out; the calls painted again are those that reach a
-    // pixel further, as far as a call painted at the presentation's ratio
-    // reaches past its pixels in the canvas's.
+    // The squares are copied whole, with every device pixel they take in
+    // part of; the calls that may change them are painted a pixel around
+    // them, so that the edges of a background and its picture, which fall
+    // between the presentation's pixels where a square's do, lie outside
+    // what is copied.
     QRegion region, reached;
     for (const QRect& r : kept.damage) {
-        region += r.adjusted(-1, -1, 1, 1);
-        reached += r.adjusted(-2, -2, 2, 2);
+        region += r;
+        reached += r.adjusted(-1, -1, 1, 1);
     }
     kept.damage.clear();
     kept.damaged_whole = false;

@@ -1190,6 +1190,37 @@ TEST_F(Canvases, PresentationRepaintedOverMovedCallsReadsAsPaintedWhole) {
         }
 }
 
+// A call drawn over a drawing (no cls before it) repaints the presentation
+// over its own pixels, whose edges fall between the presentation's pixels:
+// the background and its picture under them read as painted whole.
+TEST_F(Canvases, PresentationOfACallAddedOverAPictureReadsAsPaintedWhole) {
+    QImage back(97, 41, QImage::Format_RGB32);
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 97; ++x) back.setPixel(x, y, qRgb((x * 5) % 256, (y * 11) % 256, 120));
+    const ui::Picture picture(back);
+    Canvas kept{*f, "P_kept", {0, 0, 258 * 15, 69 * 15}};
+    Canvas once{*f, "P_once", {0, 1500, 258 * 15, 69 * 15}};
+    const auto draw = [&](Canvas& c) {
+        c.set_scale_mode(ui::ScaleMode::pixels);
+        c.set_picture(picture);
+        c.line(10, 10, 50, 30, colors::black);
+    };
+    const auto cross = [](Canvas& c) {
+        c.set_draw_mode(DrawMode::xor_pen);
+        c.line(21, 5, 73, 47, RGB(255, 255, 0));
+        c.set_draw_mode(DrawMode::copy_pen);
+    };
+    for (const double dpr : {1.25, 1.5, 1.75, 2.0}) {
+        draw(kept);
+        kept.presented_image(dpr);
+        cross(kept);
+        // Drawn at once and presented first at this ratio: painted whole.
+        draw(once);
+        cross(once);
+        EXPECT_TRUE(kept.presented_image(dpr) == once.presented_image(dpr)) << dpr;
+    }
+}
+
 // At a device pixel ratio of 1.5 the window shows an image of 1.5 times the
 // canvas's pixels each way, its texts printed at that resolution (as a
 // painter prints them there, not the canvas's glyphs enlarged); a pen's
