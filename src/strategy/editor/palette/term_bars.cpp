@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "script/code_table.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/eval/bar_store.h"
 
@@ -59,6 +60,7 @@ struct Term {
 // The term of `code`; `kind` is the money flow's kind (1 the typical price
 // against the bar before, 2 each bar's close within its own range).
 Term term_of(int code, int kind) {
+    if (script::is_range_term(code)) return {Reads::window};
     switch (code) {
     case 59:
     case 60:
@@ -73,18 +75,7 @@ Term term_of(int code, int kind) {
     case 65:
     case 66:
     case 67:
-    case 68:
-    case 150:
-    case 151:
-    case 152:
-    case 153:
-    case 154:
-    case 157:
-    case 158:
-    case 169:
-    case 182:
-    case 183:
-    case 188: return {Reads::window};
+    case 68: return {Reads::window};
     case 209:
         // Kind 1 compares each bar's typical price with the bar before's.
         if (kind == 1) return {Reads::window, 1};
@@ -202,8 +193,7 @@ std::optional<TermExcess> term_excess(int code, const std::string& bar_char, con
                                       std::vector<int> lengths, int kind) {
     const Term t = term_of(code, kind);
     const int k = bars_back(bar_char), held = period_bars(letter);
-    return script::editor::term_excess(std::move(lengths),
-                                       [&](const std::vector<int>& n) { return fits(t, n, k, ema, held); });
+    return script::term_excess(std::move(lengths), [&](const std::vector<int>& n) { return fits(t, n, k, ema, held); });
 }
 
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit, int kind) {

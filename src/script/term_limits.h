@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace script::editor {
+namespace script {
 
 // The length to refuse and its longest with the other lengths as they are
 // (0 when no length of it fits).
@@ -31,4 +31,4 @@ std::string bars_limit_message(int longest);
 // `longest` in place of the number.
 std::string limit_message_of(const std::string& message, int longest);
 
-}  // namespace script::editor
+}  // namespace script
