@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the sources, builds the
-# debug tree (AddressSanitizer + UBSan, warnings as errors) and the fuzz
-# harnesses with clang, and runs every test headless, under a
+# debug tree (AddressSanitizer + UBSan, warnings as errors) and, with clang,
+# every library and program of src/ and the fuzz harnesses (warnings as
+# errors as well), and runs every test headless, under a
 # locale that writes numbers with a decimal comma (de_DE.UTF-8, generated here
 # when missing), so that nothing the program reads or writes depends on the
 # user's locale; then runs each fuzz harness once over its corpus, and
@@ -15,8 +16,8 @@ scripts/install-deps.sh
 git ls-files -z '*.cpp' '*.h' |
   xargs -0 -r -n 40 -P "$(nproc 2>/dev/null || echo 2)" clang-format --dry-run -Werror
 scripts/build.sh debug
-# The fuzz harnesses as libFuzzer programs (clang only), run over their
-# corpora after the tests.
+# src/ with clang's warnings, and the fuzz harnesses as libFuzzer programs
+# (clang only), run over their corpora after the tests.
 fuzz=0
 if command -v clang++ >/dev/null 2>&1; then
   scripts/build.sh fuzz

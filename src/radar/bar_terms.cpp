@@ -132,17 +132,6 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
     case 167: return date_value(s.level_max_date);
     case 168: return date_value(s.level_min_date);
     case 177: return static_cast<float>(s.cross_dir);
-    case 150:
-    case 151:
-    case 152:
-    case 153:
-    case 154:
-    case 157:
-    case 158:
-    case 169:
-    case 182:
-    case 183:
-    case 188: return range_term(s, code, token, f);
     case 160:
     case 161:
     case 170:
@@ -153,7 +142,7 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
     case 175:
     case 176:
     case 184: return swing_term(s, code, token, f);
-    default: return 0;
+    default: return script::is_range_term(code) ? range_term(s, code, token, f) : 0.0f;
     }
 }
 

@@ -323,6 +323,7 @@ constexpr CodeRow kRows[] = {
 constexpr int kNoPeriodUse[] = {162, 163, 165, 166, 167, 168, 177, 189, 203, 204, 210};
 constexpr int kLoadedNotShifted = 201;
 constexpr int kInvestorNet = 54;
+constexpr int kRangeTerms[] = {150, 151, 152, 153, 154, 157, 158, 169, 182, 183, 188};
 
 bool listed(std::span<const int> codes, int c) {
     for (int x : codes)
@@ -388,6 +389,8 @@ bool carries_period(int c) {
 bool loads_period(int c) { return c == kInvestorNet || (carries_period(c) && !listed(kNoPeriodUse, c)); }
 
 bool shifts_period(int c) { return c != kLoadedNotShifted && loads_period(c); }
+
+bool is_range_term(int c) { return listed(kRangeTerms, c); }
 
 int token_code(std::string_view token) {
     if (token.size() < 3) return -1;

@@ -290,6 +290,13 @@ bool carries_period(int code);
 bool shifts_period(int code);
 bool loads_period(int code);
 
+// The range terms, each of which reads one window of its n bars in either
+// language: 150 and 151 the range's low and high, 152 to 154 the Bollinger
+// band's top, bottom and width, 157 and 188 the volume's high and low
+// levels, 158 the day trade's level, 169 the amplitude, 182 and 183 the
+// money flow's high and low.
+bool is_range_term(int code);
+
 // The whole table, code 0 first, rows in order and without gaps.
 std::span<const CodeRow> code_rows();
 

@@ -34,7 +34,24 @@
 // (pane_paint.h), and the next entry runs.
 //
 // A new overlay is one entry here and one file with its compute and paint
-// (declared in render/overlay_hooks.h, the names the drawer calls).
+// (declared in render/overlay_hooks.h, the names the drawer calls). One
+// whose work the window keeps from drawing to drawing (kept_compute) adds
+// three things more, or a drawing may show work kept from other inputs:
+//   its key: every input its compute reads, in one value built by one
+//     function and compared by a defaulted == (common/kept_check.h): the
+//     settings files' values, the frame (overlay_frame_key), each display
+//     flag and mode of ChartSettings it reads, the columns of the shown
+//     series it reads and what the marks held before it ran. Its store is
+//     the kept template's: on a hit the check, then the kept result; else
+//     the work, then kept (nothing kept from a run that fails);
+//   its walk: a step for each of those inputs in the chart's overlay tests
+//     (tests/chart/overlay/input_walk.h), each of which changes what is
+//     drawn, and its walk data in the walk over every flag and mode of
+//     ChartSettings (the flag table beside the struct), so that an input
+//     left out of the key fails a step;
+//   the check: its store works the result afresh on a hit as well while the
+//     check of kept work is on (chart/overlay/kept_check.h, floating values
+//     compared bit for bit by KeptBits), as the chart's tests run.
 
 #include <span>
 

@@ -45,8 +45,6 @@ int longest_term(int code, const std::string& bar_char, const std::string& lette
     return std::min(limit, held - (ema ? kEmaWarmUpBars : 0) - earlier - ago);
 }
 
-std::string bars_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
-
 namespace {
 
 constexpr Indicator kIndicators[] = {

@@ -9,6 +9,7 @@
 
 #include "radar/editor/catalogue.h"
 #include "script/editor/param_answers.h"
+#include "script/term_limits.h"
 
 namespace radar::catalogue {
 
@@ -71,9 +72,9 @@ std::optional<TokenBuild> refuse(const std::string& message);
 // 208, 327) can take at the bar-offset character `bar_char` (a digit: that
 // many bars back; a variable: none back) in the period `letter`, from the
 // bars that period's series holds, at most `limit` (any other code: `limit`);
-// and the refusal of a longer one.
+// a longer one is refused with bars_limit_message.
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit);
-std::string bars_limit_message(int longest);
+using script::bars_limit_message;
 
 // A code whose dialog is the indicator dialog (F_input7): one free field
 // (single; average, whose EMA tick stores minus the count or the variable

@@ -53,18 +53,19 @@ void write_request_file(const std::string& code) {
 void write_request_row(const std::string& code, const std::string& id) {
     db::Connection c = db::open_db(db::Database::temp);
     ensure_mailbox(c);
+    db::Transaction t(c);
     const auto rowid = c.scalar("select rowid from ans where prg = ? order by rowid limit 1", {kMailboxPrg});
-    if (!rowid) {
-        c.exec(
-            "insert into ans (prg, par1, par2, par3, par4, par5, par6, par7, par8, par9, ans, req_id) "
-            "values (?, ?, '', '', '', '', '', '', '', '', 'N', ?)",
-            {kMailboxPrg, code, id});
+    std::int64_t row = 0;
+    if (rowid) {
+        row = rowid->as_integer();
     } else {
-        c.exec(
-            "update ans set prg = ?, par1 = ?, par2 = '', par3 = '', par4 = '', par5 = '', par6 = '', "
-            "par7 = '', par8 = '', par9 = '', ans = 'N', req_id = ? where rowid = ?",
-            {kMailboxPrg, code, id, *rowid});
+        c.exec("insert into ans (prg) values (?)", {kMailboxPrg});
+        row = c.last_insert_rowid();
     }
+    c.exec(std::string("update ans set ") + kRequestColumn + " = ?, " + answer_columns_set("''") +
+               ", ans = 'N', req_id = ? where rowid = ?",
+           {code, id, row});
+    t.commit();
 }
 
 // A program of the prg folder runs only verified; one whose checksum was
@@ -95,12 +96,14 @@ bool read_number(const std::string& text, float& out) {
 
 // Reads an answer "Y"; false when a figure is not a number.
 bool read_answer(db::Rows& r, TradeAnswer& a) {
-    a.trade_date = common::trim(r.text("par2"));
-    const std::string volume = r.text("par8");
-    const bool ok = read_number(r.text("par3"), a.open) && read_number(r.text("par4"), a.high) &&
-                    read_number(r.text("par5"), a.low) && read_number(r.text("par6"), a.close) &&
-                    read_number(r.text("par7"), a.change) && read_number(r.text("par9"), a.ref_price) &&
-                    common::is_numeric(volume);
+    const auto figure = [&r](AnswerFigure f) { return r.text(kAnswerColumns[f]); };
+    a.trade_date = common::trim(figure(AnswerFigure::trade_date));
+    const std::string volume = figure(AnswerFigure::volume);
+    const bool ok = read_number(figure(AnswerFigure::open), a.open) &&
+                    read_number(figure(AnswerFigure::high), a.high) && read_number(figure(AnswerFigure::low), a.low) &&
+                    read_number(figure(AnswerFigure::close), a.close) &&
+                    read_number(figure(AnswerFigure::change), a.change) &&
+                    read_number(figure(AnswerFigure::ref_price), a.ref_price) && common::is_numeric(volume);
     if (!ok || a.trade_date.empty()) return false;
     const auto v = common::to_int32(common::val(volume));
     if (!v) return false;

@@ -22,13 +22,34 @@
 // the program runs. A program that has ended without an answer (one that
 // crashed at once) is taken as a failed transfer (kTransferError).
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace screens::intraday {
 
 inline constexpr const char* kMailboxPrg = "P01";
+// The row's columns as the viewer and the programs read and write them: the
+// request's code, and the answer's figures in TradeAnswer's order (the trade
+// date, open, high, low, close, change, the volume in lots, the reference
+// price).
+inline constexpr const char* kRequestColumn = "par1";
+enum AnswerFigure : std::size_t { trade_date, open, high, low, close, change, volume, ref_price };
+inline constexpr std::array<const char*, 8> kAnswerColumns{"par2", "par3", "par4", "par5",
+                                                           "par6", "par7", "par8", "par9"};
+// "par2 = v, par3 = v, ..., par9 = v": each answer column set to the SQL
+// expression `value`.
+inline std::string answer_columns_set(std::string_view value) {
+    std::string set;
+    for (const char* column : kAnswerColumns) {
+        if (!set.empty()) set += ", ";
+        set.append(column).append(" = ").append(value);
+    }
+    return set;
+}
 // The message of an answer "E" and of an answer that cannot be read.
 inline constexpr const char* kTransferError = "資料傳輸錯誤!!";
 inline constexpr const char* kTransferTimeout = "資料傳輸逾時,請稍後再查詢!!";

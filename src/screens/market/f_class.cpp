@@ -21,7 +21,6 @@ namespace screens::market {
 namespace {
 
 constexpr double kPaneW = 2655, kPaneH = 1695;
-constexpr double kRowStep = 1980;
 constexpr ui::Color kGridGrey = ui::RGB(196, 196, 196);
 constexpr ui::Color kMarketCyan = ui::RGB(0, 200, 200);
 

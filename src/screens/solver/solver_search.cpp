@@ -93,7 +93,7 @@ struct Probe {
     std::string note;
 };
 Probe pass(std::string note = {}) { return {true, std::move(note)}; }
-constexpr Probe fail{};
+Probe fail() { return {}; }
 
 class SearchRun {
 public:
@@ -145,18 +145,18 @@ Probe SearchRun::company_fact(const SolverFact& f, const Candidate& s) {
     const std::string& v = f.fact_value;
     const Relation rel = split_relation(v);
     switch (f.kind) {
-    case kind::listing: return (v == "上市" && s.market == 1) || (v == "上櫃" && s.market == 2) ? pass() : fail;
+    case kind::listing: return (v == "上市" && s.market == 1) || (v == "上櫃" && s.market == 2) ? pass() : fail();
     case kind::capital: {
         const auto fd1 = first_passing("select fd1 from profile where stk_no = ?", {s.code},
                                        [&](double x) { return relation_holds(rel, x); });
-        return fd1 ? pass("資本額=" + common::format_number(*fd1, "###0.0") + "億") : fail;
+        return fd1 ? pass("資本額=" + common::format_number(*fd1, "###0.0") + "億") : fail();
     }
-    case kind::sector: return in_sector(v, s.code) ? pass() : fail;
+    case kind::sector: return in_sector(v, s.code) ? pass() : fail();
     case kind::pe_ratio: {
         const auto pe =
             first_passing("select stk_brate from alldata where stk_no = ? and stk_date = ?",
                           {s.code, dates_.last_trade_date}, [&](double x) { return relation_holds(rel, x); });
-        return pe ? pass("本益比=" + common::format_number(*pe, "##0.0")) : fail;
+        return pe ? pass("本益比=" + common::format_number(*pe, "##0.0")) : fail();
     }
     case kind::revenue: {
         // incm_this is in thousands of NT$; the fact is in units of 100 million.
@@ -167,27 +167,27 @@ Probe SearchRun::company_fact(const SolverFact& f, const Candidate& s) {
                 const double yi = in_yi(x);
                 return rel.exact ? common::round_even(yi) == common::val(rel.number) : relation_holds(rel, yi);
             });
-        return incm ? pass("上月營收=" + common::format_number(in_yi(*incm), "##0.0") + "億") : fail;
+        return incm ? pass("上月營收=" + common::format_number(in_yi(*incm), "##0.0") + "億") : fail();
     }
     case kind::revenue_month_rate:
     case kind::revenue_year_rate: {
         const bool month = f.kind == kind::revenue_month_rate;
         const auto rate = wisescan_value(month ? "rate_mon" : "rate_year", s.code);
-        if (!rate) return fail;
+        if (!rate) return fail();
         const double n = std::floor(common::val(common::mid_chars(v, 3, kNumberChars)));
         const bool ok = v.starts_with("成長") ? n <= *rate && *rate < n + 1 : -n - 1 < *rate && *rate <= -n;
-        if (!ok) return fail;
+        if (!ok) return fail();
         return pass((month ? "月營收比=" : "去年同期比=") + common::format_number(*rate, "##0.00") + "%");
     }
     case kind::revenue_rank:
     case kind::margin_rank: {
         const auto rank = wisescan_value(f.kind == kind::revenue_rank ? "mon_self_arg" : "mao_self_arg", s.code);
         const double n = std::min(common::val(common::left_chars(v, 1)), 3.0);
-        return rank && *rank == (v.ends_with("高") ? n : -n) ? pass() : fail;
+        return rank && *rank == (v.ends_with("高") ? n : -n) ? pass() : fail();
     }
     case kind::gross_margin: {
         const auto m = wisescan_value("mao_rate", s.code);
-        if (!m) return fail;
+        if (!m) return fail();
         bool ok;
         if (rel.exact) {
             const double w = common::round_even(common::val(rel.number));
@@ -195,11 +195,11 @@ Probe SearchRun::company_fact(const SolverFact& f, const Candidate& s) {
         } else {
             ok = relation_holds(rel, *m);
         }
-        return ok ? pass("毛利率=" + common::format_number(*m, "##0.00") + "%") : fail;
+        return ok ? pass("毛利率=" + common::format_number(*m, "##0.00") + "%") : fail();
     }
     case kind::eps: {
         const auto e = wisescan_value("stk_ern", s.code);
-        if (!e) return fail;
+        if (!e) return fail();
         bool ok;
         if (rel.exact) {
             const double w = common::round_even(common::val(rel.number) * 10);
@@ -209,9 +209,9 @@ Probe SearchRun::company_fact(const SolverFact& f, const Candidate& s) {
             const auto range = calc_approx_range(common::single_text(common::single(common::val(rel.number) * 100)));
             ok = range && range->low / 100.0 <= *e && *e < range->high / 100.0;
         }
-        return ok ? pass("每股盈餘=" + common::format_number(*e, "#0.00") + "元") : fail;
+        return ok ? pass("每股盈餘=" + common::format_number(*e, "#0.00") + "元") : fail();
     }
-    default: return fail;
+    default: return fail();
     }
 }
 
@@ -262,35 +262,35 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
         const int n = static_cast<int>(common::round_even(
             common::val(common::left_chars(v, common::char_count(v) >= 2 ? common::char_count(v) - 2 : 0))));
         const auto bars = bars_back(s.code, date, n);
-        if (bars.empty()) return fail;
+        if (bars.empty()) return fail();
         const bool high = v.ends_with("新高");
         const auto first = high ? bars[0].h : bars[0].l;
-        if (!first) return fail;
+        if (!first) return fail();
         for (const DayBar& b : bars) {
             const auto x = high ? b.h : b.l;
-            if (x && (high ? *x > *first : *x < *first)) return fail;
+            if (x && (high ? *x > *first : *x < *first)) return fail();
         }
         return pass();
     }
     case kind::volume_vs_prev: {
         const auto bars = bars_back(s.code, date, 2);
-        if (bars.size() < 2 || !bars[0].qty || !bars[1].qty) return fail;
+        if (bars.size() < 2 || !bars[0].qty || !bars[1].qty) return fail();
         const double q0 = *bars[0].qty, q1 = *bars[1].qty;
-        if (v == "高") return q0 > q1 ? pass() : fail;
-        if (v == "低") return q0 < q1 ? pass() : fail;
-        if (v == "大於2倍") return q0 > 2 * q1 ? pass() : fail;
-        return q0 < q1 / 2 ? pass() : fail;
+        if (v == "高") return q0 > q1 ? pass() : fail();
+        if (v == "低") return q0 < q1 ? pass() : fail();
+        if (v == "大於2倍") return q0 > 2 * q1 ? pass() : fail();
+        return q0 < q1 / 2 ? pass() : fail();
     }
     case kind::gap: {
         const auto bars = bars_back(s.code, date, 2);
-        if (bars.size() < 2 || !bars[0].h || !bars[0].l || !bars[1].h || !bars[1].l) return fail;
-        return (v == "向上" ? *bars[0].l > *bars[1].h : *bars[0].h < *bars[1].l) ? pass() : fail;
+        if (bars.size() < 2 || !bars[0].h || !bars[0].l || !bars[1].h || !bars[1].l) return fail();
+        return (v == "向上" ? *bars[0].l > *bars[1].h : *bars[0].h < *bars[1].l) ? pass() : fail();
     }
     case kind::course: {
         const auto bars = bars_back(s.code, date, 1);
-        if (bars.empty()) return fail;
+        if (bars.empty()) return fail();
         const DayBar& b = bars[0];
-        if (!b.o || !b.h || !b.l || !b.c || !b.diff) return fail;
+        if (!b.o || !b.h || !b.l || !b.c || !b.diff) return fail();
         // Prices compare in whole cents.
         const std::int64_t o = cents(*b.o), h = cents(*b.h), l = cents(*b.l), c = cents(*b.c);
         const std::int64_t p = cents(*b.c - *b.diff);
@@ -300,29 +300,29 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
         else if (v == "開盤下收盤上") ok = o < p && c > p;
         else if (v == "開盤上收盤下") ok = o > p && c < p;
         else if (v == "收在平盤") ok = c > 0 && c == p;
-        return ok ? pass() : fail;
+        return ok ? pass() : fail();
     }
     case kind::candle: {
         const auto bars = bars_back(s.code, date, 1);
-        return !bars.empty() && candle_shape_holds(v, bars[0]) ? pass() : fail;
+        return !bars.empty() && candle_shape_holds(v, bars[0]) ? pass() : fail();
     }
     default: break;
     }
 
     // Facts of the five-minute bars alone.
     if (f.kind == kind::last_trade) {
-        if (!has_minute_table(s.code)) return fail;
+        if (!has_minute_table(s.code)) return fail();
         auto r = minuate_.query(
             "select qty from " + db::quote_name(s.code) + " where stk_date = ? and stk_hhmm = '1325'", {date});
         const double want = common::val(v);
         while (r.next())
             if (!r.is_null(0) && r.real(0) == want) return pass();
-        return fail;
+        return fail();
     }
 
     // Facts of the day's own bar.
     const auto d = day_row(s.code, date);
-    if (!d) return fail;
+    if (!d) return fail();
     const DayBar& b = d->bar;
     const Relation rel = split_relation(v);
     const auto price_note = [](const char* label, double x) {
@@ -333,20 +333,20 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
         const std::string& u = d->ud;
         const bool ok = (v == "漲停板" && (u == "4" || u == "6")) || (v == "跌停板" && (u == "5" || u == "7")) ||
                         (v == "漲停打開" && u == "1") || (v == "跌停打開" && u == "2");
-        return ok ? pass() : fail;
+        return ok ? pass() : fail();
     }
-    case kind::open: return relation_holds(rel, b.o) ? pass(price_note("開盤價=", *b.o)) : fail;
-    case kind::high: return relation_holds(rel, b.h) ? pass(price_note("最高價=", *b.h)) : fail;
-    case kind::low: return relation_holds(rel, b.l) ? pass(price_note("最低價=", *b.l)) : fail;
-    case kind::close: return relation_holds(rel, b.c) ? pass(price_note("收盤價=", *b.c)) : fail;
+    case kind::open: return relation_holds(rel, b.o) ? pass(price_note("開盤價=", *b.o)) : fail();
+    case kind::high: return relation_holds(rel, b.h) ? pass(price_note("最高價=", *b.h)) : fail();
+    case kind::low: return relation_holds(rel, b.l) ? pass(price_note("最低價=", *b.l)) : fail();
+    case kind::close: return relation_holds(rel, b.c) ? pass(price_note("收盤價=", *b.c)) : fail();
     case kind::change:
-        return relation_holds(rel, b.diff) ? pass("股價漲跌" + common::number_text(*b.diff) + "元") : fail;
+        return relation_holds(rel, b.diff) ? pass("股價漲跌" + common::number_text(*b.diff) + "元") : fail();
     case kind::volume:
-        return relation_holds(rel, b.qty) ? pass("成交量=" + common::format_number(*b.qty, "#####0") + "張") : fail;
+        return relation_holds(rel, b.qty) ? pass("成交量=" + common::format_number(*b.qty, "#####0") + "張") : fail();
     case kind::margin:
-        return relation_holds(rel, d->ts_today) ? pass("融資=" + common::number_text(*d->ts_today) + "張") : fail;
+        return relation_holds(rel, d->ts_today) ? pass("融資=" + common::number_text(*d->ts_today) + "張") : fail();
     case kind::short_sale:
-        return relation_holds(rel, d->ch_today) ? pass("融券=" + common::number_text(*d->ch_today) + "張") : fail;
+        return relation_holds(rel, d->ch_today) ? pass("融券=" + common::number_text(*d->ch_today) + "張") : fail();
     case kind::margin_change:
     case kind::short_change:
     case kind::institution: {
@@ -369,25 +369,25 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
             r = split_relation(common::mid_chars(v, 3));
             label = margin ? "融資增減" : "融券增減=";
         }
-        if (!today || !before) return fail;
+        if (!today || !before) return fail();
         const double x = common::single(*today - *before);
         const double amount = common::val(r.number);
         const double signed_amount = direction == "減少" || direction == "賣超" ? -amount : amount;
         const bool ok = r.exact ? x == signed_amount : relation_holds({false, common::number_text(signed_amount)}, x);
-        return ok ? pass(label + single_note(x) + "張") : fail;
+        return ok ? pass(label + single_note(x) + "張") : fail();
     }
     case kind::limit_in_slot: {
         // "hh:mm-hh:mm" then the price state; the slots are named by their start.
-        if (v.size() < 11) return fail;
+        if (v.size() < 11) return fail();
         const std::string from = v.substr(0, 2) + v.substr(3, 2);
         const std::string to = v.substr(6, 2) + v.substr(9, 2);
         const bool up = v.ends_with("漲停板");
         const std::string& u = d->ud;
         const bool reached = !u.empty() && (up ? std::string_view("13467").find(u) != std::string_view::npos
                                                : std::string_view("23567").find(u) != std::string_view::npos);
-        if (u.size() != 1 || !reached) return fail;
+        if (u.size() != 1 || !reached) return fail();
         const auto p = up ? b.h : b.l;
-        if (!p || !has_minute_table(s.code)) return fail;
+        if (!p || !has_minute_table(s.code)) return fail();
         auto r = minuate_.query("select stk_h, stk_l from " + db::quote_name(s.code) +
                                     " where stk_date = ? and stk_hhmm >= ? and stk_hhmm < ?",
                                 {date, from, to});
@@ -395,17 +395,17 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
             const auto h = cell(r, 0), l = cell(r, 1);
             if ((h && cents(*h) == cents(*p)) || (l && cents(*l) == cents(*p))) return pass();
         }
-        return fail;
+        return fail();
     }
     case kind::ticks_short: {
-        if (s.code.starts_with("0") || !b.c || !b.diff) return fail;
+        if (s.code.starts_with("0") || !b.c || !b.diff) return fail();
         const bool up = v.ends_with("漲停板");
         const int steps = static_cast<int>(common::val(common::left_chars(v, 1)));
         const double target = common::price_ticks_from_limit(*b.c - *b.diff, date, steps, up);
         const auto x = up ? b.h : b.l;
-        return x && target > 0 && cents(*x) == cents(target) ? pass() : fail;
+        return x && target > 0 && cents(*x) == cents(target) ? pass() : fail();
     }
-    default: return fail;
+    default: return fail();
     }
 }
 
@@ -494,7 +494,7 @@ std::vector<ResultRow> run_solver_search(db::Connection& comb, db::Connection& m
         found = apply(f.kind, [&](const Candidate& s) { return run.day_fact(f, s); });
     }
     if (found && !c.seq_fact.empty())
-        found = apply(kind::day1, [&](const Candidate& s) { return run.sequence(c.seq_fact, s) ? pass() : fail; });
+        found = apply(kind::day1, [&](const Candidate& s) { return run.sequence(c.seq_fact, s) ? pass() : fail(); });
 
     std::vector<ResultRow> rows;
     if (!found) return rows;

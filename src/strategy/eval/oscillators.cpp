@@ -12,6 +12,7 @@
 #include "indicators/psy.h"
 #include "indicators/rsi.h"
 #include "indicators/single.h"
+#include "script/term_limits.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
 
@@ -132,7 +133,7 @@ void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, 
     // difference there starts the fast line, so the slow line's seed
     // averages the first r values written.
     const int seed = to_integer(double(a) + q - 1);
-    if (seed - s + 1 < 0 || seed > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    if (!script::macd_seed_fits(seed, s, kNewest)) throw EvalError(EvalError::subscript, "K線位置超出範圍");
     const ind::MacdSeries m = ind::macd(window_columns(ser), seed, kNewest, ind::MacdParams{r, s, q});
     for (int i = 0; i < m.size(); ++i) {
         IndRec& out = rec(st, m.first + i);

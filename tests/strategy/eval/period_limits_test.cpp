@@ -163,6 +163,23 @@ TEST(PeriodLimits, TheMacdAndTheDmiStartAtThePeriodsFirstBar) {
     EXPECT_EQ(r.value("0860M15 "), dmi.adx.back());
 }
 
+// The MACD's averages are seeded with the closes ending 6r + k + 2q + 5
+// bars into the window (script::macd_seed_fits): at the longest fast
+// average whose closes begin in the window the days give a value, one longer
+// stops the run, as the palette refuses it.
+TEST(PeriodLimits, TheDailyMacdSeedsItsFastAverageInTheWindow) {
+    eval_test::Run r;
+    r.load(years_of_days());
+    for (const auto& [fits, longer] :
+         {std::pair{"0730L  6 60  9", "0730L  6 61  9"}, std::pair{"0723L  6 63  9", "0723L  6 64  9"}}) {
+        SCOPED_TRACE(fits);
+        const float v = r.value(fits);
+        EXPECT_NE(v, 0);
+        EXPECT_NE(v, -100);
+        EXPECT_EQ(r.failure(longer), EvalError::subscript);
+    }
+}
+
 // The money flow of kind 2 reads its own window alone, so every week and
 // month held gives its value; kind 1 also reads the bar before the window.
 TEST(PeriodLimits, TheRangeMoneyFlowReadsEveryBarHeld) {

@@ -50,7 +50,9 @@ std::optional<Request> pending_request(std::string& why) {
     std::string par1;
     {
         db::Connection c = db::open_db(db::Database::temp);
-        db::Rows r = c.query("select par1, ans, req_id from ans where prg = ? order by rowid limit 1", {kMailboxPrg});
+        db::Rows r = c.query(
+            std::string("select ") + kRequestColumn + ", ans, req_id from ans where prg = ? order by rowid limit 1",
+            {kMailboxPrg});
         if (!r.next()) {
             why = "the mailbox holds no request";
             return std::nullopt;
@@ -59,7 +61,7 @@ std::optional<Request> pending_request(std::string& why) {
             why = "the request was answered already";
             return std::nullopt;
         }
-        par1 = r.text("par1");
+        par1 = r.text(kRequestColumn);
         q.id = r.text("req_id");
     }
     try {
@@ -85,10 +87,8 @@ void answer_failed(const std::string& id) {
 // True when the row still carried the request's id.
 bool answer_done(const std::string& id, const TradePage& p) {
     db::Connection c = db::open_db(db::Database::temp);
-    return c.exec(
-               "update ans set par2 = ?, par3 = ?, par4 = ?, par5 = ?, par6 = ?, par7 = ?, par8 = ?, par9 = ?, "
-               "ans = 'Y' where prg = ? and req_id = ?",
-               {p.date_key, p.open, p.high, p.low, p.close, p.change, p.volume, p.ref_price, kMailboxPrg, id}) > 0;
+    return c.exec("update ans set " + answer_columns_set("?") + ", ans = 'Y' where prg = ? and req_id = ?",
+                  {p.date_key, p.open, p.high, p.low, p.close, p.change, p.volume, p.ref_price, kMailboxPrg, id}) > 0;
 }
 
 void store_trades(const TradePage& p) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "script/editor/term_limits.h"
+#include "script/term_limits.h"
 #include "strategy/editor/palette/token_builders.h"
 
 namespace strategy::palette {
 
-using script::editor::bars_limit_message;
-using script::editor::limit_message_of;
-using script::editor::TermExcess;
+using script::bars_limit_message;
+using script::limit_message_of;
+using script::TermExcess;
 
 // What a builder gives when nothing is inserted: after a cancel, and after
 // refused has shown its message (OK only, title "錯誤").

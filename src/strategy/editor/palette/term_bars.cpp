@@ -1,11 +1,16 @@
 // How long a term's lengths may be in each period: a length the weeks or
 // months held cannot give a true value is refused by the dialog, as the
 // value would read the routine's no-data marker, a position it never wrote
-// or bars the stock does not have, on every stock of every scan.
+// or bars the stock does not have, on every stock of every scan; and in
+// every period, MACD lengths whose averages the window cannot seed, which
+// would stop the run.
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "script/code_table.h"
+#include "script/term_limits.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/eval/bar_store.h"
 
@@ -59,6 +64,7 @@ struct Term {
 // The term of `code`; `kind` is the money flow's kind (1 the typical price
 // against the bar before, 2 each bar's close within its own range).
 Term term_of(int code, int kind) {
+    if (script::is_range_term(code)) return {Reads::window};
     switch (code) {
     case 59:
     case 60:
@@ -73,18 +79,7 @@ Term term_of(int code, int kind) {
     case 65:
     case 66:
     case 67:
-    case 68:
-    case 150:
-    case 151:
-    case 152:
-    case 153:
-    case 154:
-    case 157:
-    case 158:
-    case 169:
-    case 182:
-    case 183:
-    case 188: return {Reads::window};
+    case 68: return {Reads::window};
     case 209:
         // Kind 1 compares each bar's typical price with the bar before's.
         if (kind == 1) return {Reads::window, 1};
@@ -127,6 +122,23 @@ Term term_of(int code, int kind) {
 
 int length_at(const std::vector<int>& n, std::size_t i) { return i < n.size() ? n[i] : 0; }
 
+// The MACD's start on a stock that holds the period's `held` bars, at the
+// routine's bar offset `kr` (calc_macd): nothing when it writes only its
+// marker.
+std::optional<int> macd_start(const std::vector<int>& n, int kr, int held) {
+    const int r = length_at(n, 0), q = length_at(n, 2);
+    const int start = std::max(std::min(6 * r + kr + q + 6, held), 1);
+    if (start > kNewest - 3 * r) return std::nullopt;
+    return std::max(start, eval::kPositions - held);
+}
+
+// Whether the MACD's averages can be seeded (script::macd_seed_fits): in
+// every period, as lengths that miss it stop the run.
+bool macd_seeds(const std::vector<int>& n, int kr, int held) {
+    const auto a = macd_start(n, kr, held);
+    return !a || script::macd_seed_fits(*a + length_at(n, 2) - 1, length_at(n, 1), kNewest);
+}
+
 // Whether the term's value is true with the period's `held` bars, `k` bars
 // back. The oscillators run over the positions 0..250 of the window from a
 // start counted from position 0 (the MACD and the DMI no lower than the
@@ -144,10 +156,11 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     const int oldest = kNewest - j;
     const int n0 = length_at(n, 0);
     const int first_bar = eval::kPositions - held;  // the MACD and the DMI start no lower
+    if (t.reads == Reads::macd && !macd_seeds(n, kr, held)) return false;
     // The days and the minutes keep the lengths their dialogs give for the
     // oscillators and their ranks: a length their 250 bars cannot warm up
     // reads the routine's no-data marker. Their averages and ranges are held
-    // to the bars as in every period.
+    // to the bars as in every period, and the MACD's seed as above.
     if (held >= kNewest && t.reads != Reads::average && t.reads != Reads::window) return true;
     if (w + k > held) return false;  // a rank window past the period's bars
     switch (t.reads) {
@@ -158,10 +171,9 @@ bool fits(const Term& t, const std::vector<int>& n, int k, bool ema, int held) {
     case Reads::kd: return 2 * n0 + kr <= held && std::min(3 * n0 + kr + 5, held) <= oldest && n0 + j <= held;
     case Reads::macd: {
         const int r = n0, s = length_at(n, 1), q = length_at(n, 2);
-        const int start = std::max(std::min(6 * r + kr + q + 6, held), 1);
-        if (start > kNewest - 3 * r) return false;
-        const int a = std::max(start, first_bar);
-        if (a + q - s < 0 || a + q - 1 > kNewest) return false;
+        const auto start = macd_start(n, kr, held);
+        if (!start) return false;
+        const int a = *start;
         if (t.one_line) return a + q <= oldest && std::max(s, q) + j <= held;
         return a + q + r - 1 <= oldest && std::max(s, q) + r + j <= held;
     }
@@ -202,8 +214,7 @@ std::optional<TermExcess> term_excess(int code, const std::string& bar_char, con
                                       std::vector<int> lengths, int kind) {
     const Term t = term_of(code, kind);
     const int k = bars_back(bar_char), held = period_bars(letter);
-    return script::editor::term_excess(std::move(lengths),
-                                       [&](const std::vector<int>& n) { return fits(t, n, k, ema, held); });
+    return script::term_excess(std::move(lengths), [&](const std::vector<int>& n) { return fits(t, n, k, ema, held); });
 }
 
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit, int kind) {

@@ -1,7 +1,8 @@
 // The indicator, rank and range terms take in each period only the lengths
 // whose value that period's bars can give: 100 weeks and 62 months, less
 // what the routine reads before its first true value (the days and minutes
-// keep their dialogs' limits but for the averages and ranges). At
+// keep their dialogs' limits but for the averages, the ranges and the
+// MACD's seed, which the run needs in every period). At
 // the largest length the term is built; one more is refused with the
 // dialog's own message naming the largest.
 
@@ -66,6 +67,14 @@ const Limit kLimits[] = {
     {73, " ", "週", {"6", "6", ""}, 2, 94, "參數不可大於94!!"},
     {74, " ", "月", {"6", "6", ""}, 2, 55, "參數不可大於55!!"},
     {75, " ", "週", {"6", "6", "9", ""}, 3, 100, "K線數不可大於100!!"},
+    {73, " ", "週", {"6", "", "9"}, 1, 94, "參數不可大於94!!"},
+    {73, " ", "月", {"6", "", "9"}, 1, 56, "參數不可大於56!!"},
+    // In every period the fast average's closes end at the seed, 6r + k + 2q
+    // + 5 bars in, so they must begin in the window, or no stock with the
+    // period's bars could be worked.
+    {73, " ", "日", {"6", "", "9"}, 1, 60, "參數不可大於60!!"},
+    {72, "前3", "日", {"6", "", "9"}, 1, 63, "參數不可大於63!!"},
+    {74, " ", "5分", {"1", "", "20"}, 1, 52, "參數不可大於52!!"},
     // Momentum: 2n + k bars, its average m more.
     {76, " ", "月", {"", "10"}, 0, 31, "參數不可大於31!!"},
     {77, " ", "週", {"15", ""}, 1, 85, "參數不可大於85!!"},

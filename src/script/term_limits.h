@@ -2,7 +2,9 @@
 // The longest lengths a term's dialog accepts where the period's bars give
 // the term a true value, for both languages' builders: each language says
 // whether a set of lengths fits, this finds the length to refuse and the
-// refusal's words.
+// refusal's words. The rules a run and a dialog must both hold (the
+// strategy's MACD seed) stand here too, so that a dialog refuses exactly the
+// lengths that the run could not work.
 
 #include <cstddef>
 #include <functional>
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace script::editor {
+namespace script {
 
 // The length to refuse and its longest with the other lengths as they are
 // (0 when no length of it fits).
@@ -31,4 +33,12 @@ std::string bars_limit_message(int longest);
 // `longest` in place of the number.
 std::string limit_message_of(const std::string& message, int longest);
 
-}  // namespace script::editor
+// The strategy's MACD seeds both its averages with the closes ending at the
+// window position `seed` (its start plus the slow average's length, less
+// one): the seed and the fast average's `fast` closes up to it must lie
+// within the window's positions 0..`newest`. Lengths that miss it cannot be
+// worked on a stock that holds the period's bars: the run stops with a
+// subscript failure, and the palette refuses them.
+bool macd_seed_fits(int seed, int fast, int newest);
+
+}  // namespace script

@@ -1,9 +1,9 @@
-#include "script/editor/term_limits.h"
+#include "script/term_limits.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace script::editor {
+namespace script {
 
 namespace {
 
@@ -39,4 +39,6 @@ std::string limit_message_of(const std::string& message, int longest) {
     return std::string(message.begin(), from) + std::to_string(longest) + std::string(to, message.end());
 }
 
-}  // namespace script::editor
+bool macd_seed_fits(int seed, int fast, int newest) { return seed - fast + 1 >= 0 && seed <= newest; }
+
+}  // namespace script
