@@ -19,7 +19,7 @@
 // other stocks do. The first load counted from a second after the frame
 // shows is load_after_first_chart_ms, to be set against the later two:
 // goal at most 0.3 ms over next_load_ms (BM_FirstLoadAfterStartup's row:
-// medians of repetitions). The page faults of the first two loads are
+// medians of repetitions). The page faults of the three loads are
 // counted beside them.
 // load_switches counts the loading thread's context switches over the three
 // loads (0: no load waited or was put aside for another thread).
@@ -57,6 +57,8 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,10 +104,22 @@ const std::filesystem::path& home() {
     return dir.path();
 }
 
+// A child's figures as the parent reads them: in the classic locale,
+// whatever locale the program's start-up took (a German one writes a
+// decimal comma, which the parent would read as the figure's end).
+std::string figures_line(std::initializer_list<double> figures) {
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line.precision(17);
+    for (const double f : figures) line << f << ' ';
+    line << '\n';
+    return line.str();
+}
+
 // The child: the program's start-up, then three chart loads. Writes "<ms to
 // the first chart> <ms to the main window> <ms of the first load> <ms of the
 // second> <ms of the third> <page faults of the first> <of the second>
-// <context switches of the three>" to `out`.
+// <context switches of the three> <page faults of the third>" to `out`.
 int child(double started_ms, int out) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -155,10 +169,9 @@ int child(double started_ms, int out) {
         switches += thread_after.ru_nvcsw - thread_before.ru_nvcsw + thread_after.ru_nivcsw - thread_before.ru_nivcsw;
         if (load.day_count == 0) return 1;
     }
-    const std::string line = std::to_string(chart_ms) + " " + std::to_string(frame_ms) + " " +
-                             std::to_string(load_ms[0]) + " " + std::to_string(load_ms[1]) + " " +
-                             std::to_string(load_ms[2]) + " " + std::to_string(faults[0]) + " " +
-                             std::to_string(faults[1]) + " " + std::to_string(switches) + "\n";
+    const std::string line =
+        figures_line({chart_ms, frame_ms, load_ms[0], load_ms[1], load_ms[2], static_cast<double>(faults[0]),
+                      static_cast<double>(faults[1]), static_cast<double>(switches), static_cast<double>(faults[2])});
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
@@ -198,8 +211,7 @@ int bare_reads_child(const char* user_fan, int out) {
         read_ms[i] = now_ms() - t;
     }
     sqlite3_close(db);
-    const std::string line =
-        std::to_string(read_ms[0]) + " " + std::to_string(read_ms[1]) + " " + std::to_string(read_ms[2]) + "\n";
+    const std::string line = figures_line({read_ms[0], read_ms[1], read_ms[2]});
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
@@ -256,7 +268,7 @@ void BM_StartupToFirstChart(benchmark::State& state) {
     time_children(
         state, "--startup-child", [] { return std::to_string(now_ms()); },
         {"", "frame_ms", "load_after_first_chart_ms", "next_load_ms", "load_a_second_later_ms",
-         "load_after_first_chart_faults", "next_load_faults", "load_switches"},
+         "load_after_first_chart_faults", "next_load_faults", "load_switches", "load_a_second_later_faults"},
         "the start-up did not draw its chart");
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -264,11 +276,13 @@ BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmar
 // The user's first chart load after the start-up against the next: the
 // row's time is the first load (a second after the frame shows), next_load_ms
 // the load right after it, over_next_ms the first less the next; goal: at
-// most 0.3 ms over the next (over_goal_ms), as medians of repetitions. Each
-// iteration is a start-up of its own, as in BM_StartupToFirstChart.
+// most 0.3 ms over the next (over_goal_ms), as medians of repetitions.
+// later_over_next_ms is the third load (after another idle second, no load's
+// first) less the next: what a pause alone costs a load. Each iteration is a
+// start-up of its own, as in BM_StartupToFirstChart.
 void BM_FirstLoadAfterStartup(benchmark::State& state) {
     home();
-    double over = 0, next = 0;
+    double over = 0, next = 0, later_over = 0;
     for (auto _ : state) {
         std::istringstream line(run_child("--startup-child", std::to_string(now_ms())));
         double f[5] = {};
@@ -280,10 +294,12 @@ void BM_FirstLoadAfterStartup(benchmark::State& state) {
         state.SetIterationTime(f[2] / 1000.0);
         next += f[3];
         over += f[2] - f[3];
+        later_over += f[4] - f[3];
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["next_load_ms"] = next / n;
     state.counters["over_next_ms"] = over / n;
+    state.counters["later_over_next_ms"] = later_over / n;
     state.counters["over_goal_ms"] = 0.3;
 }
 BENCHMARK(BM_FirstLoadAfterStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
