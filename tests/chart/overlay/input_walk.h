@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "overlay_fixture.h"
 #include "ui/canvas.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chart/frame_marks.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "input_walk.h"
 #include "overlay_fixture.h"
@@ -127,7 +127,7 @@ TEST_F(KeptInputs, KeptMarksUnlikeTheMarksWorkedAfreshAreReported) {
     draw();
     draw();
     EXPECT_TRUE(reported.empty());
-    kept.marks.channel.pop_back();
+    kept.out.channel.pop_back();
     draw();
     chart::set_kept_mismatch_sink(nullptr);
     EXPECT_EQ(reported, std::vector<std::string>{"the Bollinger overlay's marks"});
