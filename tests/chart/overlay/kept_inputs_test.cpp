@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,22 @@ TEST_F(KeptInputs, TheBollingerOverlayReadsWhatItsKeyHolds) {
     for (std::size_t k = 0; k < colours.size(); ++k)
         steps.push_back({"colour " + std::to_string(k), [&, k] { return file(colours[k], "4210752"); }});
     walk(steps, draw);
+}
+
+// The display flags' table names each int of ChartSettings from sar_on to
+// light3_mode once (chart_state.h holds its length and its distinct rows to
+// the struct): the walks turn every flag an engine may read.
+TEST(DisplayFlags, TheTableNamesEveryFlagAndModeOnce) {
+    chart::ChartSettings s;
+    const int* first = &s.sar_on;
+    const int* last = &s.light3_mode;
+    std::set<const int*> named;
+    for (const chart::DisplayFlag& flag : chart::kDisplayFlags) {
+        const int* field = &(s.*flag.field);
+        EXPECT_TRUE(field >= first && field <= last) << flag.name;
+        named.insert(field);
+    }
+    EXPECT_EQ(named.size(), static_cast<std::size_t>(last - first + 1));
 }
 
 // Kept marks that went stale are reported with the store's name.
