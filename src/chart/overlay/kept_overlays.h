@@ -227,11 +227,7 @@ struct WeekKey {
     bool operator==(const WeekKey&) const = default;
 };
 
-struct KeptWeekSteps {
-    bool kept = false;
-    WeekKey key;
-    std::vector<WeekStep> steps;
-};
+using KeptWeekSteps = Kept<WeekKey, std::vector<WeekStep>>;
 
 struct KeptOverlays {
     KeptMaLines ma_lines;
