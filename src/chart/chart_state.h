@@ -27,9 +27,11 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/online/feed_state.h"
@@ -351,6 +353,82 @@ struct ChartSettings {
     std::array<int, 16> fib_days{};
     std::array<std::int32_t, 3> fib_colors{0, 65535, 255};
 };
+
+// The display flags and modes of ChartSettings by name, in the struct's
+// order: the toolbar's flags and the function keys' sub-modes, every int
+// from sar_on to light3_mode. The walks of kept work turn each in turn (a
+// store whose key leaves out a flag its engine reads then shows). The
+// asserts hold the table to the struct: a field added among them without a
+// row here does not compile.
+struct DisplayFlag {
+    const char* name;
+    int ChartSettings::*field;
+};
+inline constexpr std::array<DisplayFlag, 51> kDisplayFlags{{
+    {"sar_on", &ChartSettings::sar_on},
+    {"ma_on", &ChartSettings::ma_on},
+    {"bol_on", &ChartSettings::bol_on},
+    {"qty_prc_on", &ChartSettings::qty_prc_on},
+    {"bali_on", &ChartSettings::bali_on},
+    {"cci_bali_on", &ChartSettings::cci_bali_on},
+    {"signal_on", &ChartSettings::signal_on},
+    {"trd_on", &ChartSettings::trd_on},
+    {"comb_on", &ChartSettings::comb_on},
+    {"pres_on", &ChartSettings::pres_on},
+    {"fbuy_on", &ChartSettings::fbuy_on},
+    {"put_on", &ChartSettings::put_on},
+    {"light_on", &ChartSettings::light_on},
+    {"pana_on", &ChartSettings::pana_on},
+    {"pan1_on", &ChartSettings::pan1_on},
+    {"pan2_on", &ChartSettings::pan2_on},
+    {"pan3_on", &ChartSettings::pan3_on},
+    {"pan4_on", &ChartSettings::pan4_on},
+    {"pan5_on", &ChartSettings::pan5_on},
+    {"pan6_on", &ChartSettings::pan6_on},
+    {"pan7_on", &ChartSettings::pan7_on},
+    {"info_on", &ChartSettings::info_on},
+    {"cross_on", &ChartSettings::cross_on},
+    {"line_on", &ChartSettings::line_on},
+    {"pq_on", &ChartSettings::pq_on},
+    {"hist_on", &ChartSettings::hist_on},
+    {"trade_sel", &ChartSettings::trade_sel},
+    {"gold_on", &ChartSettings::gold_on},
+    {"fib_on", &ChartSettings::fib_on},
+    {"light_by_pan5", &ChartSettings::light_by_pan5},
+    {"bol_mode_a", &ChartSettings::bol_mode_a},
+    {"bol_mode_b", &ChartSettings::bol_mode_b},
+    {"pres_mode_a", &ChartSettings::pres_mode_a},
+    {"pres_mode_b", &ChartSettings::pres_mode_b},
+    {"pres_mode_c", &ChartSettings::pres_mode_c},
+    {"pres_mode_d", &ChartSettings::pres_mode_d},
+    {"cci_mode_a", &ChartSettings::cci_mode_a},
+    {"cci_mode_b", &ChartSettings::cci_mode_b},
+    {"cci_mode_c", &ChartSettings::cci_mode_c},
+    {"cci_mode_d", &ChartSettings::cci_mode_d},
+    {"signal_mode", &ChartSettings::signal_mode},
+    {"pan3_mode", &ChartSettings::pan3_mode},
+    {"pan4_mode", &ChartSettings::pan4_mode},
+    {"pan5_mode", &ChartSettings::pan5_mode},
+    {"pan6_mode", &ChartSettings::pan6_mode},
+    {"f8_mode", &ChartSettings::f8_mode},
+    {"close_line_mode", &ChartSettings::close_line_mode},
+    {"light_mode", &ChartSettings::light_mode},
+    {"warn_lines_on", &ChartSettings::warn_lines_on},
+    {"ana_shown", &ChartSettings::ana_shown},
+    {"light3_mode", &ChartSettings::light3_mode},
+}};
+static_assert(std::is_standard_layout_v<ChartSettings>);
+static_assert(offsetof(ChartSettings, sar_on) == offsetof(ChartSettings, min_slot_table) + sizeof(MinSlotTable) &&
+                  offsetof(ChartSettings, info_switch) - offsetof(ChartSettings, sar_on) ==
+                      kDisplayFlags.size() * sizeof(int),
+              "every display flag or mode of ChartSettings has its row in kDisplayFlags");
+constexpr bool distinct_display_flags() {
+    for (std::size_t i = 0; i < kDisplayFlags.size(); ++i)
+        for (std::size_t j = i + 1; j < kDisplayFlags.size(); ++j)
+            if (kDisplayFlags[i].field == kDisplayFlags[j].field) return false;
+    return true;
+}
+static_assert(distinct_display_flags(), "each row of kDisplayFlags names a flag of its own");
 
 // What part of the document is shown and how. Changed by navigation, zoom
 // and keys; a drawing of the main pane fixes the first bar and the scales.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "common/kept_check.h"
 #include "ui/edit_script.h"
 
 namespace ui {
@@ -138,6 +139,7 @@ void KeptDrawing::flush(Painter& painter) {
     const bool frame = pending.is_frame();
     if (frame && retained && shown_valid && paint_changes(painter)) {
         std::swap(shown, pending);
+        if (common::check_kept()) check_repainting(painter);
     } else {
         if (keep_damage) {
             if (frame || !shown_valid) {
@@ -157,6 +159,20 @@ void KeptDrawing::flush(Painter& painter) {
         }
     }
     pending.clear();
+}
+
+void KeptDrawing::check_repainting(Painter& painter) {
+    painter.end_painting();
+    QImage& image = painter.surface();
+    if (scratch_.size() != image.size() || scratch_.format() != image.format())
+        scratch_ = QImage(image.size(), image.format());
+    scratch_.setDotsPerMeterX(image.dotsPerMeterX());
+    scratch_.setDotsPerMeterY(image.dotsPerMeterY());
+    std::swap(image, scratch_);
+    painter.paint_ops(shown, 0, nullptr);
+    painter.end_painting();
+    std::swap(image, scratch_);
+    if (!(image == scratch_)) common::kept_mismatch("the canvas's repainting");
 }
 
 void KeptDrawing::add_damage(QRect r) {

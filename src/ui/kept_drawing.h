@@ -224,6 +224,10 @@ private:
     void add_damage(QRect r);
 
     bool paint_changes(Painter& painter);
+    // Under the check of kept work (common/kept_check.h): the drawing just
+    // repainted in its changes, painted whole on the scratch image and held
+    // to the image.
+    void check_repainting(Painter& painter);
     static bool same(const Drawing& da, const Op& a, const Drawing& db, const Op& b) {
         if (a.kind != b.kind || a.a != b.a || a.colour != b.colour || a.resolved != b.resolved || a.mode != b.mode)
             return false;

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "chart/chart_state.h"
+#include "chart/kept_check.h"
 #include "chart/render/main_legend.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
@@ -143,6 +145,22 @@ void run_program(f_pan& w, ChartState& s, const std::string& code, std::string k
     draw_program_output(w, s, true);
 }
 
+// What a run of the program leaves: the result block, the panes' object
+// counts and texts.
+auto program_result(const f_pan& w, const ChartWork& s) {
+    return std::make_tuple(s.show_val_names, KeptBits<decltype(s.show_vals)>{s.show_vals}, s.show_val_colors,
+                           s.sig_count, s.sig_dates, s.sig_marks, s.sig_colors, s.draw_obj_buf, s.draw_obj_aux,
+                           s.debug_texts, w.script_chart_flags, w.script_pane_texts);
+}
+
+// Under the check of kept work: the run kept for the view runs again and
+// is held to what the last run left.
+void check_kept_run(f_pan& w, ChartState& s, const std::string& code) {
+    const auto kept = program_result(w, s);
+    program_host().run(code, program_run_inputs(s), program_geometry(s, w), w);
+    if (!(program_result(w, s) == kept)) kept_mismatch("the strategy program's run");
+}
+
 void set_toggle_off(f_pan& w, ChartWork& work) {
     work.prg_auto_on = 0;
     w.C_prg1_t.set_back_color(ui::colors::button_face);
@@ -232,6 +250,7 @@ void auto_apply_program(f_pan& w, ChartState& s) {
     const std::string code = program_code();
     std::string key = view_key(view, w, code);
     if (key == s.prg_run_key) {
+        if (check_kept()) check_kept_run(w, s, code);
         draw_program_output(w, s, false);
         return;
     }

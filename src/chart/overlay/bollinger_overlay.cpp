@@ -208,21 +208,11 @@ void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& s, const ChartVie
     const BolSettings set = read_bol_settings();
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     const OverlayBars b = overlay_bars(v);
-    BolKey key = bol_key(set, s, v, f, b, m);
-    if (kept.kept && kept.key == key) {
-        check_kept_hit("the Bollinger overlay's marks", kept.marks, [&] {
-            BolMarks afresh = m;
-            work_bol(afresh, s, set, f, b);
-            return afresh;
-        });
-        m = kept.marks;
-        return;
-    }
-    kept.kept = false;
-    work_bol(m, s, set, f, b);
-    kept.key = std::move(key);
-    kept.marks = m;
-    kept.kept = true;
+    m = kept.take("the Bollinger overlay's marks", bol_key(set, s, v, f, b, m), [&] {
+        BolMarks afresh = m;
+        work_bol(afresh, s, set, f, b);
+        return afresh;
+    });
 }
 
 void paint_bol(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {

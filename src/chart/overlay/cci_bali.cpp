@@ -12,7 +12,7 @@
 #include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/overlay/cci_bali_kept.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"

@@ -18,7 +18,7 @@
 #include "chart/chart_state.h"
 #include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/shell/f_pan.h"

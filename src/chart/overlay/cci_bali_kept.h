@@ -43,7 +43,7 @@
 #include <vector>
 
 #include "chart/overlay/cci_series.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "indicators/chart_math.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "indicators/chart_math.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 using strategy_marks::LightGeometry;
 using strategy_marks::SigRows;
-
-struct EngineWork {
-    std::vector<strategy_marks::TriangleMark> marks;
-    KeptBits<SigRows> rows;
-    bool operator==(const EngineWork&) const = default;
-};
 
 std::array<const ind::SeriesColumn*, 5> columns_of(const ind::ChartBarsView& bars) {
     return {&bars.open, &bars.high, &bars.low, &bars.close, &bars.volume};
@@ -51,25 +45,24 @@ std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kep
         w.marks = engine(bars, w.rows.value, first_bar, end_bar, geo);
         return w;
     };
-    EngineKey key = engine_key(engine, bars, rows, first_bar, end_bar, geo);
-    if (kept.kept && kept.key == key) {
-        check_kept_hit("the strategy marks of an engine", EngineWork{kept.marks, {kept.rows_after}},
-                       [&] { return afresh(rows); });
-        rows = kept.rows_after;
-        return kept.marks;
-    }
-    kept.kept = false;
-    const SigRows before = rows;
-    const bool divergence = engine == strategy_marks::divergence_marks;
-    std::vector<strategy_marks::TriangleMark> marks =
-        divergence ? kept.divergence(bars, rows, first_bar, end_bar, geo) : engine(bars, rows, first_bar, end_bar, geo);
-    if (divergence)
-        check_kept_hit("the divergence marks' kept sets", EngineWork{marks, {rows}}, [&] { return afresh(before); });
-    kept.key = std::move(key);
-    kept.rows_after = rows;
-    kept.marks = marks;
-    kept.kept = true;
-    return marks;
+    // Worked for keeping on the rows themselves (an engine that fails
+    // leaves them as it left them).
+    const auto work = [&] {
+        if (engine != strategy_marks::divergence_marks) {
+            std::vector<strategy_marks::TriangleMark> marks = engine(bars, rows, first_bar, end_bar, geo);
+            return EngineWork{std::move(marks), {rows}};
+        }
+        const SigRows before = rows;
+        std::vector<strategy_marks::TriangleMark> marks = kept.divergence(bars, rows, first_bar, end_bar, geo);
+        EngineWork w{std::move(marks), {rows}};
+        check_kept_hit("the divergence marks' kept sets", w, [&] { return afresh(before); });
+        return w;
+    };
+    const EngineWork& kept_work = kept.take(
+        "the strategy marks of an engine", engine_key(engine, bars, rows, first_bar, end_bar, geo),
+        [&] { return afresh(rows); }, work);
+    rows = kept_work.rows.value;
+    return kept_work.marks;
 }
 
 KeptOverlayWork::KeptOverlayWork() : kept_(std::make_unique<KeptOverlays>()) {}

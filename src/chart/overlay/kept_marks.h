@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/strategy_marks/divergence_marks.h"
 #include "chart/strategy_marks/light_paint.h"
 #include "indicators/chart_math.h"
@@ -56,11 +56,14 @@ EngineKey engine_key(strategy_marks::MarkEngine engine, const ind::ChartBarsView
                      const strategy_marks::SigRows& rows, int first_bar, int end_bar,
                      const strategy_marks::LightGeometry& geo);
 
-struct KeptEngineMarks {
-    bool kept = false;
-    EngineKey key;
-    strategy_marks::SigRows rows_after{};
+// What an engine leaves: its marks and the work rows after it.
+struct EngineWork {
     std::vector<strategy_marks::TriangleMark> marks;
+    KeptBits<strategy_marks::SigRows> rows;
+    bool operator==(const EngineWork&) const = default;
+};
+
+struct KeptEngineMarks : Kept<EngineKey, EngineWork> {
     strategy_marks::KeptDivergenceSets divergence;  // the divergence marks' sets
 };
 

@@ -23,7 +23,7 @@
 
 #include "chart/overlay/bollinger_overlay.h"
 #include "chart/overlay/consolidation_boxes.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
@@ -85,10 +85,7 @@ struct MaKey {
     bool operator==(const MaKey&) const = default;
 };
 
-struct KeptMaLines {
-    bool kept = false;
-    MaKey key;
-    MaMarks marks;
+struct KeptMaLines : Kept<MaKey, MaMarks> {
     EmaCloseSeries ema;
 };
 
@@ -102,11 +99,7 @@ struct BolKey {
     bool operator==(const BolKey&) const = default;
 };
 
-struct KeptBolMarks {
-    bool kept = false;
-    BolKey key;
-    BolMarks marks;
-};
+using KeptBolMarks = Kept<BolKey, BolMarks>;
 
 // Strategy 3's overlay (overlay/divergence_setups.h) draws on the pane and
 // through the window as it goes: what it did is kept as its steps, in order,
@@ -234,11 +227,7 @@ struct WeekKey {
     bool operator==(const WeekKey&) const = default;
 };
 
-struct KeptWeekSteps {
-    bool kept = false;
-    WeekKey key;
-    std::vector<WeekStep> steps;
-};
+using KeptWeekSteps = Kept<WeekKey, std::vector<WeekStep>>;
 
 struct KeptOverlays {
     KeptMaLines ma_lines;

@@ -12,7 +12,7 @@
 
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/frame_marks.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
@@ -155,30 +155,25 @@ void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& ma
     const MaSettings set = read_ma_settings(m.deduct_on);
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     const OverlayBars b = overlay_bars(v);
-    MaKey key{set, {overlay_frame_key(v, f)}, {price_columns(b)}, {m.ma_buf}, {m.ma_mark_pos}};
     // The lines as worked from calc_ema_close, from the buffers as the
-    // drawing held them before: the kept marks and the kept exponential
-    // values both answer for them.
+    // drawing holds them before (m until it is given the lines): the kept
+    // marks and the kept exponential values both answer for them.
     const auto afresh = [&] {
         MaMarks fresh;
-        fresh.ma_buf = key.buf_before.value;
-        fresh.ma_mark_pos = key.mark_pos_before.value;
+        fresh.ma_buf = m.ma_buf;
+        fresh.ma_mark_pos = m.ma_mark_pos;
         fresh.deduct_on = m.deduct_on;
         work_ma_lines(fresh, set, f, b, nullptr);
         return fresh;
     };
-    if (kept.kept && kept.key == key) {
-        check_kept_hit("the moving averages' marks", kept.marks, afresh);
-        m = kept.marks;
-        return;
-    }
-    kept.kept = false;
-    kept.ema.update(b);
-    work_ma_lines(m, set, f, b, &kept.ema);
-    check_kept_hit("the moving averages' exponential values", m, afresh);
-    kept.key = std::move(key);
-    kept.marks = m;
-    kept.kept = true;
+    m = kept.take("the moving averages' marks",
+                  MaKey{set, {overlay_frame_key(v, f)}, {price_columns(b)}, {m.ma_buf}, {m.ma_mark_pos}}, afresh, [&] {
+                      kept.ema.update(b);
+                      MaMarks worked = m;
+                      work_ma_lines(worked, set, f, b, &kept.ema);
+                      check_kept_hit("the moving averages' exponential values", worked, afresh);
+                      return worked;
+                  });
 }
 
 void paint_ma_lines(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {

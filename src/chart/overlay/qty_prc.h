@@ -36,7 +36,7 @@
 #include <optional>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "ui/types.h"
 

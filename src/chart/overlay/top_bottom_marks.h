@@ -31,7 +31,7 @@
 #include <optional>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/overlay/top_bottom_paint.h"
 

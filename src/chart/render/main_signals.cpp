@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "chart/chart_state.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "common/numbers.h"
 #include "data/db/user_errors.h"
@@ -487,11 +487,6 @@ int take_column(const ind::SeriesColumn& now, float* kept, int n) {
     return first;
 }
 
-bool same_options(const FlowOptions& a, const FlowOptions& b) {
-    return a.draw_bands == b.draw_bands && a.small_bands == b.small_bands && a.confirm == b.confirm &&
-           std::memcmp(&a.ana_date, &b.ana_date, sizeof a.ana_date) == 0;
-}
-
 bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Drops the kept judgements of bars from..end of `v` (by bar).
@@ -533,8 +528,7 @@ BarSignalsRun::BarSignalsRun(KeptBarSignals& kept, const SignalBars& s, std::spa
         changed =
             std::min(changed, take_column(*cols[c], kept.columns.data() + c * static_cast<std::size_t>(rows), rows));
     const bool flows_loaded = inout_count >= 20;
-    if (kept.keyed && (kept.flows_loaded != flows_loaded || !same_options(kept.options, options)))
-        drop_from(kept.flow_bars, 0);
+    if (kept.keyed && (kept.flows_loaded != flows_loaded || kept.options != options)) drop_from(kept.flow_bars, 0);
     // Each bar's flow value: that of place k for bar end_bar - inout_count + k,
     // 0 outside the values. Only the bars of the values kept or of these can
     // hold one; a changed value drops the flow judgements that read it.

@@ -129,6 +129,9 @@ struct FlowOptions {
     bool small_bands = false;  // signal_mode -1: bands of colours 0 and 1 are drawn too
     bool confirm = false;      // f8_mode -1: bands 2..5 wait for the next bar's confirmation
     float ana_date = 0;        // date number of the commentary date; 0 matches no bar
+    // By value: the rules read ana_date only by == and != (0 and -0 alike,
+    // a NaN matches no bar), so two options that compare equal draw alike.
+    bool operator==(const FlowOptions&) const = default;
 };
 FlowOptions flow_options(const ChartSettings& s, float ana_date);
 

@@ -18,7 +18,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/shell/f_pan.h"
 #include "common/errors.h"
 #include "common/file_version.h"

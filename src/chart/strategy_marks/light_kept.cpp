@@ -64,24 +64,18 @@ LightKey light_key(const ChartSettings& settings, const ChartView& view, const C
 LightPaint kept_chart_light(KeptLight& kept, const ChartSettings& settings, const ChartView& view, ChartWork& work,
                             const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
                             const LightGeometry& geo, bool sensitive) {
-    LightKey key = light_key(settings, view, work, candle_flags, rows, bars, geo, sensitive);
-    // The run worked afresh from the key's rows and working values.
+    // The run worked afresh from the rows and working values it starts from
+    // (those of the key: neither changes before the run is taken).
     const auto afresh = [&] {
-        LightOutcome o{.paint = {}, .rows_after = key.rows_before, .left = key.left_before};
+        LightOutcome o{.paint = {}, .rows_after = {rows}, .left = light_left(work)};
         o.paint = run_light_left(settings, view, o.left, candle_flags, o.rows_after.value, bars, geo, sensitive);
         return o;
     };
-    if (kept.kept && kept.key == key) {
-        check_kept_hit("the traffic light", kept.outcome, afresh);
-    } else {
-        kept.kept = false;
-        kept.outcome = afresh();
-        kept.key = std::move(key);
-        kept.kept = true;
-    }
-    rows = kept.outcome.rows_after.value;
-    leave_light(kept.outcome.left, work);
-    return kept.outcome.paint;
+    const LightOutcome& o = kept.take(
+        "the traffic light", light_key(settings, view, work, candle_flags, rows, bars, geo, sensitive), afresh);
+    rows = o.rows_after.value;
+    leave_light(o.left, work);
+    return o.paint;
 }
 
 }  // namespace chart::strategy_marks

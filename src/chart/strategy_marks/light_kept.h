@@ -14,7 +14,7 @@
 #include <array>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/strategy_marks/light_frame.h"
 
 namespace chart {
@@ -65,11 +65,7 @@ struct LightOutcome {
     bool operator==(const LightOutcome&) const = default;
 };
 
-struct KeptLight {
-    bool kept = false;
-    LightKey key;
-    LightOutcome outcome;
-};
+using KeptLight = Kept<LightKey, LightOutcome>;
 
 // run_chart_light (light_rules.h) with the run kept in `kept`: the same
 // paint, rows and working values, worked only when an input changed.

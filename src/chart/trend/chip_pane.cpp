@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "chart/chart_state.h"
+#include "chart/kept_check.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/stock_loader.h"
@@ -88,6 +90,23 @@ void match_chip_rows(const std::vector<int>& bar_dates, const std::vector<ChipDa
     }
 }
 
+namespace {
+
+// Whether the chip rows and balances the window holds are these, bit for bit.
+bool same_chip_rows(const ChartWork& s, const std::vector<ChipValues>& values,
+                    const std::vector<ChipBalances>& balances) {
+    if (s.chip_row_count != static_cast<int>(values.size())) return false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t r = i + 1;
+        if (std::memcmp(values[i].data(), s.chip_rows.data() + r * kValues, sizeof(ChipValues)) != 0 ||
+            std::memcmp(balances[i].data(), s.chip_offset_buf.data() + r * kBalances, sizeof(ChipBalances)) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void load_chip_day_rows(ChartState& s, int from) {
     const int end = s.end_bar;
     std::vector<int> dates;
@@ -98,7 +117,10 @@ void load_chip_day_rows(ChartState& s, int from) {
     const std::optional<std::string> last_key =
         dates.empty() ? std::nullopt : common::date_key_from_number(dates.back());
     const std::string key = code && first_key && last_key ? *code + "|" + *first_key + "|" + *last_key : std::string();
-    if (s.recalc_flag == 0 && key == s.chip_rows_key) return;
+    // Rows kept for the same view are taken as they are; under the check of
+    // kept work they are read again and held to them.
+    const bool kept = s.recalc_flag == 0 && key == s.chip_rows_key;
+    if (kept && !check_kept()) return;
 
     std::vector<ChipDayRow> rows;
     if (!key.empty()) {
@@ -125,6 +147,7 @@ void load_chip_day_rows(ChartState& s, int from) {
     std::vector<ChipValues> values;
     std::vector<ChipBalances> balances;
     if (!rows.empty()) match_chip_rows(dates, rows, values, balances);
+    if (kept && !same_chip_rows(s, values, balances)) kept_mismatch("the chip pane's day rows");
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::size_t r = i + 1;
         std::copy(values[i].begin(), values[i].end(), s.chip_rows.begin() + static_cast<std::ptrdiff_t>(r * kValues));

@@ -139,17 +139,17 @@ void draw(f_pan& w, ChartState& s) {
     ui::Canvas& pane = w.P_main_m;
     pane.set_draw_style(ui::DrawStyle::solid);
     KeptWeekSteps& kept = s.kept_overlays.get().week_arrows;
-    WeekKey key = week_trend_key(pane, s);
-    const bool hit = kept.kept && kept.key == key;
-    if (hit && check_kept()) {
-        // Drawn afresh, then held to the steps kept.
+    // The steps are drawn as they are worked (also when the check of kept
+    // work draws them afresh for kept ones); kept steps taken are drawn here.
+    bool drawn = false;
+    const std::vector<WeekStep>& taken = kept.take("the week trend's steps", week_trend_key(pane, s), [&] {
         std::vector<WeekStep> steps;
         draw_steps(pane, s, steps);
-        if (!(steps == kept.steps)) kept_mismatch("the week trend's steps");
-        return;
-    }
-    if (hit) {
-        const std::span<const WeekStep> steps(kept.steps);
+        drawn = true;
+        return steps;
+    });
+    if (!drawn) {
+        const std::span<const WeekStep> steps(taken);
         for (std::size_t i = 0; i < steps.size();) {
             if (steps[i].arrow) {
                 print_arrow(pane, steps[i].x1, steps[i].y1, steps[i].glyph);
@@ -161,12 +161,7 @@ void draw(f_pan& w, ChartState& s) {
             draw_boxes(pane, steps.subspan(i, j - i));
             i = j;
         }
-        return;
     }
-    kept = KeptWeekSteps{};
-    draw_steps(pane, s, kept.steps);
-    kept.key = std::move(key);
-    kept.kept = true;
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "chart/kept_check.h"
 #include "chart/notes/program_overlay.h"
 #include "chart/render/redraw.h"
 #include "chart/tools/pane_mouse.h"
@@ -264,6 +266,9 @@ TEST_F(ProgramOverlay, ChoosingTogglingAndClearingTheProgram) {
 }
 
 TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutABurst) {
+    // It counts the runs, to which the check of kept work adds one for every
+    // drawing of a view already run (the test below).
+    const chart::KeptCheckScope unchecked{false};
     auto& w = open();
     s().prg_path = "x.oda";
     ui::test::click(w.C_prg1_t);
@@ -313,6 +318,36 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
     chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(s().prg_auto_on, -1);
+}
+
+// Under the check of kept work the run kept for a view runs again at each
+// drawing of that view and is held to what the last run left: a program
+// that leaves something else for the same view (an input its key leaves
+// out) is reported.
+TEST_F(ProgramOverlay, UnderTheCheckAKeptRunRunsAgainAndIsHeldToWhatItLeft) {
+    const chart::KeptCheckScope checked{true};
+    std::vector<std::string> reported;
+    chart::set_kept_mismatch_sink([&](const std::string& store) { reported.push_back(store); });
+    auto& w = open();
+    s().prg_path = "x.oda";
+    ui::test::click(w.C_prg1_t);
+    std::string mark = "U▼";
+    output = [&](chart::f_pan&) {
+        s().sig_count = 0;
+        s().sig_dates.clear();
+        s().sig_marks.clear();
+        s().sig_colors.clear();
+        add_marker(date_of(s().end_bar), mark, kRed);
+    };
+    chart::redraw_all(w, chart::chart_state());
+    ASSERT_EQ(runs, 1);
+    chart::redraw_all(w, chart::chart_state());
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(reported.empty());
+    mark = "D▲";
+    chart::redraw_all(w, chart::chart_state());
+    EXPECT_EQ(reported, std::vector<std::string>{"the strategy program's run"});
+    chart::set_kept_mismatch_sink(nullptr);
 }
 
 }  // namespace

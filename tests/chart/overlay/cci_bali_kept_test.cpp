@@ -24,7 +24,7 @@
 #include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali.h"
 #include "chart/overlay/cci_bali_kept.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/overlay_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/exit_walks.h"

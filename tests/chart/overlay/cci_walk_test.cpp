@@ -161,4 +161,25 @@ TEST_F(CciWalk, TheAveragePricePassReadsWhatItsKeyHolds) {
     EXPECT_TRUE(failures.empty());
 }
 
+// Today's range, read at the end bar's hand-over of a signal: a random walk
+// ending on the bar after a long signal at 85.06, raised to the AI carousel
+// while today's range holds that price. A range moved off it (the shown
+// bars unchanged) hands over the prices alone.
+TEST_F(CciWalk, TodaysRangeAtTheHandOverIsInTheKey) {
+    chart::ChartState& s = set_bars(overlay_test::random_walk(320, 1));
+    s.first_bar = 120;
+    s.end_bar = 223;
+    s.today_range = ind::DayRange{84, 86};
+    flow_levels = s.flow_level_hist;
+    const Left raised = draw();
+    EXPECT_EQ(raised.ai_trd, 1);
+    overlay_test::walk_inputs({{"today's range",
+                                [&] {
+                                    return change(s.today_range, ind::DayRange{85.5f, 90});
+                                }},
+                               {"no row for today", [&] { return change(s.today_range, std::nullopt); }}},
+                              [&] { return draw(); });
+    EXPECT_TRUE(failures.empty());
+}
+
 }  // namespace

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "chart/overlay/kept_check.h"
+#include "chart/chart_state.h"
+#include "chart/kept_check.h"
 #include "overlay_fixture.h"
 #include "ui/canvas.h"
 
@@ -75,7 +76,11 @@ inline std::vector<Step> frame_steps(chart::ChartState& s, chart::f_pan& w) {
 
 // Draws with `draw` (what it returns compared by ==), then walks `steps`
 // under the check; no store may report work that differs from the work
-// done afresh.
+// done afresh. Then every display flag and mode of the chart's settings
+// (chart::kDisplayFlags) is turned and put back in turn, drawing after
+// each: a flag the engine reads and its key leaves out is reported by the
+// check, whether or not the walk's steps name it. A flag changes what is
+// drawn only where the engine reads it, so these steps need not.
 template <class Draw>
 void walk_inputs(const std::vector<Step>& steps, Draw draw) {
     const chart::KeptCheckScope check(true);
@@ -87,6 +92,17 @@ void walk_inputs(const std::vector<Step>& steps, Draw draw) {
         SCOPED_TRACE(st.name);
         const std::function<void()> undo = st.apply();
         EXPECT_FALSE(draw() == base) << "the step changes nothing drawn";
+        undo();
+        EXPECT_TRUE(draw() == base);
+        EXPECT_EQ(reported, std::vector<std::string>{});
+        reported.clear();
+    }
+    chart::ChartSettings& settings = chart::chart_state();
+    for (const chart::DisplayFlag& flag : chart::kDisplayFlags) {
+        SCOPED_TRACE(std::string("the display flag ") + flag.name);
+        int& value = settings.*flag.field;
+        const std::function<void()> undo = change(value, chart::toggle_flag(value));
+        draw();
         undo();
         EXPECT_TRUE(draw() == base);
         EXPECT_EQ(reported, std::vector<std::string>{});

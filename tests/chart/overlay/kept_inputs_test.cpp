@@ -8,11 +8,12 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "chart/frame_marks.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/overlay/kept_overlays.h"
 #include "input_walk.h"
 #include "overlay_fixture.h"
@@ -109,6 +110,22 @@ TEST_F(KeptInputs, TheBollingerOverlayReadsWhatItsKeyHolds) {
     walk(steps, draw);
 }
 
+// The display flags' table names each int of ChartSettings from sar_on to
+// light3_mode once (chart_state.h holds its length and its distinct rows to
+// the struct): the walks turn every flag an engine may read.
+TEST(DisplayFlags, TheTableNamesEveryFlagAndModeOnce) {
+    chart::ChartSettings s;
+    const int* first = &s.sar_on;
+    const int* last = &s.light3_mode;
+    std::set<const int*> named;
+    for (const chart::DisplayFlag& flag : chart::kDisplayFlags) {
+        const int* field = &(s.*flag.field);
+        EXPECT_TRUE(field >= first && field <= last) << flag.name;
+        named.insert(field);
+    }
+    EXPECT_EQ(named.size(), static_cast<std::size_t>(last - first + 1));
+}
+
 // Kept marks that went stale are reported with the store's name.
 TEST_F(KeptInputs, KeptMarksUnlikeTheMarksWorkedAfreshAreReported) {
     chart::ChartState& s = set_bars(box_bars());
@@ -127,7 +144,7 @@ TEST_F(KeptInputs, KeptMarksUnlikeTheMarksWorkedAfreshAreReported) {
     draw();
     draw();
     EXPECT_TRUE(reported.empty());
-    kept.marks.channel.pop_back();
+    kept.out.channel.pop_back();
     draw();
     chart::set_kept_mismatch_sink(nullptr);
     EXPECT_EQ(reported, std::vector<std::string>{"the Bollinger overlay's marks"});

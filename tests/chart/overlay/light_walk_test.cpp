@@ -20,26 +20,6 @@ using overlay_test::change;
 using overlay_test::Records;
 using overlay_test::Step;
 
-// A walk of some 4 % a day on volumes that burst now and then, so that the
-// light's lights, bands and marks come and go along the series.
-std::vector<overlay_test::Bar> walk_bars(int n) {
-    std::vector<overlay_test::Bar> bars;
-    unsigned seed = 11;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return float((seed >> 8) % 10000) / 10000.0f;
-    };
-    float c = 100;
-    for (int i = 0; i < n; ++i) {
-        const float o = c * (1 + 0.02f * (next() - 0.5f));
-        c = c * (1 + 0.09f * (next() - 0.5f) + 0.004f * std::sin(i / 9.0f));
-        const float h = std::max(o, c) * (1 + 0.02f * next()), l = std::min(o, c) * (1 - 0.02f * next());
-        const float v = 1000 * (1 + next()) * (next() < 0.1f ? 3.5f : 1.0f);
-        bars.push_back({o, h, l, c, v});
-    }
-    return bars;
-}
-
 class LightWalk : public overlay_test::OverlayTest {
 protected:
     LightWalk() {
@@ -65,7 +45,7 @@ protected:
 // before the first): a run whose view starts past its first bars writes each
 // before it reads it, so no drawing of these bars shows them.
 TEST_F(LightWalk, TheLightReadsWhatItsKeyHolds) {
-    chart::ChartState& s = set_bars(walk_bars(300));
+    chart::ChartState& s = set_bars(overlay_test::random_walk(300, 11));
     s.light_on = -1;
     s.light_mode = 0;
     s.pan5_mode = -1;

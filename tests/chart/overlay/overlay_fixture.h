@@ -55,6 +55,25 @@ inline std::vector<Bar> swings(int n) {
 // Swings of some 40 bars with shorter waves and volume bursts on them, so
 // that zone, burst and divergence marks, solid signals with their exit walks
 // and second-stage turns come and go along the series.
+// A walk of some 4 % a day from 100 on volumes that burst now and then,
+// drawn from `seed`: lights, bands, marks and signals come and go along it.
+inline std::vector<Bar> random_walk(int n, unsigned seed) {
+    std::vector<Bar> bars;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) % 10000) / 10000.0f;
+    };
+    float c = 100;
+    for (int i = 0; i < n; ++i) {
+        const float o = c * (1 + 0.02f * (next() - 0.5f));
+        c = c * (1 + 0.09f * (next() - 0.5f) + 0.004f * std::sin(i / 9.0f));
+        const float h = std::max(o, c) * (1 + 0.02f * next()), l = std::min(o, c) * (1 - 0.02f * next());
+        const float v = 1000 * (1 + next()) * (next() < 0.1f ? 3.5f : 1.0f);
+        bars.push_back({o, h, l, c, v});
+    }
+    return bars;
+}
+
 inline std::vector<Bar> cci_swings(int n) {
     std::vector<Bar> bars;
     for (int i = 0; i < n; ++i) {

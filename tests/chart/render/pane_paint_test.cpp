@@ -16,7 +16,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
-#include "chart/overlay/kept_check.h"
+#include "chart/kept_check.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
 #include "chart/render/redraw.h"

@@ -756,6 +756,12 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.chip_row_count, 41);      // bars 10..50
     EXPECT_EQ(tec_cell(s, 31, 0), -300);  // bar 40 at row 40 - 10 + 1
+    // The view's end alone moved back and forth: bars 10..49, then 10..50.
+    for (const int end : {49, 50}) {
+        s.end_bar = end;
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
+        EXPECT_EQ(s.chip_row_count, end - 9);
+    }
     // The same view is drawn from the stored rows; the rows come with the
     // stock's load, so a changed table shows once the stock is read again.
     folder.exec(db::Database::user, "update \"2330\" set f_diff = 7");

@@ -8,6 +8,7 @@
 // (KeptBits).
 
 #include <cstring>
+#include <utility>
 
 #include "common/kept_check.h"
 
@@ -32,6 +33,37 @@ struct KeptBits {
         } else {
             return std::memcmp(&value, &o.value, sizeof(T)) == 0;
         }
+    }
+};
+
+// A whole result kept with everything it was worked from (`in`, a key
+// compared by ==). take() hands back the kept result when its inputs equal
+// the key (under the check also worked afresh and held to it, naming the
+// store), else works it, keeps it with the key and hands it back. A work
+// that throws leaves nothing kept, and its failure goes on.
+template <class In, class Out>
+struct Kept {
+    bool kept = false;
+    In in{};
+    Out out{};
+
+    template <class Work>
+    const Out& take(const char* store, In key, Work&& work) {
+        return take(store, std::move(key), work, work);
+    }
+    // `afresh` works the result as the check holds a kept one to it; `work`
+    // works it for keeping (it may take up work kept apart from this store).
+    template <class Afresh, class Work>
+    const Out& take(const char* store, In key, Afresh&& afresh, Work&& work) {
+        if (kept && in == key) {
+            check_kept_hit(store, out, afresh);
+            return out;
+        }
+        kept = false;
+        out = work();
+        in = std::move(key);
+        kept = true;
+        return out;
     }
 };
 
