@@ -98,8 +98,8 @@ void run_place_panes(f_pan& w, ChartState& s) {
         place_step(w, s, "P_d" + std::to_string(k) + "_r", *panes[std::size_t(3 * k + 2)], sub_pane(k, 2));
 }
 
-// Whether a sub-pane shows the chip pane (osc/osc_panes.cpp), its own or a
-// program's drawing aside.
+// Whether one of the four sub-panes lists the chip pane (osc/osc_panes.cpp),
+// whatever draws in it now: its rows are held all the same.
 bool chip_pane_listed(f_pan& w, const ChartState& s) {
     const int listed = std::min(s.tec_count, static_cast<int>(s.tec_list_no.size()) - 1);
     for (int p = 1; p <= 4; ++p) {
