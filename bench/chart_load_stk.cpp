@@ -147,7 +147,7 @@ void BM_older_rows_10000_days(benchmark::State& state) {
         chart->end_bar = 500;
         chart->first_bar = 400;
         state.ResumeTiming();
-        chart::hold_view_rows(chart->stock_rows, *chart);
+        chart::hold_view_rows(chart->stock_rows, *chart, chart->first_bar, chart->end_bar);
         if (chart->stock_rows.rows.size() != static_cast<std::size_t>(kDays)) state.SkipWithError("rows not read");
     }
 }

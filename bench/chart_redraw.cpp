@@ -75,7 +75,9 @@
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "chart/shell/stock_loader.h"
 #include "chart/trend/stock_rows.h"
+#include "chart/trend/week_arrows.h"
 #include "common/dates.h"
 #include "common/stock_list.h"
 #include "data/db/databases.h"
@@ -193,6 +195,11 @@ void long_stock(test_support::DataFolder& folder, chart::ChartState& s, float ba
     s.period_mode = 1;
     s.cur_stk = std::string(kStocks[0].code) + "  " + kStocks[0].name;
     s.last_bar_date = keys.back();
+    // The weekly trend's bars, as the stock's load builds them.
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    s.trend_week_bars.swap(load.trend_week_bars);
+    s.trend_week_count = load.trend_week_count;
+    s.trend_week_key = chart::week_bars_key(kStocks[0].code, s.last_bar_date);
 }
 
 struct FullWindow : FourSubPaneWindow {

@@ -482,8 +482,9 @@ struct ChartView {
 // program's result block.
 struct ChartWork {
     // ---- the weekly trend arrows' bars (trend/week_arrows.h), those of the
-    // stock and newest day of trend_week_key (empty before the first load or
-    // read)
+    // stock and newest day of trend_week_key: the stock's load builds them
+    // and the online refresh adds its days' weeks (empty before the first
+    // load)
     Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
     int trend_week_count = 0;
     std::string trend_week_key;

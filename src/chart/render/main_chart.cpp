@@ -596,16 +596,8 @@ void draw_once(f_pan& w, ChartState& s, double& bw) {
               .code = common::trim(common::left_chars(s.cur_stk, 4))};
     ensure_chip_alarm();
     fix_view_and_grid(d, s);
-    // The stock's older rows are read when the view reaches past those kept:
-    // the view fixed, and again when the bar loop has moved its first bar
-    // back (to the first bar that no longer fits, a bar or two before the
-    // fixed one with wide bars), as the overlays after the loop read from
-    // there. A view that reaches no further is served by the rows it has.
-    hold_view_rows(s.stock_rows, s);
-    const int fixed_first_bar = s.first_bar;
     run_engines_before_loop(d, s);
     draw_bar_loop(d);
-    if (s.first_bar < fixed_first_bar) hold_view_rows(s.stock_rows, s);
     keep_recent_bars(d);
     run_overlay_stage(d, s, OverlayStage::after_bar_loop);
     draw_index_lines(d);

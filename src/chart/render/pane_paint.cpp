@@ -290,7 +290,10 @@ void P_main_m_Paint(f_pan& w, ChartState& s) {
     g_main_repaint_queued = true;
     ui::run_later([&s] {
         g_main_repaint_queued = false;
-        if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) P_main_m_Paint(*f, s);
+        if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) {
+            hold_drawn_rows(*f, s);
+            P_main_m_Paint(*f, s);
+        }
     });
 }
 

@@ -530,6 +530,13 @@ std::vector<std::string> build_window_backgrounds(f_pan& w, const ChartSettings&
                                   s.pane_top[static_cast<std::size_t>(n)], dir);
 }
 
+PanePlace pane_place(const ChartSettings& s, Pane pane) {
+    const auto& sh = app::shell();
+    const int n = std::clamp(s.tec_pane_count, 0, 5);
+    const int E = sh.frame_w - sh.side_panel_w;
+    return pane_place(pane, s.pane_top[static_cast<std::size_t>(n)], E, sh.pan_area_h);
+}
+
 void place_pane(f_pan& w, const ChartSettings& s, Pane pane) {
     static const auto canvas_of = [](f_pan& f, Pane p) -> ui::Canvas& {
         switch (p) {
@@ -547,10 +554,7 @@ void place_pane(f_pan& w, const ChartSettings& s, Pane pane) {
         return *background_panes(f)[static_cast<std::size_t>(static_cast<int>(p) - static_cast<int>(Pane::main_l)) -
                                     (p >= Pane::d1_l ? 1 : 0)];
     };
-    const auto& sh = app::shell();
-    const int n = std::clamp(s.tec_pane_count, 0, 5);
-    const int E = sh.frame_w - sh.side_panel_w;
-    const PanePlace place = pane_place(pane, s.pane_top[static_cast<std::size_t>(n)], E, sh.pan_area_h);
+    const PanePlace place = pane_place(s, pane);
     ui::Canvas& c = canvas_of(w, pane);
     c.set_visible(place.shown);
     if (!place.shown) return;

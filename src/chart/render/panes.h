@@ -161,5 +161,8 @@ std::vector<std::string> build_window_backgrounds(f_pan& w, const ChartSettings&
 // row is not shown; the painters but P_back's keep their drawing when
 // covered).
 void place_pane(f_pan& w, const ChartSettings& set, Pane pane);
+// Where place_pane() puts the pane now (the frame's size and the number of
+// sub-panes as they stand).
+PanePlace pane_place(const ChartSettings& set, Pane pane);
 
 }  // namespace chart

@@ -6,13 +6,18 @@
 
 #include "chart/render/redraw.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "chart/chart_state.h"
+#include "chart/osc/osc_panes.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
+#include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
+#include "chart/trend/chip_pane.h"
+#include "chart/trend/stock_rows.h"
 #include "platform/lookup_scope.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
@@ -93,7 +98,19 @@ void run_place_panes(f_pan& w, ChartState& s) {
         place_step(w, s, "P_d" + std::to_string(k) + "_r", *panes[std::size_t(3 * k + 2)], sub_pane(k, 2));
 }
 
+// Whether one of the four sub-panes lists the chip pane (osc/osc_panes.cpp),
+// whatever draws in it now: its rows are held all the same.
+bool chip_pane_listed(f_pan& w, const ChartState& s) {
+    const int listed = std::min(s.tec_count, static_cast<int>(s.tec_list_no.size()) - 1);
+    for (int p = 1; p <= 4; ++p) {
+        const int pos = w.VScroll1.value() + p - 1;
+        if (pos >= 1 && pos <= listed && s.tec_list_no[static_cast<std::size_t>(pos)] == tec::chip) return true;
+    }
+    return false;
+}
+
 void run(f_pan& w, ChartState& s, Sequence seq) {
+    hold_drawn_rows(w, s);
     switch (seq) {
     case seq_paint_all: run_paint_all(w, s); break;
     case seq_redraw_all: run_redraw_all(w, s); break;
@@ -142,11 +159,21 @@ void set_redraw_trace(std::function<void(const std::string&)> trace) { g_trace =
 bool redraw_running() { return g_running; }
 
 void run_pane_repaint(f_pan& w, ChartState& s, const std::function<void()>& handler) {
+    hold_drawn_rows(w, s);
     if (g_running) {
         handler();
         return;
     }
     run_guarded(w, s, handler);
+}
+
+void hold_drawn_rows(f_pan& w, ChartState& s) {
+    // The main pane as its painter will place it, or as it stands when that is wider.
+    const double width = std::max(pane_place(s, Pane::main_m).rect.width, w.P_main_m.scale_width());
+    const DrawnBars bars = drawn_bars(s, width, s.bar_width);
+    hold_view_rows(s.stock_rows, s, bars.first, bars.end);  // keeps a failure for the drawings
+    if (chip_pane_listed(w, s))
+        paint_step("hold_chip_pane_rows", [&] { hold_chip_pane_rows(s, bars.first, bars.end); });
 }
 
 void redraw_all(f_pan& w, ChartState& s) { request(w, s, seq_redraw_all); }

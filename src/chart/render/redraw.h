@@ -36,6 +36,12 @@ void paint_all(f_pan& w, ChartState& s);
 void place_panes(f_pan& w, ChartState& s);
 void close_min_form(f_pan& w);
 
+// Before the painters of a sequence or a pane's repaint, and so before any
+// drawing: the rows of the stock the view reaches, read when a move took it
+// past those kept (trend/stock_rows.h hold_view_rows()); the drawings then
+// open no database for them.
+void hold_drawn_rows(f_pan& w, ChartState& s);
+
 // True while a sequence runs.
 bool redraw_running();
 

@@ -66,21 +66,55 @@ double bar_spacing(double bw) { return bw * 112; }
 
 int body_width(double bw, float x_scale) { return whole(bw * 112 * x_scale); }
 
-void apply_keep_date(ChartView& s) {
-    if (s.keep_date_on != -1) return;
-    std::string key = s.keep_date;
+namespace {
+
+// keep_date with a letter year as its number.
+std::string keep_date_number(const std::string& key) {
     const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
-    if (first >= 'A') key = std::to_string(first - 55) + common::mid_chars(key, 2, 5);
-    s.keep_date = key;
-    const double wanted = common::val(key);
+    return first >= 'A' ? std::to_string(first - 55) + common::mid_chars(key, 2, 5) : key;
+}
+
+// The newest bar dated keep_date; 0 when none is.
+int keep_date_bar(const ChartView& s) {
+    const double wanted = common::val(keep_date_number(s.keep_date));
     const int top = std::min(s.last_bar, kDispRows - 1);
     for (int i = top; i >= 1; --i) {
-        if (s.disp_series(i, col::date) == wanted) {
-            s.end_bar = i;
+        if (s.disp_series(i, col::date) == wanted) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void apply_keep_date(ChartView& s) {
+    if (s.keep_date_on != -1) return;
+    if (const int i = keep_date_bar(s)) s.end_bar = i;
+    s.keep_date = keep_date_number(s.keep_date);
+    s.right_blank = s.keep_blank;
+}
+
+DrawnBars drawn_bars(const ChartView& s, double width, double bw) {
+    DrawnBars out;
+    out.end = s.end_bar;
+    int blank = s.right_blank;
+    if (s.keep_date_on == -1) {
+        if (const int i = keep_date_bar(s)) out.end = i;
+        blank = s.keep_blank;
+    }
+    out.first = first_bar_for(out.end, blank, width, bw, s.x_scale);
+    // The bar loop's first bar: the newest that no longer fits.
+    MainView v;
+    v.width = width;
+    v.spacing = bar_spacing(bw);
+    v.end_bar = out.end;
+    v.right_blank = blank;
+    for (int i = std::min({out.end, s.last_bar, kDispRows - 1}); i >= 1; --i) {
+        if (!bar_fits(v.x(i))) {
+            out.first = std::min(out.first, i);
             break;
         }
     }
-    s.right_blank = s.keep_blank;
+    return out;
 }
 
 int last_drawn_bar(const ChartView& s) { return std::min({s.end_bar, s.last_bar, kDispRows - 1}); }

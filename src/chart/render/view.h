@@ -102,6 +102,15 @@ int last_drawn_bar(const ChartView& s);
 // even, at least 1.
 int first_bar_for(int end_bar, int right_blank, double width, double bw, float x_scale);
 
+// The bars a drawing of the main pane `width` twips wide with bar width `bw`
+// shows, found before it: its end bar (keep-date applied) and its first bar
+// (the bar loop's, where that lies before first_bar_for()'s).
+struct DrawnBars {
+    int first = 1;
+    int end = 0;
+};
+DrawnBars drawn_bars(const ChartView& view, double width, double bw);
+
 // The extremes of bars first_bar .. end_bar (bars only: rows past last_bar
 // hold no bar of the shown period), and the ex-rights check: the newest
 // visible ex-rights bar becomes rev_bar; the gap is taken from it when

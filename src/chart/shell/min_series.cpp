@@ -15,7 +15,6 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
-#include "indicators/calendar_bars.h"
 #include "indicators/period_bars.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -166,19 +165,6 @@ void build_min_bars(f_pan& w) {
     w.L_k_stylus.set_caption(std::to_string(p) + "分線");
 }
 
-int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out) {
-    if (rows.empty()) throw MinSeriesError("沒有日資料");
-    ind::PeriodBarsByKeyChange weeks(ind::NoTradeDay::as_stored);
-    for (const TrendDayRow& r : rows) {
-        const auto date = common::date_from_key(r.stk_date);
-        if (!date) throw MinSeriesError("資料日期錯誤 \"" + r.stk_date + "\"");
-        const int day_no = common::date_number(*date);
-        weeks.add(ind::calendar_week_key(day_no), day_no, {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
-    }
-    weeks.finish();
-    return newest_trend_weeks(weeks.bars(), out);
-}
-
 int newest_trend_weeks(const ind::Bars& bars, Series& out) {
     const int n = std::min(bars.size(), out.rows() - 1);
     const int from = bars.size() - n;
@@ -195,33 +181,6 @@ int newest_trend_weeks(const ind::Bars& bars, Series& out) {
         out(k, col::volume) = b.volume;
     }
     return n;
-}
-
-void load_week_bars(ChartState& s) {
-    const std::string code = common::stock_code_of(s.cur_stk);
-    std::vector<TrendDayRow> rows;
-    try {
-        auto c = db::open_db(db::Database::user);
-        if (!c.table_exists(code)) throw MinSeriesError("沒有日資料表");
-        auto q = c.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + db::quote_name(code) +
-                         " order by stk_date");
-        while (q.next()) {
-            TrendDayRow r;
-            r.stk_date = q.text(0);
-            for (int i = 1; i <= 5; ++i) {
-                if (q.is_null(i)) throw MinSeriesError("資料內容錯誤（" + r.stk_date + " 沒有數值）");
-            }
-            r.stk_o = q.real(1);
-            r.stk_h = q.real(2);
-            r.stk_l = q.real(3);
-            r.stk_c = q.real(4);
-            r.stk_qty = q.real(5);
-            rows.push_back(std::move(r));
-        }
-    } catch (const db::Error& e) {
-        throw MinSeriesError(db::logged_message(e));
-    }
-    s.trend_week_count = build_week_bars(rows, s.trend_week_bars);
 }
 
 }  // namespace chart

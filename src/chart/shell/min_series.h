@@ -66,26 +66,11 @@ void build_min_bars(ChartState& s);
 // ("30分線") in L_k_stylus.
 void build_min_bars(f_pan& w);
 
-// One row of a day table as the weekly trend bars read it.
-struct TrendDayRow {
-    std::string stk_date;  // date_key
-    double stk_o = 0, stk_h = 0, stk_l = 0, stk_c = 0, stk_qty = 0;
-};
-
-// The weekly trend bars from a day table's rows in date order into `out`
-// (columns of trend_week_bars); returns their number. Weeks break where the
-// week of the year (from Sunday, week 1 holding 1 January) changes; highs and
-// lows come from the rows' own high and low. A history of more weeks than
-// the table holds keeps the newest. Throws MinSeriesError without rows or for
-// a row whose date is not a date_key.
-int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out);
-// The newest of the weekly bars built by build_week_bars's rules (as far as
-// `out` holds them) into `out`; returns their number.
+// The weekly trend bars (the columns of trend_week_bars), the newest of
+// `bars` as far as `out` holds them; returns their number. The stock's load
+// builds them from the day rows it reads (shell/stock_loader.h): weeks break
+// where the week of the year (from Sunday, week 1 holding 1 January)
+// changes, and highs and lows come from the rows' own high and low.
 int newest_trend_weeks(const ind::Bars& bars, Series& out);
-
-// Reads the whole day table of cur_stk in user.fan and builds
-// trend_week_bars and trend_week_count from it. Throws MinSeriesError (a
-// missing table, an empty one, a value that is not a number).
-void load_week_bars(ChartState& s);
 
 }  // namespace chart

@@ -12,6 +12,7 @@
 #include "chart/shell/min_series.h"
 #include "chart/shell/stock_loader.h"
 #include "chart/tools/info_items.h"
+#include "chart/trend/week_arrows.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
@@ -37,6 +38,30 @@ int last_day_where(const ChartState& s, Pred pred) {
 bool tail_possible(const ChartState& s) {
     return s.load_notice.empty() && s.day_count >= 3 && s.day_count < kMaxDays && s.week_count >= 3 &&
            s.week_count < kMaxWeeks && s.month_count >= 3 && s.month_count < kMaxMonths;
+}
+
+// The row of the weekly trend's bar dated `date`; 0 when none is.
+int trend_week_of(const ChartState& s, int date) {
+    for (int k = s.trend_week_count; k >= 1; --k) {
+        if (static_cast<int>(s.trend_week_bars(k, col::date)) == date) return k;
+    }
+    return 0;
+}
+
+// Puts the tail's trend weeks from row `from` on after row `kept` of the
+// weekly trend's bars, the oldest dropped where they no longer fit (a whole
+// load keeps the newest).
+void append_trend_weeks(ChartState& s, int kept, const StockLoad& tail, int from) {
+    Series& bars = s.trend_week_bars;
+    const int added = std::max(tail.trend_week_count - from + 1, 0);
+    const int room = bars.rows() - 1;
+    const int drop = std::max(kept + added - room, 0);
+    for (int c = 0; c < kTrendWeekCols; ++c) {
+        float* to = bars.col(c);
+        std::copy(to + 1 + drop, to + 1 + kept, to + 1);
+        std::copy_n(tail.trend_week_bars.col(c) + from, added, to + 1 + kept - drop);
+    }
+    s.trend_week_count = kept + added - drop;
 }
 
 }  // namespace
@@ -93,6 +118,11 @@ bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string&
     if (new_days < 1 || new_weeks < 1 || new_months < 1 || day_count > kMaxDays || week_count > kMaxWeeks ||
         month_count > kMaxMonths)
         return false;
+    // The weekly trend's bars: the kept ones up to week `weeks_kept`, then
+    // the tail's after it (their weeks are those of the week series).
+    const int trend_kept = trend_week_of(s, week_end);
+    const int trend_from = first_after(tail.trend_week_bars, tail.trend_week_count, week_end);
+    if (trend_kept == 0 || tail.trend_week_count - trend_from + 1 > kTrendWeekRows - 1) return false;
 
     for (int c = 0; c < kDayCols; ++c) std::copy_n(tail.day_series.col(c) + 2, new_days, s.day_series.col(c) + start);
     for (int c = 0; c < kPeriodCols; ++c) {
@@ -102,10 +132,12 @@ bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string&
         std::copy_n(tail.month_chip_series.col(c) + month_from, new_months,
                     s.month_chip_series.col(c) + months_kept + 1);
     }
+    append_trend_weeks(s, trend_kept, tail, trend_from);
     s.day_count = day_count;
     s.week_count = week_count;
     s.month_count = month_count;
     s.last_bar_date = tail.last_bar_date;
+    s.trend_week_key = week_bars_key(code, s.last_bar_date);
     s.rev_gap = 0;
     s.rev_hold = 0;
     s.rev_applied = 0;

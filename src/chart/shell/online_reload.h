@@ -9,8 +9,9 @@
 //     written into the day table, then only the rows from the start of the
 //     week and of the month before the newest ones are read again and
 //     replace the tails of the day, week and month series (with their chip
-//     series), built by the same series builder as a whole load, so they
-//     come out exactly as a whole load would make them.
+//     series) and of the weekly trend's bars, built by the same series
+//     builder as a whole load, so they come out exactly as a whole load
+//     would make them.
 // The fundamentals captions stay as the last whole load set them. Anything
 // else (online mode off, another stock, a history cut to the tables'
 // capacity or too short for a tail, a table that cannot be read) runs the
@@ -30,7 +31,8 @@ struct ChartState;
 // The reload; true when the stock's series are up to date afterwards.
 bool reload_online(f_pan& w);
 
-// Rebuilds the tails of the day, week and month series of `s` from the rows
+// Rebuilds the tails of the day, week and month series of `s` (and of the
+// weekly trend's bars, with trend_week_key) from the rows
 // of the code's day table (the newest rows as they now stand), keeping
 // everything before the week and the month before the newest ones. False
 // when a tail cannot be taken (the series are then unchanged and a whole

@@ -955,6 +955,8 @@ void apply_stock_load(ChartState& state, StockLoad& load) {
     if (!load.chips_read) state.pending_chips = {load.code, load.last_bar_date, state.week_count, state.month_count};
 }
 
+bool period_chips_left(const ChartState& state) { return chips_left_for(state); }
+
 void read_period_chips(ChartState& state) {
     if (!chips_left_for(state)) return;
     const ChartDocument::PendingChips p = state.pending_chips;

@@ -147,5 +147,7 @@ void apply_stock_load(ChartState& state, StockLoad& load);
 // gives. Throws StockLoadError (the tables then stay empty; the rows are
 // read once, so a failing read is not tried at every redraw).
 void read_period_chips(ChartState& state);
+// Whether read_period_chips() would read them.
+bool period_chips_left(const ChartState& state);
 
 }  // namespace chart

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "chart/chart_state.h"
@@ -124,10 +128,9 @@ void load_chip_day_rows(ChartState& s, int from) {
 
     std::vector<ChipDayRow> rows;
     if (!key.empty()) {
-        hold_view_rows(s.stock_rows, s);
         const StockRows& t = s.stock_rows;
         if (t.of(*code)) {
-            hold_chip_rows(s.stock_rows, *first_key, *last_key);
+            check_chip_rows(t, *first_key, *last_key);
             // The rows dated first_key .. last_key.
             int k = t.at_or_before(*first_key);
             if (k < 0 || t.rows[static_cast<std::size_t>(k)].key != *first_key) ++k;
@@ -216,6 +219,26 @@ double chip_cum_fit(double cum_top, double cum_bottom, double top2, double botto
     return std::isfinite(f) && f != 0 ? f : 0;
 }
 
+void hold_chip_pane_rows(ChartState& s, int first_bar, int end_bar) {
+    if (s.period_mode == 2 || s.period_mode == 3) {
+        read_period_chips(s);
+        return;
+    }
+    const int from = std::max(first_bar - 1, 1);
+    if (s.period_mode != 1 || end_bar - from > kMaxSpan || end_bar < from || end_bar >= s.disp_series.rows()) return;
+    const std::optional<std::string> code = day_table_code(s.cur_stk);
+    const auto key = [&](int bar) {
+        return common::date_key_from_number(static_cast<int>(std::lround(s.disp_series(bar, col::date))));
+    };
+    const std::optional<std::string> first_key = key(from), last_key = key(end_bar);
+    if (!code || !first_key || !last_key || !s.stock_rows.failure.empty() || !s.stock_rows.of(*code)) return;
+    try {
+        hold_chip_rows(s.stock_rows, *first_key, *last_key);
+    } catch (const std::exception&) {
+        // Kept in chips_failure: the pane's drawing reports it.
+    }
+}
+
 void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
     std::array<ui::Color, 7> dc{};
     const auto d = read_settings_fields("diff.inf", 8);
@@ -256,7 +279,7 @@ void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
             baln.push_back(b);
         }
     } else {
-        read_period_chips(s);
+        if (period_chips_left(s)) throw std::runtime_error("period chips not read for the view");
         const Series& series = mode == 2 ? s.week_chip_series : s.month_chip_series;
         for (int a = from; a <= end; ++a) {
             ChipValues v{};

@@ -24,8 +24,8 @@
 //
 // Rows: in the day period the rows of the stock's day table that its load
 // kept (trend/stock_rows.h), taken for the dates of the view's bars
-// (first_bar - 1 .. end_bar), their chip cells read when the pane first
-// takes them (hold_chip_rows()), and matched to the bars by date; a bar without
+// (first_bar - 1 .. end_bar), their chip cells read before the pane first
+// takes them (hold_chip_pane_rows()), and matched to the bars by date; a bar without
 // a row has no flows and keeps the balances of the bar before. They are
 // taken again when recalc_flag is set or the view's code or dates change. Week and month periods take the chip series
 // the stock load built. Minute periods, and views of more than 831 bars, show the title only.
@@ -106,5 +106,11 @@ std::vector<long long> chip_ref_values(int seq, const ChipScale& sc);
 double chip_cum_fit(double cum_top, double cum_bottom, double top2, double bottom2);
 
 void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p);
+// Before the chip pane draws bars first_bar .. end_bar (its drawing opens no
+// database): in the day period the chip cells of their rows
+// (hold_chip_rows(); a failed read is kept for the pane's drawing to
+// report), in the week and month periods the chip series a load left out
+// (read_period_chips(), which throws: they are read once).
+void hold_chip_pane_rows(ChartState& s, int first_bar, int end_bar);
 
 }  // namespace chart

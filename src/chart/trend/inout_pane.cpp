@@ -111,7 +111,6 @@ void draw_inout_pane(f_pan& w, ChartState& s, int p) {
 
     std::vector<InoutDay> days;
     {
-        hold_view_rows(s.stock_rows, s);
         const StockRows& t = s.stock_rows;
         if (!t.of(*table_code)) return title_only(n);
         // The window ends at the view's last bar, wherever that lies.

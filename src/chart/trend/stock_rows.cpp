@@ -220,22 +220,23 @@ std::optional<std::string> bar_key(const ChartView& view, int bar) {
     return common::date_key_from_number(static_cast<int>(std::lround(view.disp_series(bar, col::date))));
 }
 
-// Whether the kept rows serve every drawing of the view (see hold_view_rows()).
-bool rows_serve(const StockRows& rows, const ChartView& view) {
+// Whether the kept rows serve every drawing of the view showing bars
+// first_bar .. end_bar (see hold_view_rows()).
+bool rows_serve(const StockRows& rows, const ChartView& view, int first_bar, int end_bar) {
     if (rows.rows.empty()) return false;
-    const std::optional<std::string> end_key = bar_key(view, view.end_bar);
+    const std::optional<std::string> end_key = bar_key(view, end_bar);
     if (!end_key) return true;  // no drawing reads rows for a view without its last bar
     if (rows.at_or_before(*end_key) < kRowsBeforeLastBar) return false;
     if (view.period_mode != 1 && rows.code != "000") return true;
     // A view whose first bar lies past its last reads from its last bar on.
-    const std::optional<std::string> first_key = bar_key(view, std::clamp(view.first_bar - 1, 1, view.end_bar));
+    const std::optional<std::string> first_key = bar_key(view, std::clamp(first_bar - 1, 1, end_bar));
     return first_key && rows.rows.front().key <= *first_key;
 }
 
 }  // namespace
 
-void hold_view_rows(StockRows& rows, const ChartView& view) {
-    if (!rows.older || !rows.failure.empty() || rows_serve(rows, view)) return;
+void hold_view_rows(StockRows& rows, const ChartView& view, int first_bar, int end_bar) {
+    if (!rows.older || !rows.failure.empty() || rows_serve(rows, view, first_bar, end_bar)) return;
     try {
         auto user = db::open_db(db::Database::user);
         read_older_stock_rows(rows, user);
@@ -322,6 +323,11 @@ void hold_chip_rows(StockRows& rows, const std::string& first_key, const std::st
         if (!rows.chips_failure.empty()) throw;
         chips_failed(rows, e);  // user.fan could not be opened
     }
+}
+
+void check_chip_rows(const StockRows& rows, const std::string& first_key, const std::string& last_key) {
+    if (!rows.chips_failure.empty()) throw std::runtime_error(rows.chips_failure);
+    if (chips_wanted(rows, first_key, last_key)) throw std::runtime_error("chip cells not read for the view");
 }
 
 bool StockRows::of(const std::string& table_code) const {

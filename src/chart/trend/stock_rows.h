@@ -11,14 +11,16 @@
 // A load keeps the newest rows, up to kHeldStockRows of them (in a table
 // written day after day, those of its newest kHeldStockRows rowids), more
 // than a view at the newest bar reaches; a view scrolled or zoomed back past
-// them has the older rows read once, whole, when it is drawn
-// (hold_view_rows()), and then draws what a load of all rows draws.
+// them has the older rows read once, whole, before it is drawn
+// (hold_view_rows(), which render/redraw.h's hold_drawn_rows() runs before
+// the painters of every repaint), and then draws what a load of all rows
+// draws.
 //
 // The rows a load keeps leave out the chip cells only the chip pane reads
-// (all but ts_ch_baln, out_qty and in_qty): the chip pane has them read, for
-// the rows it reaches, when it first draws those rows (hold_chip_rows(),
-// which then opens user.fan, as the week and month chips are read when their
-// pane first asks).
+// (all but ts_ch_baln, out_qty and in_qty): they are read, for the rows the
+// chip pane reaches, before it first draws those rows (hold_chip_rows(),
+// which then opens user.fan, as the week and month chips are read before
+// their pane first draws).
 //
 // A row with an empty cell among the columns a drawing takes is kept with
 // that cell marked; the drawing takes it as a day without those figures
@@ -128,12 +130,13 @@ std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string
 // message and no rows, and is not tried again.
 void read_older_stock_rows(StockRows& rows, db::Connection& user);
 
-// Before a drawing of `view` reads the rows: reads the older rows (from
-// user.fan) when the view reaches past those kept. It reaches the rows from
-// kRowsBeforeLastBar before the row of its last bar on, and in the day
-// period (the chip pane) or for the index (its breadth marks) those of its
-// first bar and the bar before it.
-void hold_view_rows(StockRows& rows, const ChartView& view);
+// Before the drawings of `view` showing bars first_bar .. end_bar: reads
+// the older rows (from user.fan) when the view reaches past those kept. It
+// reaches the rows from kRowsBeforeLastBar before the row of its last bar
+// on, and in the day period (the chip pane) or for the index (its breadth
+// marks) those of its first bar and the bar before it. A drawing reads only
+// the rows held.
+void hold_view_rows(StockRows& rows, const ChartView& view, int first_bar, int end_bar);
 
 // Before the chip pane reads the rows dated first_key .. last_key: reads the
 // chip cells of those the load left them out of (chips_later), in one
@@ -145,6 +148,10 @@ void hold_view_rows(StockRows& rows, const ChartView& view);
 // with it. hold_chip_rows() opens user.fan only when a row lacks its cells.
 void read_chip_rows(StockRows& rows, db::Connection& user, const std::string& first_key, const std::string& last_key);
 void hold_chip_rows(StockRows& rows, const std::string& first_key, const std::string& last_key);
+// For the chip pane's drawing, which reads no database: throws
+// std::runtime_error with a failed read's message, or when a row dated
+// first_key .. last_key lacks its chip cells (hold_chip_rows() was not run).
+void check_chip_rows(const StockRows& rows, const std::string& first_key, const std::string& last_key);
 
 // Reads again the rows from the newest kept day on (today's row written or
 // changed since the load) and puts them in place of the kept ones from that

@@ -12,8 +12,6 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
-#include "chart/shell/min_series.h"
-#include "common/stock.h"
 #include "indicators/week_trend.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
@@ -135,7 +133,6 @@ WeekKey week_trend_key(const ui::Canvas& pane, const ChartState& s) {
 
 void draw(f_pan& w, ChartState& s) {
     if (s.end_bar - s.first_bar > 850 || s.first_bar < 1 || s.end_bar > s.last_bar) return;
-    ensure_week_bars(s);
     ui::Canvas& pane = w.P_main_m;
     pane.set_draw_style(ui::DrawStyle::solid);
     KeptWeekSteps& kept = s.kept_overlays.get().week_arrows;
@@ -168,14 +165,6 @@ void draw(f_pan& w, ChartState& s) {
 
 std::string week_bars_key(std::string_view code, std::string_view last_bar_date) {
     return std::string(code) + "|" + std::string(last_bar_date);
-}
-
-void ensure_week_bars(ChartState& s) {
-    const std::string key = week_bars_key(common::stock_code_of(s.cur_stk), s.last_bar_date);
-    if (key == s.trend_week_key) return;
-    s.trend_week_key = key;
-    s.trend_week_count = 0;
-    load_week_bars(s);
 }
 
 // A failure ends the display alone; the candles and overlays still draw.

@@ -15,9 +15,9 @@
 // nothing; a flat view draws the bands only.
 //
 // The weekly bars come with the stock's load (shell/stock_loader.h), built
-// from the day rows it read; a chart whose stock and newest day
-// (trend_week_key) are not those of its load reads them from the database
-// once, not at every repaint. What the display drew is
+// from the day rows it read, and the online refresh adds the weeks of the
+// days it read (shell/online_reload.h): a drawing reads no database. What
+// the display drew is
 // kept in the window's work values (overlay/kept_overlays.h) with the pane,
 // the view and every row it read, and drawn again from there, without
 // working it out, while those stay the same.
@@ -29,12 +29,8 @@
 
 namespace chart {
 
-// The key of the weekly bars of a stock's day table up to its newest day.
+// The key of the weekly bars of a stock's day table up to its newest day
+// (trend_week_key).
 std::string week_bars_key(std::string_view code, std::string_view last_bar_date);
-
-// Reads trend_week_bars for cur_stk unless they are those of the current
-// stock and newest day. A failed read leaves no weeks (and is not retried
-// until the key changes) and throws.
-void ensure_week_bars(ChartState& s);
 
 }  // namespace chart

@@ -51,7 +51,14 @@ std::optional<Database> database_named(std::string_view file) {
     return std::nullopt;
 }
 
+namespace {
+thread_local std::uint64_t t_open_db_calls = 0;
+}  // namespace
+
+std::uint64_t open_db_calls() { return t_open_db_calls; }
+
 Connection open_db(Database d) {
+    ++t_open_db_calls;
     const auto& f = folders();
     if (!f.is_set()) throw Error("the data folder is not set");
     const auto path = f.native_data_file(file_name(d));

@@ -20,6 +20,7 @@
 // read; a thread that reads the databases has connections of its own.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ std::optional<Database> database_named(std::string_view file);
 Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);
+// How many connections this thread has asked open_db() for, whatever came
+// of it (the chart's tests hold its drawings to none).
+std::uint64_t open_db_calls();
 
 // Opens the kept connections ahead of their first use as soon as the data
 // folder is set, side by side on threads of their own: the calling thread's

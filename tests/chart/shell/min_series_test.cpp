@@ -1,5 +1,5 @@
 // The five-minute series, the minute bars built from it, and the weekly
-// trend bars.
+// trend bars of the stock's load.
 
 #include <gtest/gtest.h>
 
@@ -167,86 +167,56 @@ TEST_F(MinSeries, FiveMinuteBarsAreTheRowsAndNoRequestBuildsNothing) {
     EXPECT_EQ(state.disp_series(1, col::close), 99);
 }
 
-// Weekly trend bars: the turn of the year breaks the week; a day without
-// trade does not take part in the high, low or close; the first week starts
-// from its first open.
-TEST(TrendWeekBars, WeeksFromTheRowsOwnHighsAndLows) {
-    const std::vector<chart::TrendDayRow> rows = {
-        {"A21226", 10, 11, 9, 10.5, 100},   // Thu 26 Dec 2013
-        {"A21227", 0, 0, 0, 0, 5},          // Fri, no trade
-        {"A21230", 10.5, 12, 10, 11, 200},  // Mon 30 Dec
-        {"A21231", 11, 11.5, 8, 9, 300},    // Tue 31 Dec
-        {"A30102", 0, 13, 9.5, 12, 400},    // Thu 2 Jan 2014: a new week number, no open
-        {"A30103", 12, 12.5, 11, 12.2, 500},
-    };
-    chart::Series out(chart::kTrendWeekRows, chart::kTrendWeekCols);
-    ASSERT_EQ(chart::build_week_bars(rows, out), 3);
+// The weekly trend bars the stock's load builds: the turn of the year
+// breaks the week; a day without trade keeps its stored high and low and
+// takes no part in the close; the first week starts from its first open.
+TEST(TrendWeekBars, TheLoadBuildsThemFromTheRowsOwnHighsAndLows) {
+    test_support::DataFolder folder;
+    folder.add_stock("1101", "台泥");
+    folder.add_day_bars("1101", {{"A21226", 10, 11, 9, 10.5, 100},   // Thu 26 Dec 2013
+                                 {"A21227", 0, 0, 0, 0, 5},          // Fri, no trade
+                                 {"A21230", 10.5, 12, 10, 11, 200},  // Mon 30 Dec
+                                 {"A21231", 11, 11.5, 8, 9, 300},    // Tue 31 Dec
+                                 {"A30102", 0, 13, 9.5, 12, 400},    // Thu 2 Jan 2014: a new week number, no open
+                                 {"A30103", 12, 12.5, 11, 12.2, 500},
+                                 {"A30106", 0, 16, 0, 0, 10}});  // Mon 6 Jan: no trade, a stored high
+    chart::ChartState s;
+    s.cur_stk = "1101  台泥";
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    ASSERT_EQ(s.trend_week_count, 4);
+    EXPECT_EQ(s.trend_week_key, chart::week_bars_key("1101", "A30106"));
     const std::vector<Bar> want = {
         {1021227, 0, 10, 11, 9, 10.5f, 10.5f, 105},
         {1021231, 0, 10.5f, 12, 8, 9, -1.5f, 500},
         {1030103, 0, 9, 13, 9.5f, 12.2f, 3.2f, 900},
+        {1030106, 0, 12.2f, 16, 12.2f, 12.2f, 0, 10},
     };
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         const Bar& b = want[static_cast<std::size_t>(n - 1)];
         SCOPED_TRACE("week " + std::to_string(n));
-        EXPECT_EQ(out(n, col::date), b.date);
-        EXPECT_FLOAT_EQ(out(n, col::open), b.o);
-        EXPECT_FLOAT_EQ(out(n, col::high), b.h);
-        EXPECT_FLOAT_EQ(out(n, col::low), b.l);
-        EXPECT_FLOAT_EQ(out(n, col::close), b.c);
-        EXPECT_FLOAT_EQ(out(n, col::change), b.chg);
-        EXPECT_EQ(out(n, col::mark), 0);
-        EXPECT_EQ(out(n, col::volume), b.vol);
+        EXPECT_EQ(s.trend_week_bars(n, col::date), b.date);
+        EXPECT_FLOAT_EQ(s.trend_week_bars(n, col::open), b.o);
+        EXPECT_FLOAT_EQ(s.trend_week_bars(n, col::high), b.h);
+        EXPECT_FLOAT_EQ(s.trend_week_bars(n, col::low), b.l);
+        EXPECT_FLOAT_EQ(s.trend_week_bars(n, col::close), b.c);
+        EXPECT_FLOAT_EQ(s.trend_week_bars(n, col::change), b.chg);
+        EXPECT_EQ(s.trend_week_bars(n, col::mark), 0);
+        EXPECT_EQ(s.trend_week_bars(n, col::volume), b.vol);
     }
-    EXPECT_THROW(chart::build_week_bars({}, out), chart::MinSeriesError);
-
-    // Week 43 of 2013 and week 43 of 2014, a year apart, stay two bars.
-    ASSERT_EQ(chart::build_week_bars({{"A21025", 10, 11, 9, 10.5, 100}, {"A31024", 20, 21, 19, 20.5, 200}}, out), 2);
-    EXPECT_FLOAT_EQ(out(2, col::low), 19);
 }
 
-// The stock's load builds the weeks the table's own read builds: a day
-// without trade (stored prices 0) keeps its stored high and low, and the
-// weeks at New Year split.
-TEST(TrendWeekBars, TheLoadBuildsTheWeeksOfTheDayTable) {
+// Week 43 of 2013 and week 43 of 2014, a year apart, stay two bars.
+TEST(TrendWeekBars, TheSameWeekNumberAYearApartIsTwoBars) {
     test_support::DataFolder folder;
-    folder.add_stock("1101", "台泥");
-    folder.add_day_bars("1101", {{"A21227", 14, 14.5, 13.8, 14.1, 800},
-                                 {"A21230", 14.1, 15, 14, 14.8, 900},
-                                 {"A21231", 0, 0, 0, 0, 0},
-                                 {"A30102", 14.8, 15.2, 14.6, 15, 700},
-                                 {"A30103", 0, 16, 0, 0, 10},
-                                 {"A30107", 15, 15.5, 13.1, 13.3, 1200}});
-    chart::ChartState loaded, read;
-    loaded.cur_stk = read.cur_stk = "1101  台泥";
-    chart::StockLoad load = chart::load_stock({loaded.cur_stk, 1, false, {}, true});
-    chart::apply_stock_load(loaded, load);
-    chart::load_week_bars(read);
-    ASSERT_EQ(loaded.trend_week_count, 4);
-    EXPECT_EQ(loaded.trend_week_count, read.trend_week_count);
-    for (int k = 0; k <= read.trend_week_count; ++k)
-        for (int c = 0; c < chart::kTrendWeekCols; ++c)
-            EXPECT_EQ(loaded.trend_week_bars(k, c), read.trend_week_bars(k, c)) << k << " " << c;
-    EXPECT_EQ(loaded.trend_week_bars(3, col::high), 16);  // the day without trade's stored high
-    // The drawing takes them without reading the table.
-    const std::string key = loaded.trend_week_key;
-    folder.add_day_bars("1101", {{"A30108", 13, 13.5, 12, 12.5, 100}});
-    chart::ensure_week_bars(loaded);
-    EXPECT_EQ(loaded.trend_week_key, key);
-    EXPECT_EQ(loaded.trend_week_count, 4);
-}
-
-TEST(TrendWeekBars, LoadedFromTheStocksDayTable) {
-    test_support::DataFolder folder;
-    folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
+    folder.add_stock("1102", "亞泥");
+    folder.add_day_bars("1102", {{"A21025", 10, 11, 9, 10.5, 100}, {"A31024", 20, 21, 19, 20.5, 200}});
     chart::ChartState s;
-    s.cur_stk = "1101  台泥";
-    chart::load_week_bars(s);
-    EXPECT_EQ(s.trend_week_count, 1);
-    EXPECT_EQ(s.trend_week_bars(1, col::volume), 1700);
-    s.cur_stk = "2330  台積電";
-    EXPECT_THROW(chart::load_week_bars(s), chart::MinSeriesError);
-    EXPECT_EQ(s.trend_week_count, 1);
+    s.cur_stk = "1102  亞泥";
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    ASSERT_EQ(s.trend_week_count, 2);
+    EXPECT_FLOAT_EQ(s.trend_week_bars(2, col::low), 19);
 }
 
 }  // namespace

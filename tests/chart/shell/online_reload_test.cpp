@@ -1,5 +1,6 @@
 // The online reload rebuilds only the tails of the day, week and month
-// series, and they come out as a whole load makes them.
+// series and of the weekly trend's bars, and they come out as a whole load
+// makes them.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "ui/form.h"
 #include "ui_support/harness.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/trend/week_arrows.h"
 #include "common/dates.h"
 #include "data/db/schema.h"
 #include "support/data_folder.h"
@@ -74,6 +76,11 @@ protected:
         expect_same_rows(state.week_chip_series, whole.week_chip_series, whole.week_count, 14, "week chips");
         expect_same_rows(state.month_series, whole.month_series, whole.month_count, 9, "month");
         expect_same_rows(state.month_chip_series, whole.month_chip_series, whole.month_count, 14, "month chips");
+        // The weekly trend's bars, which no drawing reads again.
+        ASSERT_EQ(state.trend_week_count, whole.trend_week_count);
+        expect_same_rows(state.trend_week_bars, whole.trend_week_bars, whole.trend_week_count, chart::kTrendWeekCols,
+                         "trend week");
+        EXPECT_EQ(state.trend_week_key, chart::week_bars_key(whole.code, whole.last_bar_date));
         // The day rows the drawings read, as the whole load reads them, with
         // the chip cells the chip pane has read.
         chart::StockRows got_rows = state.stock_rows, want_rows = whole.stock_rows;
@@ -127,6 +134,40 @@ TEST_F(OnlineReload, TailsAfterALoadWithoutChipsMatchAWholeLoad) {
     ASSERT_FALSE(load.chips_read);
     chart::apply_stock_load(state, load);
     expect_tails_as_whole_loads();
+}
+
+// A history of more weeks than the weekly trend's bars hold: the tail's new
+// week pushes the oldest out, as a whole load keeps the newest.
+TEST(OnlineReloadLongHistory, TheWeeklyTrendKeepsItsNewestWeeks) {
+    test_support::DataFolder folder;
+    folder.add_stock("2330", "台積電");
+    const auto keys = test_support::weekday_keys({1990, 1, 2}, 5 * (chart::kTrendWeekRows + 50));
+    std::vector<test_support::day_bar> days;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const double o = 50 + static_cast<double>(i % 13) * 0.5;
+        days.push_back({keys[i], o, o + 1, o - 1, o + 0.25, 1000, 0.25});
+    }
+    folder.add_day_bars("2330", days);
+    chart::ChartState state;
+    state.cur_stk = "2330  台積電";
+    auto load = chart::load_stock({state.cur_stk});
+    chart::apply_stock_load(state, load);
+    ASSERT_EQ(state.trend_week_count, chart::kTrendWeekRows - 1);
+    const float oldest = state.trend_week_bars(1, col::date);
+    const auto next = test_support::weekday_keys(*common::date_from_key(keys.back()), 6);
+    {
+        auto user = folder.open(db::Database::user);
+        for (std::size_t i = 1; i < next.size(); ++i)
+            db::upsert_day_row(
+                user, "2330", next[i],
+                {{"stk_o", 52.0}, {"stk_h", 54.0}, {"stk_l", 51.0}, {"stk_c", 53.5}, {"stk_qty", 900.0}});
+        ASSERT_TRUE(chart::refresh_series_tail(state, user, "2330"));
+    }
+    auto whole = chart::load_stock({state.cur_stk});
+    ASSERT_EQ(state.trend_week_count, whole.trend_week_count);
+    EXPECT_GT(state.trend_week_bars(1, col::date), oldest);
+    expect_same_rows(state.trend_week_bars, whole.trend_week_bars, whole.trend_week_count, chart::kTrendWeekCols,
+                     "trend week");
 }
 
 TEST_F(OnlineReload, AHistoryTooShortForATailNeedsAWholeLoad) {

@@ -9,8 +9,10 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,8 +27,10 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
+#include "chart/render/view.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/navigation.h"
 #include "chart/shell/stock_loader.h"
 #include "chart/trend/ao_pane.h"
 #include "chart/trend/chip_pane.h"
@@ -89,6 +93,25 @@ protected:
         r.l = r.c - 3;
         r.diff = b % 3 ? -4.0 : 4.0;
         r.qty = 1000.0 + 10 * b + (b % 9 == 0 ? 5000 : 0);
+    }
+
+    // The same with in/out-flow and foreign-investor cells.
+    static void flow_bar(int b, test_support::day_bar& r) {
+        wave_bar(b, r);
+        r.extra = {{"in_qty", 1.0 + b % 7},
+                   {"out_qty", 2.0 + b % 5},
+                   {"f_diff", b % 4 ? 200.0 : -300.0},
+                   {"f_baln", 1000.0 + b}};
+    }
+
+    // Stock 2330 of `days` days of flow_bar, with the overlays' settings, in
+    // `panes` sub-panes as wide as a window of 1,600 pixels.
+    void flow_stock(int panes, int days) {
+        folder.add_stock("2330", "測試");
+        write_overlay_settings(folder);
+        chart::chart_state().tec_pane_count = panes;
+        wide_panes();
+        set_days("2330", days, flow_bar);
     }
 
     // `count` weekdays from 2 January 2024 as bars 1..count (dates in
@@ -380,13 +403,7 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
 // the database there.
 TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
     chart::ChartState& s = chart::chart_state();
-    set_days("2330", 400, [](int b, test_support::day_bar& r) {
-        wave_bar(b, r);
-        r.extra = {{"in_qty", 1.0 + b % 7},
-                   {"out_qty", 2.0 + b % 5},
-                   {"f_diff", b % 4 ? 200.0 : -300.0},
-                   {"f_baln", 1000.0 + b}};
-    });
+    set_days("2330", 400, flow_bar);
     folder.add_stock("2330", "測試");
     write_overlay_settings(folder);
     s.ma_on = s.bol_on = s.qty_prc_on = s.bali_on = s.cci_bali_on = s.trd_on = -1;
@@ -474,13 +491,7 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
         SCOPED_TRACE(c.what);
         folder.exec(db::Database::user, "drop table if exists \"2330\"");
         pane_test::set_view_and_desk(s, kRef);
-        set_days("2330", c.days, [](int b, test_support::day_bar& r) {
-            wave_bar(b, r);
-            r.extra = {{"in_qty", 1.0 + b % 7},
-                       {"out_qty", 2.0 + b % 5},
-                       {"f_diff", b % 4 ? 200.0 : -300.0},
-                       {"f_baln", 1000.0 + b}};
-        });
+        set_days("2330", c.days, flow_bar);
         s.pan3_on = -1;  // the in/out-flow marks
         show({chart::tec::inout, chart::tec::chip}, {0, 0});
         // The view after a load, with the rows it kept or with all of them.
@@ -525,6 +536,98 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
     chart::set_paint_failure_sink(nullptr);
 }
 
+// Every move that takes the view past what the load read has it read before
+// the drawing: across a scroll back past the kept rows, a switch to the week
+// (whose chip series the load left) and back to the day, no painter of the
+// sequence opens a database (the in/out-flow marks, the week trend, the
+// in/out-flow and chip panes among them), and each view draws what a chart
+// loaded afresh with every row read draws.
+TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
+    chart::ChartState& s = chart::chart_state();
+    const int days = chart::kHeldStockRows + 400;
+    flow_stock(2, days);
+    show({chart::tec::inout, chart::tec::chip}, {0, 0});
+    s.pan3_on = s.trd_on = -1;  // the in/out-flow marks and the week trend
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    // The opens asked for when the sequence's first painter starts.
+    std::optional<std::uint64_t> at_painters;
+    chart::set_redraw_trace([&](const std::string&) {
+        if (!at_painters) at_painters = db::open_db_calls();
+    });
+    const auto pictures = [&] {
+        return std::tuple{w.P_main_m.backing_image().copy(), w.P_d1_m.backing_image().copy(),
+                          w.P_d2_m.backing_image().copy(),   w.frame_marks.inout_vals,
+                          w.frame_marks.inout_count,         s.chip_row_count};
+    };
+    const auto load = [&](bool chips_later) {
+        chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, chips_later});
+        chart::apply_stock_load(s, load);
+        s.inout_days = 200;
+        chart::show_period_series(s, 1);
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+        int period, end_bar;
+        bool reads;  // the move has rows read
+    };
+    const auto scroll = [&](int end_bar) {
+        return [&s, this, end_bar] {
+            s.end_bar = end_bar;
+            s.recalc_flag = -1;
+            chart::redraw_all(w, s);
+        };
+    };
+    load(true);
+    const std::vector<Move> moves{
+        {"the newest bars", scroll(days), 1, days, true},  // the chip pane's cells
+        {"scrolled back past the kept rows", scroll(120), 1, 120, true},
+        {"the week", [&] { w.C_week_Click(); }, 2, 0, true},
+        {"the day again", [&] { w.C_day_Click(); }, 1, days, false},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        failures.clear();
+        at_painters.reset();
+        const std::uint64_t before = db::open_db_calls();
+        m.move();
+        ASSERT_TRUE(at_painters.has_value());
+        EXPECT_EQ(db::open_db_calls(), *at_painters);  // the painters opened nothing
+        EXPECT_EQ(*at_painters > before, m.reads);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        // The bars the rows were held for: those the drawing showed, or more.
+        const chart::DrawnBars bars = chart::drawn_bars(s, w.P_main_m.scale_width(), s.bar_width);
+        EXPECT_EQ(bars.end, s.end_bar);
+        EXPECT_LE(bars.first, s.first_bar);
+        const auto moved = pictures();
+        if (m.period == 1) {
+            EXPECT_GT(std::get<4>(moved), 100);  // the in/out-flow marks were found
+            EXPECT_GT(std::get<5>(moved), 100);  // and the chip rows
+        }
+        // The same view of a chart loaded afresh, with every row read.
+        const std::vector<chart::StockRow> rows = s.stock_rows.rows;
+        load(false);
+        read_rows("2330");
+        ASSERT_EQ(s.stock_rows.rows.size(), static_cast<std::size_t>(days));
+        s.kept_overlays.get() = {};
+        if (m.period == 2) chart::show_period_series(s, 2);
+        if (m.period == 1) s.end_bar = m.end_bar;
+        s.recalc_flag = -1;
+        chart::redraw_all(w, s);
+        EXPECT_TRUE(failures.empty()) << failures.front();
+        EXPECT_TRUE(pictures() == moved);
+        // Back to the chart as the moves left it.
+        load(true);
+        s.stock_rows.rows = rows;
+        s.stock_rows.older = rows.size() < static_cast<std::size_t>(days);
+        if (m.period == 2) chart::show_period_series(s, 2);
+        if (m.period == 1) s.end_bar = m.end_bar;
+    }
+    chart::set_redraw_trace(nullptr);
+    chart::set_paint_failure_sink(nullptr);
+}
+
 // The main pane drawn twice from the same state, with another view drawn
 // between and no background file, is the same picture: the drawing between
 // neither shows through nor leaves its pen (the grid's built-in colour is
@@ -556,17 +659,7 @@ TEST_F(TrendChipPanes, TheMainPaneDrawnTwiceFromOneStateIsOnePicture) {
 // and no colour of the reference lines, each is the same picture.
 TEST_F(TrendChipPanes, TheSubPanesDrawnTwiceFromOneStateAreOnePicture) {
     chart::ChartState& s = chart::chart_state();
-    folder.add_stock("2330", "測試");
-    write_overlay_settings(folder);
-    s.tec_pane_count = 4;
-    wide_panes();
-    set_days("2330", 300, [](int b, test_support::day_bar& r) {
-        wave_bar(b, r);
-        r.extra = {{"in_qty", 1.0 + b % 7},
-                   {"out_qty", 2.0 + b % 5},
-                   {"f_diff", b % 4 ? 200.0 : -300.0},
-                   {"f_baln", 1000.0 + b}};
-    });
+    flow_stock(4, 300);
     chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
     chart::apply_stock_load(s, load);
     s.inout_days = 200;
@@ -695,6 +788,7 @@ TEST_F(TrendChipPanes, WeekAndMonthChipPanesAfterADayLoadShowTheWholeLoadsChips)
         s.period_mode = period;
         s.first_bar = 2;
         s.end_bar = count;
+        chart::hold_drawn_rows(w, s);  // as the period switch's redraw does
         chart::draw_tec_pane(w, s, 1);
         chart::draw_tec_pane(w, s, 2);
         ASSERT_EQ(tec_cell(s, chart::kTecCountRow, 0), count);

@@ -1,6 +1,6 @@
-// The bull/bear trend display on the main pane: the weekly bars read once per
-// stock, period and newest day, and a picture of bands, a consolidation box
-// and a volume zone probed pixel by pixel.
+// The bull/bear trend display on the main pane: a picture of bands, a
+// consolidation box and a volume zone probed pixel by pixel, and the kept
+// display held to the display worked afresh.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@
 #include "common/stock.h"
 #include "indicators/week_trend.h"
 #include "chart/overlay/input_walk.h"
-#include "support/data_folder.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
 
@@ -34,29 +33,6 @@ using chart::col::high;
 using chart::col::low;
 using chart::col::open;
 using chart::col::volume;
-
-TEST(WeekBarsForTheTrend, ReadOncePerStockPeriodAndNewestDay) {
-    test_support::DataFolder folder;
-    folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
-    chart::ChartState s;
-    s.cur_stk = "1101  台泥";
-    s.period_mode = 1;
-    s.last_bar_date = "A30103";
-    chart::ensure_week_bars(s);
-    EXPECT_EQ(s.trend_week_count, 1);
-    // A new week in the table: not read again until the newest day changes.
-    folder.add_day_bars("1101", {{"A30106", 14.8, 15.2, 14.6, 15, 700}});
-    chart::ensure_week_bars(s);
-    EXPECT_EQ(s.trend_week_count, 1);
-    s.last_bar_date = "A30106";
-    chart::ensure_week_bars(s);
-    EXPECT_EQ(s.trend_week_count, 2);
-    // A stock without a table: no weeks, and no new attempt at every repaint.
-    s.cur_stk = "2330  台積電";
-    EXPECT_THROW(chart::ensure_week_bars(s), std::exception);
-    EXPECT_EQ(s.trend_week_count, 0);
-    EXPECT_NO_THROW(chart::ensure_week_bars(s));
-}
 
 class WeekArrows : public ui::test::WindowTest {
 protected:
