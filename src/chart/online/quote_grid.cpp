@@ -30,10 +30,18 @@ constexpr ui::Color kStrongRow = ui::RGB(255, 200, 200);
 constexpr ui::Color kWeakRow = ui::RGB(200, 255, 200);
 constexpr double kHeaderHeight = 270;
 constexpr double kConceptGridTop = 330;  // under the concept panel's button, boxes and title
+constexpr double kConceptNameWidth = 1500, kConceptNameLeast = 600, kConceptChangeWidth = 700;
+constexpr double kGridScrollRoom = 300;  // a vertical scroll bar and the grid's border
 
 const std::array<const char*, kQuoteGridCols> kQuoteHeaders{"股票",   "收盤價", "漲跌",   "漲跌幅",
                                                             "成交量", "開盤價", "最高價", "最低價"};
 const std::array<double, kQuoteGridCols> kQuoteWidths{1000, 800, 800, 800, 800, 800, 800, 800};
+
+// The group-name column of a concept grid: on a narrow frame the names give
+// way, so that the change column stays in view beside the scroll bar.
+double concept_name_width(const ui::Grid& g) {
+    return std::clamp(g.width() - kConceptChangeWidth - kGridScrollRoom, kConceptNameLeast, kConceptNameWidth);
+}
 
 ui::Color direction_color(double value, double prev) {
     if (value > prev) return ui::market::rise;
@@ -127,8 +135,8 @@ QuoteRow make_quote_row(const std::string& stock, double prev_close, const DayQu
 void init_quote_grid(f_pan& w) {
     write_header(w.MSF1, kQuoteGridCols, 1, {kQuoteHeaders.begin(), kQuoteHeaders.end()},
                  {kQuoteWidths.begin(), kQuoteWidths.end()});
-    write_header(w.MSF_con1, 2, 21, {"族群概念股", "漲幅"}, {1500, 700});
-    write_header(w.MSF_con0, 2, 21, {"族群概念股", "跌幅"}, {1500, 700});
+    write_header(w.MSF_con1, 2, 21, {"族群概念股", "漲幅"}, {concept_name_width(w.MSF_con1), kConceptChangeWidth});
+    write_header(w.MSF_con0, 2, 21, {"族群概念股", "跌幅"}, {concept_name_width(w.MSF_con0), kConceptChangeWidth});
     write_header(w.MSF_class, 7, 45, {"類    股", "漲跌幅", "上漲", "平盤", "下跌", "漲停", "跌停"},
                  {1080, 700, 600, 600, 600, 550, 550});
 }
@@ -204,6 +212,7 @@ void place_online_panel(f_pan& w) {
     w.L_cept.move(2850, 45, std::max(0.0, panel_w - 2900), 255);
     w.MSF_con1.move(0, kConceptGridTop, panel_w / 2, w.P_cept.height() - kConceptGridTop);
     w.MSF_con0.move(panel_w / 2, kConceptGridTop, panel_w / 2, w.P_cept.height() - kConceptGridTop);
+    for (ui::Grid* g : {&w.MSF_con1, &w.MSF_con0}) g->set_col_width(0, concept_name_width(*g));
     const double class_h = std::max(3000.0, w.height() - 6800);
     w.P_class.move(x, std::max(0.0, w.height() - class_h), panel_w, class_h);
     w.L_class.move(60, 0, panel_w - 120, 255);

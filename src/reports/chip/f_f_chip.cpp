@@ -70,6 +70,11 @@ F_f_chip::F_f_chip() : ui::Form("F_f_chip", ui::FormKind::document) {
     for (ui::Label* l : {&Label3_4, &Label3_0, &Label3_1, &Label3_2, &Label3_3}) l->set_transparent(true);
     L_now.set_fore_color(ui::colors::violet);
     L_now.set_word_wrap(true);
+    // The label fills the gap between the list and the price scale: at its
+    // design place it reaches 135 twips into the scale, over the first
+    // figure of the prices beside it.
+    const double gap_left = List1.left() + List1.width();
+    L_now.move(gap_left, L_now.top(), P_price.left() - gap_left, L_now.height());
     Label6.set_fore_color(ui::colors::dark_red);
     P_price.set_back_color(ui::colors::periwinkle);
     P_price.set_fore_color(ui::colors::white);

@@ -95,11 +95,17 @@ void F_agiotage::draw_agio_frame() {
     for (double y : {kLabelStrip, kUpperBottom, kLowerTop}) P_m.line(0, y, w, y, ui::colors::black);
 
     P_m.set_draw_style(ui::DrawStyle::dot);
+    // A level's figure is left out where it would overlap the one below it:
+    // a long history packs the levels closer than the type is tall.
+    const double figure_height = P_m.text_height();
+    double figure_top = 1e9;
     for (int k = static_cast<int>(std::floor(sc.close_floor / 200)) + 1;
          k <= static_cast<int>(std::floor(sc.close_high / 200)); ++k) {
         const double y = yc(200.0 * k);
         P_m.line(kAxisX + 1, y, w, y, kGridGrey);
+        if (y - 70 + figure_height > figure_top) continue;
         P_m.print_at(240, y - 70, printed_number(200.0 * k), ui::colors::gray);
+        figure_top = y - 70;
     }
     const double agio_top = std::nearbyint(sc.agio_top);
     for (int k = 0; k <= agio_top; k += 10) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/online/concept_panel.h"
+#include "chart/online/quote_grid.h"
 #include "chart/online/sector_panel.h"
 #include "common/text_file.h"
 #include "ui/dialogs.h"
@@ -154,6 +155,25 @@ TEST_F(SideRankings, TheConceptPanelRanksAndOpensAGroup) {
     ui::test::click(w.C_cept);
     EXPECT_EQ(w.C_cept.caption(), "開始顯示");
     EXPECT_EQ(w.Timer7.interval(), 0);
+}
+
+// The side column is the frame's width less the chart's: on a frame of 1280
+// pixels it leaves each concept grid 2000 twips, less than its two columns
+// and a scroll bar.
+TEST_F(SideRankings, OnANarrowFrameTheGroupNamesGiveWayToTheChangeColumn) {
+    chart::f_pan& w = open();
+    for (const int panel : {6900, 4000}) {
+        app::shell().side_panel_w = static_cast<std::int16_t>(panel);
+        chart::place_online_panel(w);
+        chart::init_quote_grid(w);
+        for (const ui::Grid* g : {&w.MSF_con1, &w.MSF_con0}) {
+            EXPECT_NEAR(g->col_width(1), 700, 15) << panel;
+            EXPECT_LE(g->col_width(0) + g->col_width(1) + 255, g->width()) << panel << ": the change column is hidden";
+        }
+        if (panel == 6900) {
+            EXPECT_NEAR(w.MSF_con1.col_width(0), 1500, 15) << "a wide frame keeps the design's widths";
+        }
+    }
 }
 
 TEST_F(SideRankings, TheSectorPanelShowsTheNewestDayOnly) {

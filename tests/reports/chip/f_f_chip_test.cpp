@@ -172,6 +172,10 @@ TEST_F(ChipTest, AClickedRowIsChartedByPriceAndTheMouseIsTracked) {
     EXPECT_EQ(at(3280, 150), QColor(255, 0, 0)) << "red band";
     EXPECT_EQ(at(3290, 9000), QColor(128, 128, 255)) << "price scale";
     EXPECT_EQ(at(3960 + 300, 1320 + 7720), QColor(255, 255, 255)) << "bar on the window";
+    EXPECT_EQ(at(3250, w.L_now.top() + 30), QColor(128, 128, 255)) << "the label leaves the price scale uncovered";
+    EXPECT_LE(w.L_now.left() + w.L_now.width(), w.P_price.left());
+    EXPECT_GE(w.L_now.left(), w.List1.left() + w.List1.width());
+    EXPECT_TRUE(w.L_now.text_fits()) << "its wrapped lines show whole";
 
     ui::test::mouse_move(w.P_main, 5000, 3000, 0);
     EXPECT_EQ(w.track_y(), 3000);

@@ -232,4 +232,31 @@ TEST_F(AgiotageTest, MonthLabelsThatWouldTouchTheirNeighbourAreLeftOut) {
             << labels[i - 1].second << " and " << labels[i].second;
 }
 
+TEST_F(AgiotageTest, LevelFiguresThatWouldOverlapTheOneBelowAreLeftOut) {
+    // Closes from 4000 to 24000: a hundred levels of 200 points in the upper
+    // pane, closer than the type is tall. Every level keeps its line.
+    std::vector<db::Params> rows;
+    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({keys[i], 4000.0 + 20000.0 * double(i) / 120, 30.0});
+    folder.exec(db::Database::user, "delete from \"000\"");
+    folder.insert_rows(db::Database::user, "000", {"stk_date", "stk_c", "sugest"}, rows);
+    auto& w = ui::form<F_agiotage>();
+    w.show();
+    w.P_m.set_recording(true);
+    w.Timer1.tick();
+
+    std::vector<std::pair<double, double>> figures;  // top and foot
+    int levels = 0;
+    for (const auto& r : w.P_m.records()) {
+        if (r.op == ui::DrawOp::print && r.x1 == 240) figures.emplace_back(r.y1, r.y2);
+        if (r.op == ui::DrawOp::line && r.x1 == 801 && r.y1 < 6400 && r.color == ui::RGB(200, 200, 200)) ++levels;
+    }
+    w.P_m.set_recording(false);
+    EXPECT_GE(levels, 99);
+    ASSERT_GE(figures.size(), 10u);
+    std::sort(figures.begin(), figures.end());
+    for (std::size_t i = 1; i < figures.size(); ++i)
+        EXPECT_LE(figures[i - 1].second, figures[i].first)
+            << "figures at " << figures[i - 1].first << " and " << figures[i].first << " overlap";
+}
+
 }  // namespace
