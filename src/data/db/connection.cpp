@@ -69,7 +69,8 @@ constexpr int kLogEmptyWaitMs = 200;
 constexpr int kChangingWatchMs = 100;
 constexpr int kChangingPollMs = 5;
 constexpr std::int64_t kRecentChangeNs = 2'000'000'000;
-// The log's size, in frames, at which a commit copies it back into the file.
+// The log's size, in frames, at which a commit copies it back into the file
+// (unless the connection sets another, Connection::set_log_copy_back()).
 constexpr int kLogCopyBackFrames = 1000;
 
 // A file's identity on its disk and the state of its contents; `exists`
@@ -574,9 +575,10 @@ struct Handle {
     // connection is rolled back (which moves it back: the rollback hook
     // forgets the names).
     std::unordered_set<std::string> table_names;
-    std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
-    sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
-    int synchronous = -1;                  // what set_synchronous() set last: 1 normal, 0 off; -1 nothing yet
+    std::int64_t names_version = -1;            // the schema version they were read at; -1: not read
+    sqlite3_stmt* version_stmt = nullptr;       // "pragma schema_version", kept prepared
+    int synchronous = -1;                       // what set_synchronous() set last: 1 normal, 0 off; -1 nothing yet
+    int copy_back_frames = kLogCopyBackFrames;  // the log's size at which a commit copies it back
     // The statements of Connection::query_kept() not in use, by their text
     // (a handful: the reads of one stock's load), newest last.
     std::mutex kept_mutex;
@@ -794,7 +796,7 @@ int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
     LeftState& s = left_states()[h->file.string()];
     s.log = file_id(log_of(h->file));
     s.log_in_file = false;
-    if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    if (frames >= h->copy_back_frames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
     step(WriteStep::committed);
     return SQLITE_OK;
 }
@@ -1673,6 +1675,13 @@ void Connection::set_synchronous(bool normal) {
     h.synchronous = -1;
     exec(normal ? "pragma synchronous = normal" : "pragma synchronous = off");
     h.synchronous = level;
+}
+
+int Connection::set_log_copy_back(int frames) {
+    auto& h = live();
+    const int before = h.copy_back_frames;
+    h.copy_back_frames = std::max(1, frames);
+    return before;
 }
 
 Statement Connection::prepare(std::string_view sql) {
