@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/dates.h"
@@ -187,9 +188,12 @@ struct Cells {
 // set of columns, prepared once (`keep_statement`). A per-code table gets
 // one row a date, by a plain insert (which SQLite prepares in a third of an
 // upsert's time), followed by an update only when the row was there
-// already (a date asked again). Every statement is kept, by its text, as
-// long as the writer lives: the dates of a run write the same tables with
-// the same statements.
+// already (a date asked again). Such a statement is kept, by its text, as
+// long as the writer lives from its second use on: the dates of a history
+// write the same tables with the same statements, while a day's run (the
+// new day, and the last days asked again for their corrected columns)
+// writes most of them once, and thousands of them kept would cost more
+// than they spare.
 class RowWriter {
 public:
     explicit RowWriter(db::Connection& c) : c_(c) {}
@@ -201,16 +205,16 @@ public:
             kept(table, key, cells).run(params(key, cells));
             return;
         }
-        if (there && !cells.empty() && run(update_sql(table, key, cells), params(cells, key)) > 0) return;
-        if (run(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
-        run(update_sql(table, key, cells), params(cells, key));
+        if (there && !cells.empty() && run_row(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (run_row(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
+        run_row(update_sql(table, key, cells), params(cells, key));
     }
 
     // The same for a per-code table whose `columns`, in its order, are
     // known: a new row goes in by position, NULL where no cell is given.
     void put_row(const std::string& table, const std::vector<std::string>& columns, const Cells& key,
                  const Cells& cells, bool there) {
-        if (there && !cells.empty() && run(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (there && !cells.empty() && run_row(update_sql(table, key, cells), params(cells, key)) > 0) return;
         db::Params p(columns.size());
         for (const Cells* part : {&key, &cells}) {
             for (std::size_t i = 0; i < part->names.size(); ++i) {
@@ -222,8 +226,8 @@ public:
         std::string sql = "insert into " + db::quote_name(table) + " values (";
         for (std::size_t i = 0; i < columns.size(); ++i) sql += i == 0 ? "?" : ", ?";
         sql += ") on conflict do nothing";
-        if (run(sql, p) > 0 || cells.empty() || there) return;
-        run(update_sql(table, key, cells), params(cells, key));
+        if (run_row(sql, p) > 0 || cells.empty() || there) return;
+        run_row(update_sql(table, key, cells), params(cells, key));
     }
 
     // Runs the statement of `sql`, prepared on its first use and kept.
@@ -237,6 +241,17 @@ public:
     }
 
 private:
+    // The statement of one row a table (put(), put_row()): prepared for
+    // the row, and kept once it was run before.
+    int run_row(const std::string& sql, const db::Params& p) {
+        if (by_text_.count(sql) == 0) {
+            if (seen_.size() >= kMostByText) seen_.clear();
+            if (seen_.insert(sql).second) return c_.exec(sql, p);
+            seen_.erase(sql);
+        }
+        return run(sql, p);
+    }
+
     // More than the statements of a run's tables (two or three for each of
     // some 2,000 day tables): a writer of more lets go of them and begins again.
     static constexpr std::size_t kMostByText = 16384;
@@ -311,6 +326,7 @@ private:
     db::Connection& c_;
     std::vector<Kept> kept_;
     std::unordered_map<std::string, db::Statement> by_text_;
+    std::unordered_set<std::string> seen_;  // the texts of run_row() run once
 };
 
 Cells key_of(std::initializer_list<std::pair<const char*, Value>> cells) {

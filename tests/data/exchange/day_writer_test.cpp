@@ -559,7 +559,7 @@ TEST(DayWriter, AFailingWriteLeavesNoPartOfTheDate) {
 // writes date by date, also after a date that failed (whose tables and
 // names were rolled back), and the files are whole on their own at its end.
 TEST(DayWriter, OneWriterOfSeveralDatesWritesWhatEachDateAloneWrites) {
-    const common::Date next = common::add_days(kDay, 1);
+    const common::Date next = common::add_days(kDay, 1), third = common::add_days(kDay, 2);
     auto of = [](MarketDay d, const common::Date& date) {
         d.date = date;
         return d;
@@ -568,6 +568,7 @@ TEST(DayWriter, OneWriterOfSeveralDatesWritesWhatEachDateAloneWrites) {
     add_previous_day(alone);
     write_day(alone.data(), kDay, {listed_day(), otc_day()}, marks(), kNow);
     write_day(alone.data(), next, {of(listed_day(), next), of(otc_day(), next)}, marks(), kNow);
+    write_day(alone.data(), third, {of(listed_day(), third), of(otc_day(), third)}, marks(), kNow);
 
     DataFolder f;
     add_previous_day(f);
@@ -581,6 +582,7 @@ TEST(DayWriter, OneWriterOfSeveralDatesWritesWhatEachDateAloneWrites) {
         }
         writer.write(kDay, {listed_day(), otc_day()}, marks(), kNow);
         writer.write(next, {of(listed_day(), next), of(otc_day(), next)}, marks(), kNow);
+        writer.write(third, {of(listed_day(), third), of(otc_day(), third)}, marks(), kNow);
     }
     EXPECT_EQ(dump(f), dump(alone));
     for (const char* file : {"comb.fan-wal", "user.fan-wal"}) {
