@@ -1,9 +1,11 @@
 #include "common/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace common {
 
@@ -261,6 +263,10 @@ private:
         for (;;) {
             skip_space();
             v.items.push_back(read_value(depth));
+            // The rows of a table are arrays of one length: an array gets,
+            // with its first item, room for as many as the array before it
+            // at its depth had (a few dozen at most).
+            if (v.items.size() == 1) v.items.reserve(std::min(kMostReserved, last_length(depth)));
             skip_space();
             if (pos_ >= s_.size()) fail(pos_, "資料不完整（缺少「]」）");
             if (s_[pos_] == ',') {
@@ -271,6 +277,7 @@ private:
             }
             if (s_[pos_] == ']') {
                 ++pos_;
+                last_length(depth) = v.items.size();
                 return v;
             }
             fail(pos_, "應為「,」或「]」，卻是" + shown_char(pos_));
@@ -315,10 +322,19 @@ private:
         }
     }
 
+    // The length of the array read last at `depth`.
+    std::size_t& last_length(int depth) {
+        const auto d = static_cast<std::size_t>(depth);
+        if (d >= last_lengths_.size()) last_lengths_.resize(d + 1, 0);
+        return last_lengths_[d];
+    }
+
+    static constexpr std::size_t kMostReserved = 64;
     std::string_view s_;
     const JsonLimits& limits_;
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
+    std::vector<std::size_t> last_lengths_;
 };
 
 }  // namespace

@@ -69,7 +69,8 @@ constexpr int kLogEmptyWaitMs = 200;
 constexpr int kChangingWatchMs = 100;
 constexpr int kChangingPollMs = 5;
 constexpr std::int64_t kRecentChangeNs = 2'000'000'000;
-// The log's size, in frames, at which a commit copies it back into the file.
+// The log's size, in frames, at which a commit copies it back into the file
+// (unless the connection sets another, Connection::set_log_copy_back()).
 constexpr int kLogCopyBackFrames = 1000;
 
 // A file's identity on its disk and the state of its contents; `exists`
@@ -171,13 +172,15 @@ Found look(const std::filesystem::path& file, bool log_ours = false) {
     }
     LeftState& s = it->second;
     if (!now.exists || !same_file(now, s.file)) return Found::replaced;
-    const FileId log = file_id(log_of(file));
     // A file just made is written without a log before it is switched to one.
+    // A file as this process left it needs no look at its log (each write of
+    // a copy back asks this).
     if (now == s.file || s.file.size == 0) {
         s.file = now;
-        if (s.file.size == 0) s.log = log;
+        if (s.file.size == 0) s.log = file_id(log_of(file));
         return Found::same;
     }
+    const FileId log = file_id(log_of(file));
     if (!log_ours && !same_log(log, s.log)) {
         // Written through SQLite by another program.
         s.file = now;
@@ -574,9 +577,11 @@ struct Handle {
     // connection is rolled back (which moves it back: the rollback hook
     // forgets the names).
     std::unordered_set<std::string> table_names;
-    std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
-    sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
-    int synchronous = -1;                  // what set_synchronous() set last: 1 normal, 0 off; -1 nothing yet
+    std::int64_t names_version = -1;            // the schema version they were read at; -1: not read
+    sqlite3_stmt* version_stmt = nullptr;       // "pragma schema_version", kept prepared
+    int synchronous = -1;                       // what set_synchronous() set last: 1 normal, 0 off; -1 nothing yet
+    int copy_back_frames = kLogCopyBackFrames;  // the log's size at which a commit copies it back
+    const char* written_name = nullptr;         // SQLite's name of the file, once a copy back wrote it
     // The statements of Connection::query_kept() not in use, by their text
     // (a handful: the reads of one stock's load), newest last.
     std::mutex kept_mutex;
@@ -672,7 +677,15 @@ namespace {
 
 Handle* writing_back_into(sqlite3_file* f) {
     Handle* h = t_writing_back;
-    if (h == nullptr || h->file != reinterpret_cast<WatchedFile*>(f)->name) return nullptr;
+    if (h == nullptr) return nullptr;
+    // SQLite keeps the name of the handle's database file, once found to be
+    // the handle's, at the same place until the handle's close: the pages of
+    // a copy back compare that place, not the names.
+    const char* name = reinterpret_cast<WatchedFile*>(f)->name;
+    if (name != h->written_name) {
+        if (h->file != name) return nullptr;
+        h->written_name = name;
+    }
     return h;
 }
 
@@ -794,7 +807,7 @@ int on_log_written(void* handle, sqlite3*, const char* schema, int frames) {
     LeftState& s = left_states()[h->file.string()];
     s.log = file_id(log_of(h->file));
     s.log_in_file = false;
-    if (frames >= kLogCopyBackFrames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    if (frames >= h->copy_back_frames) h->checkpoint(SQLITE_CHECKPOINT_PASSIVE);
     step(WriteStep::committed);
     return SQLITE_OK;
 }
@@ -1673,6 +1686,13 @@ void Connection::set_synchronous(bool normal) {
     h.synchronous = -1;
     exec(normal ? "pragma synchronous = normal" : "pragma synchronous = off");
     h.synchronous = level;
+}
+
+int Connection::set_log_copy_back(int frames) {
+    auto& h = live();
+    const int before = h.copy_back_frames;
+    h.copy_back_frames = std::max(1, frames);
+    return before;
 }
 
 Statement Connection::prepare(std::string_view sql) {

@@ -352,6 +352,14 @@ public:
     // Runs "pragma synchronous = normal" (or "= off"), which holds for the
     // connection's life, unless this connection's last call set the same.
     void set_synchronous(bool normal);
+    // The log's size, in frames, at which a commit copies the log back into
+    // the file (1,000 unless set; it holds for the connection's life, and a
+    // kept connection's next operation has it too). A writer of many large
+    // transactions in a row sets more for its run, so that the pages its
+    // transactions write again and again are copied back once, and puts the
+    // setting back at its end; the end of the operation copies back the rest
+    // as always. Returns the previous setting.
+    int set_log_copy_back(int frames);
 
     // Takes the database for this connection alone until it is closed: no
     // other connection, of this process or another, can read or write it

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/dates.h"
@@ -182,12 +184,16 @@ struct Cells {
 // given and keeps the others; a new row gets them and NULL elsewhere.
 //
 // The rows of the tables written a thousand times a date (alldata,
-// stkname, the log, day_class) go through kept statements, one per table
-// and set of columns, prepared once for the date (`keep_statement`). A
-// per-code table gets one row a date: its statement is prepared for that
-// row. It is a plain insert (which SQLite prepares in a third of an
+// stkname, the log, day_class) go through kept upserts, one per table and
+// set of columns, prepared once (`keep_statement`). A per-code table gets
+// one row a date, by a plain insert (which SQLite prepares in a third of an
 // upsert's time), followed by an update only when the row was there
-// already (a date asked again).
+// already (a date asked again). Such a statement is kept, by its text, as
+// long as the writer lives from its second use on: the dates of a history
+// write the same tables with the same statements, while a day's run (the
+// new day, and the last days asked again for their corrected columns)
+// writes most of them once, and thousands of them kept would cost more
+// than they spare.
 class RowWriter {
 public:
     explicit RowWriter(db::Connection& c) : c_(c) {}
@@ -199,16 +205,16 @@ public:
             kept(table, key, cells).run(params(key, cells));
             return;
         }
-        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
-        if (c_.exec(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
-        c_.exec(update_sql(table, key, cells), params(cells, key));
+        if (there && !cells.empty() && run_row(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (run_row(insert_sql(table, key, cells, false), params(key, cells)) > 0 || cells.empty() || there) return;
+        run_row(update_sql(table, key, cells), params(cells, key));
     }
 
     // The same for a per-code table whose `columns`, in its order, are
     // known: a new row goes in by position, NULL where no cell is given.
     void put_row(const std::string& table, const std::vector<std::string>& columns, const Cells& key,
                  const Cells& cells, bool there) {
-        if (there && !cells.empty() && c_.exec(update_sql(table, key, cells), params(cells, key)) > 0) return;
+        if (there && !cells.empty() && run_row(update_sql(table, key, cells), params(cells, key)) > 0) return;
         db::Params p(columns.size());
         for (const Cells* part : {&key, &cells}) {
             for (std::size_t i = 0; i < part->names.size(); ++i) {
@@ -220,11 +226,36 @@ public:
         std::string sql = "insert into " + db::quote_name(table) + " values (";
         for (std::size_t i = 0; i < columns.size(); ++i) sql += i == 0 ? "?" : ", ?";
         sql += ") on conflict do nothing";
-        if (c_.exec(sql, p) > 0 || cells.empty() || there) return;
-        c_.exec(update_sql(table, key, cells), params(cells, key));
+        if (run_row(sql, p) > 0 || cells.empty() || there) return;
+        run_row(update_sql(table, key, cells), params(cells, key));
+    }
+
+    // Runs the statement of `sql`, prepared on its first use and kept.
+    int run(const std::string& sql, const db::Params& p) {
+        auto it = by_text_.find(sql);
+        if (it == by_text_.end()) {
+            if (by_text_.size() >= kMostByText) by_text_.clear();
+            it = by_text_.emplace(sql, c_.prepare(sql)).first;
+        }
+        return it->second.run(p);
     }
 
 private:
+    // The statement of one row a table (put(), put_row()): prepared for
+    // the row, and kept once it was run before.
+    int run_row(const std::string& sql, const db::Params& p) {
+        if (by_text_.count(sql) == 0) {
+            if (seen_.size() >= kMostByText) seen_.clear();
+            if (seen_.insert(sql).second) return c_.exec(sql, p);
+            seen_.erase(sql);
+        }
+        return run(sql, p);
+    }
+
+    // More than the statements of a run's tables (two or three for each of
+    // some 2,000 day tables): a writer of more lets go of them and begins again.
+    static constexpr std::size_t kMostByText = 16384;
+
     static db::Params params(const Cells& first, const Cells& then) {
         db::Params p;
         p.reserve(first.values.size() + then.values.size());
@@ -294,6 +325,8 @@ private:
 
     db::Connection& c_;
     std::vector<Kept> kept_;
+    std::unordered_map<std::string, db::Statement> by_text_;
+    std::unordered_set<std::string> seen_;  // the texts of run_row() run once
 };
 
 Cells key_of(std::initializer_list<std::pair<const char*, Value>> cells) {
@@ -334,18 +367,46 @@ std::string limit_state(double reference, const Figure& high, const Figure& low,
 
 // ------------------------------------------------------------ one date
 
+// The stkname rows of a database: name and market by code.
+struct Name {
+    std::string name;
+    std::int64_t market = -1;  // -1: none
+};
+using Names = std::unordered_map<std::string, Name>;
+
+// What the writer of a run knows of the files, read at its first date and
+// kept up to date by its writes: user.fan's tables, stkname of each file.
+struct FolderState {
+    bool read = false;
+    std::set<std::string> tables;      // of user.fan
+    std::set<std::string> own_layout;  // its day tables of the program's own layout
+    Names comb_names, user_names;      // stkname of each file, as written so far
+};
+
 class DayWrite {
 public:
-    DayWrite(db::Connection& comb, db::Connection& user, const common::Date& date)
-        : comb_(comb), user_(user), comb_rows_(comb), user_rows_(user), key_(common::date_key(date)) {
-        db::Rows r = user_.query("select name, sql from sqlite_master where type = 'table'");
-        while (r.next()) {
-            const std::string name = r.text(0);
-            if (own_layout(name, r.text_view(1))) own_layout_.insert(name);
-            tables_.insert(name);
+    DayWrite(db::Connection& comb, db::Connection& user, RowWriter& comb_rows, RowWriter& user_rows, FolderState& state,
+             const common::Date& date)
+        : comb_(comb),
+          user_(user),
+          comb_rows_(comb_rows),
+          user_rows_(user_rows),
+          key_(common::date_key(date)),
+          tables_(state.tables),
+          own_layout_(state.own_layout),
+          comb_names_(state.comb_names),
+          user_names_(state.user_names) {
+        if (!state.read) {
+            db::Rows r = user_.query("select name, sql from sqlite_master where type = 'table'");
+            while (r.next()) {
+                const std::string name = r.text(0);
+                if (own_layout(name, r.text_view(1))) own_layout_.insert(name);
+                tables_.insert(name);
+            }
+            read_names(comb_, comb_names_);
+            read_names(user_, user_names_);
+            state.read = true;
         }
-        read_names(comb_, comb_names_);
-        read_names(user_, user_names_);
         read_held();
     }
 
@@ -504,12 +565,6 @@ private:
         return true;
     }
 
-    // The stkname rows of a database: name and market by code.
-    struct Name {
-        std::string name;
-        std::int64_t market = -1;  // -1: none
-    };
-    using Names = std::unordered_map<std::string, Name>;
     static void read_names(db::Connection& c, Names& out) {
         db::Rows r = c.query("select stk_no, stk_name, market from stkname");
         while (r.next()) out[r.text(0)] = {r.text(1), r.is_null(2) ? -1 : r.integer(2)};
@@ -768,8 +823,8 @@ private:
             if (c.empty()) continue;
             put_day_row(code, c, false);
             // An index's stkname row is added once and then left as it is.
-            for (db::Connection* c : {&comb_, &user_})
-                c->exec(
+            for (RowWriter* rows : {&comb_rows_, &user_rows_})
+                rows->run(
                     "insert into stkname (stk_no, stk_name, market) values (?, ?, 0) on conflict (stk_no) do nothing",
                     {code, def.short_name});
             ++result.indices;
@@ -841,11 +896,11 @@ private:
 
     db::Connection& comb_;
     db::Connection& user_;
-    RowWriter comb_rows_, user_rows_;
+    RowWriter &comb_rows_, &user_rows_;
     std::string key_;
-    std::set<std::string> tables_;                              // of user.fan
-    std::set<std::string> own_layout_;                          // its day tables of the program's own layout
-    Names comb_names_, user_names_;                             // stkname of each file, as written so far
+    std::set<std::string>& tables_;
+    std::set<std::string>& own_layout_;
+    Names &comb_names_, &user_names_;
     std::unordered_map<std::string, std::vector<Value>> held_;  // alldata's rows of the date, until rewritten
     std::map<std::string, int, std::less<>> held_columns_;      // their columns by name
     bool closes_read_ = false;
@@ -855,21 +910,27 @@ private:
 };
 
 // The page cache of a connection made large enough for a date's write, and
-// put back as it was afterwards. A date's rows touch a page or two of every
+// the log's copy-back size made large enough for several dates, both put
+// back as they were afterwards. A date's rows touch a page or two of every
 // day table and a page of alldata's key for every share (thousands of
 // pages): with the cache holding them all, the transaction goes into the
 // log once, at its commit, instead of spilling pages into it, and writing
-// them again, while it runs.
-class DayCache {
+// them again, while it runs. The dates that follow write the same pages
+// again (the newest page of each day table, of alldata's key): copied back
+// after several dates and at the end, each goes into the file once for
+// those dates rather than once a date.
+class RunSettings {
 public:
-    explicit DayCache(db::Connection& c) : c_(c) {
+    explicit RunSettings(db::Connection& c) : c_(c) {
         if (const auto v = c_.scalar("pragma cache_size")) before_ = v->as_integer();
         c_.exec("pragma cache_size = " + std::to_string(kDayCacheKib));
+        copy_back_before_ = c_.set_log_copy_back(kRunCopyBackFrames);
     }
-    DayCache(const DayCache&) = delete;
-    DayCache& operator=(const DayCache&) = delete;
-    ~DayCache() {
+    RunSettings(const RunSettings&) = delete;
+    RunSettings& operator=(const RunSettings&) = delete;
+    ~RunSettings() {
         try {
+            c_.set_log_copy_back(copy_back_before_);
             if (before_) c_.exec("pragma cache_size = " + std::to_string(*before_));
         } catch (const std::exception&) {
             // The connection is unusable; it goes with the operation.
@@ -877,9 +938,11 @@ public:
     }
 
 private:
-    static constexpr int kDayCacheKib = -65536;  // 64 MiB (a negative size counts KiB)
+    static constexpr int kDayCacheKib = -65536;       // 64 MiB (a negative size counts KiB)
+    static constexpr int kRunCopyBackFrames = 16384;  // 64 MiB of 4 KiB pages: some five dates of both markets
     db::Connection& c_;
     std::optional<std::int64_t> before_;
+    int copy_back_before_ = 0;
 };
 
 db::Connection open_database(const std::filesystem::path& data_dir, db::Database d) {
@@ -904,45 +967,84 @@ std::string roc_text(const std::string& text) {
     return buf;
 }
 
+// One database of a run: its connection, the settings of the run and the
+// statements kept (destroyed in the reverse order: the statements first,
+// the connection last, whose end copies the log back into the file).
+struct Side {
+    explicit Side(db::Connection c) : connection(std::move(c)), settings(connection), rows(connection) {}
+    db::Connection connection;
+    RunSettings settings;
+    RowWriter rows;
+};
+
 }  // namespace
+
+struct DayWriter::Kept {
+    std::unique_ptr<Side> comb, user;  // opened when a date first needs them
+    FolderState state;
+};
 
 std::string index_code(Market market, std::string_view index_name) {
     const IndexDef* d = find_index(market, index_name);
     return d ? d->code : "";
 }
 
-DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& date,
-                     const std::vector<MarketDay>& days, const std::vector<LogMark>& marks, std::string_view now) {
+DayWriter::DayWriter(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
+DayWriter::~DayWriter() = default;
+
+void DayWriter::close() { kept_.reset(); }
+
+DayWritten DayWriter::write(const common::Date& date, const std::vector<MarketDay>& days,
+                            const std::vector<LogMark>& marks, std::string_view now) {
     for (const MarketDay& d : days) {
         if (d.date.year != date.year || d.date.month != date.month || d.date.day != date.day)
             throw std::invalid_argument("write_day: a market day of " + common::date_key(d.date) + " given for " +
                                         common::date_key(date));
     }
-    const std::string when = now.empty() ? now_text() : std::string(now);
+    try {
+        return write_date(date, days, marks, now.empty() ? now_text() : std::string(now));
+    } catch (...) {
+        // The date's transactions were rolled back: what was kept of the
+        // files (their tables, names, statements) may say otherwise.
+        kept_.reset();
+        throw;
+    }
+}
+
+DayWritten DayWriter::write_date(const common::Date& date, const std::vector<MarketDay>& days,
+                                 const std::vector<LogMark>& marks, const std::string& when) {
+    if (!kept_) kept_ = std::make_unique<Kept>();
+    auto side = [&](std::unique_ptr<Side>& s, db::Database d) -> Side& {
+        if (!s) s = std::make_unique<Side>(open_database(data_dir_, d));
+        return *s;
+    };
+    Side& comb = side(kept_->comb, db::Database::comb);
     if (days.empty()) {
         // A day without trading: its log rows only.
-        db::Connection comb = open_database(data_dir, db::Database::comb);
-        db::Transaction comb_tx(comb);
-        RowWriter rows(comb);
-        for (const LogMark& m : marks) put_mark(rows, common::date_key(date), m, when);
+        db::Transaction comb_tx(comb.connection);
+        for (const LogMark& m : marks) put_mark(comb.rows, common::date_key(date), m, when);
         comb_tx.commit();
         return {};
     }
-    db::Connection user = open_database(data_dir, db::Database::user);
-    db::Connection comb = open_database(data_dir, db::Database::comb);
+    Side& user = side(kept_->user, db::Database::user);
     // Both transactions are open while the rows go in, and user.fan commits
     // first: a failure before the commits leaves neither file changed, and
     // the download log (in comb.fan) says done only once the day tables
     // are in.
-    DayCache user_cache(user), comb_cache(comb);
-    db::Transaction user_tx(user);
-    db::Transaction comb_tx(comb);
-    DayWrite w(comb, user, date);
+    db::Transaction user_tx(user.connection);
+    db::Transaction comb_tx(comb.connection);
+    DayWrite w(comb.connection, user.connection, comb.rows, user.rows, kept_->state, date);
     for (const MarketDay& d : days) w.write(d);
     w.write_marks(marks, when);
     user_tx.commit();
     comb_tx.commit();
     return w.result;
+}
+
+DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& date,
+                     const std::vector<MarketDay>& days, const std::vector<LogMark>& marks, std::string_view now) {
+    DayWriter writer(data_dir);
+    return writer.write(date, days, marks, now);
 }
 
 void write_lists(const std::filesystem::path& data_dir, const std::vector<SecurityInfo>& securities,

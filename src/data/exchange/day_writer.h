@@ -26,12 +26,14 @@
 // a code alldata has no close of). A price or change the writer reckons is
 // to the cent, a rate to the hundredth, as the pages write them.
 //
-// The rows go in through statements kept for the date, one per table and
-// set of columns (alldata, stkname, the log); each per-code day table gets
-// its row by a plain insert (an update when the row is there). stkname rows
-// are written only where the name or market changed. No Qt.
+// The rows go in through kept statements, one per table and set of columns
+// (alldata, stkname, the log); each per-code day table gets its row by a
+// plain insert (an update when the row is there), its statements kept too
+// for the dates that follow (DayWriter). stkname rows are written only
+// where the name or market changed. No Qt.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +96,38 @@ struct LogMark {
 //    free shares as NT$ a share at par, 盈餘 and 公積 together).
 DayWritten write_day(const std::filesystem::path& data_dir, const common::Date& date,
                      const std::vector<MarketDay>& days, const std::vector<LogMark>& marks, std::string_view now = {});
+
+// The writer of the dates of one run, one after the other: each write() is
+// write_day() of its date (one transaction per database, the date whole or
+// not at all, user.fan committed first), but the databases stay open from
+// the first date to close() (or the writer's end), as one write operation:
+// the statements of the tables, what was read of the files (their tables,
+// the names of stkname) and the page cache are kept from one date to the
+// next, and the log is copied back into each file after several dates and
+// at the end, not after every date (a cut-off run leaves whole dates in
+// the log, which the next open of the file takes as written). A write that
+// fails leaves nothing of its date, as write_day's, and the writer reads
+// the files afresh for the next one. The writer is used by one thread.
+class DayWriter {
+public:
+    explicit DayWriter(std::filesystem::path data_dir);
+    DayWriter(const DayWriter&) = delete;
+    DayWriter& operator=(const DayWriter&) = delete;
+    ~DayWriter();
+
+    DayWritten write(const common::Date& date, const std::vector<MarketDay>& days, const std::vector<LogMark>& marks,
+                     std::string_view now = {});
+    // Lets go of the databases: the log copied back into each file. The
+    // next write() opens them again.
+    void close();
+
+private:
+    struct Kept;
+    DayWritten write_date(const common::Date& date, const std::vector<MarketDay>& days,
+                          const std::vector<LogMark>& marks, const std::string& when);
+    std::filesystem::path data_dir_;
+    std::unique_ptr<Kept> kept_;
+};
 
 // The current-state lists: stkname's names and markets, the sector classes,
 // profile. Rows of codes not in the lists stay.

@@ -320,8 +320,10 @@ ImportResult ImportRun::run() {
         }
     }
 
-    // The dates.
+    // The dates, written through one writer: the databases stay open from
+    // the first date to the last, and the log is copied back at the end.
     std::vector<Date> written;  // trading days written, for the recompute
+    DayWriter writer(data_dir_);
     for (std::size_t di = 0; di < plan.dates.size() && !stopped; ++di) {
         const Date date = plan.dates[di];
         const bool reask = plan.reask.contains(date);
@@ -440,7 +442,7 @@ ImportResult ImportRun::run() {
                     marks.push_back({r.id, std::string(early_now ? kEarly : kHoliday) + r.key});
                 }
                 try {
-                    write_day(data_dir_, date, {}, marks);
+                    writer.write(date, {}, marks);
                 } catch (const std::exception& e) {
                     result.end = ImportEnd::failed;
                     result.error = day_text + " 無法寫入：" + db::logged_message(e);
@@ -531,7 +533,9 @@ ImportResult ImportRun::run() {
                 write.push_back(std::move(m));
         try {
             if (!pending.empty()) {
-                db::Connection c = db::Connection::open_file(data_dir_ / "comb.fan");
+                // The writer's connection (the kept one), so that the log
+                // stays with the run's.
+                db::Connection c = db::Connection::open_kept(data_dir_ / "comb.fan");
                 db::Transaction t(c);
                 for (const ReportDef* r : pending)
                     c.exec("insert or ignore into dload (p_date, p_seq, p_ok) values (?, ?, 'N')",
@@ -539,7 +543,7 @@ ImportResult ImportRun::run() {
                 t.commit();
             }
             if (!write.empty() || !marks.empty()) {
-                const DayWritten w = write_day(data_dir_, date, write, marks);
+                const DayWritten w = writer.write(date, write, marks);
                 // The readers leave the codes out before the writer sees them.
                 const int left = std::max(w.left_out, left_out[0] + left_out[1]);
                 result.left_out += left;
@@ -568,6 +572,7 @@ ImportResult ImportRun::run() {
     shown_.report.clear();
     shown_.left = std::chrono::seconds{0};
     progress();
+    writer.close();  // before the recompute's threads read the files
 
     if (stopped || stop_) {
         result.end = ImportEnd::stopped;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -550,6 +552,45 @@ TEST(DayWriter, AFailingWriteLeavesNoPartOfTheDate) {
     EXPECT_FALSE(day_row(f, "2330").found);
     EXPECT_FALSE(f.open(db::Database::user).table_exists("6669"));
     EXPECT_FALSE(Row(f, db::Database::comb, "select * from dload", {}).found);
+}
+
+// One writer for the dates of a run keeps its statements and what it read
+// of the files from one date to the next: what it writes is what write_day
+// writes date by date, also after a date that failed (whose tables and
+// names were rolled back), and the files are whole on their own at its end.
+TEST(DayWriter, OneWriterOfSeveralDatesWritesWhatEachDateAloneWrites) {
+    const common::Date next = common::add_days(kDay, 1), third = common::add_days(kDay, 2);
+    auto of = [](MarketDay d, const common::Date& date) {
+        d.date = date;
+        return d;
+    };
+    DataFolder alone;
+    add_previous_day(alone);
+    write_day(alone.data(), kDay, {listed_day(), otc_day()}, marks(), kNow);
+    write_day(alone.data(), next, {of(listed_day(), next), of(otc_day(), next)}, marks(), kNow);
+    write_day(alone.data(), third, {of(listed_day(), third), of(otc_day(), third)}, marks(), kNow);
+
+    DataFolder f;
+    add_previous_day(f);
+    f.exec(db::Database::comb, "drop table daily3");
+    {
+        DayWriter writer(f.data());
+        EXPECT_THROW(writer.write(kDay, {listed_day(), otc_day()}, marks(), kNow), db::Error);
+        {
+            db::Connection c = f.open(db::Database::comb);
+            db::create_tables(c, db::Database::comb);
+        }
+        writer.write(kDay, {listed_day(), otc_day()}, marks(), kNow);
+        writer.write(next, {of(listed_day(), next), of(otc_day(), next)}, marks(), kNow);
+        writer.write(third, {of(listed_day(), third), of(otc_day(), third)}, marks(), kNow);
+    }
+    EXPECT_EQ(dump(f), dump(alone));
+    for (const char* file : {"comb.fan-wal", "user.fan-wal"}) {
+        std::error_code ec;
+        EXPECT_EQ(std::filesystem::exists(f.data() / file, ec) ? std::filesystem::file_size(f.data() / file, ec) : 0,
+                  0U)
+            << file;
+    }
 }
 
 TEST(DayWriter, AHolidayWritesOnlyItsLogRows) {
