@@ -119,19 +119,40 @@ void MDIForm1::build_toolbar() {
     Toolbar1.on_button_click = [this](int index) { Toolbar1_ButtonClick(index); };
     // The lamps stand right of the buttons: with every opener displayed the
     // row of buttons reaches past the lamps' designed place.
-    double lamp_left = kLampLeft;
+    lamp_left_ = kLampLeft;
     if (auto* bar = qobject_cast<QToolBar*>(Toolbar1.client_widget()))
-        lamp_left = std::max(lamp_left, ui::pixels_to_twips(bar->sizeHint().width()) + kLampStep);
+        lamp_left_ = std::max(lamp_left_, ui::pixels_to_twips(bar->sizeHint().width()) + kLampStep);
     for (int i = 0; i < 8; ++i) {
         lamps_[std::size_t(i)] =
             std::make_unique<ui::ImageBox>(Toolbar1, "Picture1(" + std::to_string(i) + ")",
-                                           ui::Rect{lamp_left + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
+                                           ui::Rect{lamp_left_ + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
         lamps_[std::size_t(i)]->set_stretch(true);
     }
-    // The sign of a failed automatic download follows the lamps, cut again
-    // to the toolbar's width whenever that changes.
-    L_dl_status.set_left(lamp_left + kLampStep * 8);
-    new ResizeWatch(Toolbar1.client_widget(), [this] { show_download_status(); });
+    // The lamps and the sign of a failed automatic download, which follows
+    // them, are placed again whenever the toolbar's width changes.
+    place_lamps();
+    new ResizeWatch(Toolbar1.client_widget(), [this] {
+        place_lamps();
+        show_download_status();
+    });
+}
+
+// On a frame too narrow for the buttons and the lamps side by side (a small
+// screen, a large scale) the lamps stand at the toolbar's right end and the
+// buttons give way to them: those that no longer fit go to the toolbar's
+// overflow menu, as on any toolbar.
+void MDIForm1::place_lamps() {
+    auto* bar = qobject_cast<QToolBar*>(Toolbar1.client_widget());
+    const int row_px = ui::twips_to_pixels(kLampStep * 8);
+    double left = lamp_left_;
+    int reserve_px = 0;
+    if (bar && bar->width() > row_px && ui::twips_to_pixels(lamp_left_) + row_px > bar->width()) {
+        left = ui::pixels_to_twips(bar->width() - row_px);
+        reserve_px = row_px;
+    }
+    if (bar && bar->contentsMargins().right() != reserve_px) bar->setContentsMargins(0, 0, reserve_px, 0);
+    for (int i = 0; i < 8; ++i) lamps_[std::size_t(i)]->set_left(left + kLampStep * i);
+    L_dl_status.set_left(left + kLampStep * 8);
 }
 
 ui::Menu& MDIForm1::menu(std::string_view name) {

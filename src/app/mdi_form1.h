@@ -96,6 +96,11 @@ private:
     // Top menus and items in the order of the table (items after their menu).
     std::vector<std::unique_ptr<ui::Menu>> menus_;
     std::array<std::unique_ptr<ui::ImageBox>, 8> lamps_;
+    // Where the lamp row stands when the toolbar has room for it (twips).
+    double lamp_left_ = 0;
+    // Puts the lamp row at its place, or at the toolbar's right end when the
+    // toolbar is too narrow for it there.
+    void place_lamps();
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -135,6 +136,31 @@ TEST_F(CommandTable, LampsStandClearOfTheDisplayedButtons) {
     for (int i = 0; i < 8; ++i) {
         auto* lamp = f.Picture1(i).widget();
         EXPECT_GT(lamp->geometry().left(), right) << i;
+    }
+}
+
+// On a frame too narrow for the buttons and the lamps side by side the
+// lamps stand whole at the toolbar's right end, clear of the buttons still
+// shown; the others are in the toolbar's overflow menu.
+TEST_F(CommandTable, LampsStandWholeOnANarrowFrame) {
+    app::MDIForm1& f = open_frame();
+    auto* bar = qobject_cast<QToolBar*>(f.Toolbar1.client_widget());
+    ASSERT_NE(bar, nullptr);
+    for (int width : {1100, 1600, 1000}) {
+        bar->window()->resize(width, 900);
+        QCoreApplication::processEvents();
+        int right = 0;
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a); w && w->isVisible())
+                right = std::max(right, w->geometry().right());
+        for (QWidget* w : bar->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+            if (w->isVisible()) right = std::max(right, w->geometry().right());
+        ASSERT_GT(right, 0) << width;
+        for (int i = 0; i < 8; ++i) {
+            const QRect lamp = f.Picture1(i).widget()->geometry();
+            EXPECT_GT(lamp.left(), right) << width << " " << i;
+            EXPECT_LE(lamp.right(), bar->width()) << width << " " << i;
+        }
     }
 }
 
