@@ -43,7 +43,12 @@
 // row) takes 10,000 such days from a low price beside
 // BM_TextbookObvTickHalves; both rows count the halves of their bars as the
 // rule takes the term, in double (the `halves` counter: 324 after the first
-// bar).
+// bar). With the prices taken as the decimals they stand for, 461 of these
+// bars have a term of a whole number and a half; in 137 of them the ratio
+// (c - l - (h - c)) / (h - l) is no binary fraction (a range of 3 or 7 ticks,
+// say), so the term in double misses the half by its rounding and the total
+// rounds to the nearer whole number whatever its parity: no tie to the rule.
+// The rule meets a tie at the same 324 bars, the totals before them added.
 //
 // Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
 // RSI 6, SAR 0.02/0.2, ADX 10, OBV) give a yardstick in the same process: each
@@ -51,10 +56,13 @@
 // yardstick's, taken before and after a change, moves a ratio measured
 // against another library by the same factor. The OBV yardstick writes into
 // an array kept from call to call, as a C library's kernel writes into its
-// caller's, and selects the step without a branch the bars can mispredict,
-// as the compiler makes of such a library's loop: it runs as fast as the C
-// library's OBV (one add a bar on the chain), where a fresh vector a call
-// and a branch a bar ran slower than that library.
+// caller's; the compiler makes two branches on the closes of its select.
+// They cost little where the processor learns the turns of the bars, which
+// repeat from call to call: on the walks of ticks the row runs at the bound
+// of its one add a bar on the chain, as fast as a select without a branch
+// (the steps taken from the comparisons as numbers) and no slower than the C
+// library's OBV. On series(), on a core shared with other work, the branches
+// missed and the row took twice the time of that select.
 
 #include <benchmark/benchmark.h>
 
@@ -323,7 +331,7 @@ std::vector<double> adx(const std::vector<float>& high, const std::vector<float>
 // Volume added on a close above the one before, taken away on a close
 // below it, into the caller's array as a C library writes its output (no
 // allocation, no zeroing): the loop the compiler makes of a C library's
-// OBV, the add chain with a select, without a branch the bars can mispredict.
+// OBV, the add chain with a select (two branches on the closes).
 void obv(const std::vector<float>& close, const std::vector<float>& volume, std::vector<double>& out) {
     const std::size_t n = close.size();
     const float* c = close.data();

@@ -712,48 +712,6 @@ struct Halves8 {
     return out;
 }
 
-// half_sums16_avx512() of sixteen bars as two chunks of eight, from the
-// terms the proven test took: the `count` totals stored and the total after
-// them returned, or *taken false and nothing stored where a bar is neither
-// proven nor a half.
-[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const Terms8& tp, const Terms8& tq, int count,
-                                                                   __m256i p_whole, int p_proven, __m256i q_whole,
-                                                                   int q_proven, __m256i run, float* out, bool* taken) {
-    const Halves8 hp = halves8_avx2(tp);
-    const Halves8 hq = halves8_avx2(tq);
-    *taken = ((p_proven | hp.bits) & (q_proven | hq.bits)) == 0xff;
-    if (!*taken) return run;
-    const __m256i up = prefix8(pick8(p_whole, hp.up, hp.half));
-    const __m256i uq = _mm256_add_epi32(prefix8(pick8(q_whole, hq.up, hq.half)), last8(up));
-    const unsigned bits = static_cast<unsigned>(hp.bits) | static_cast<unsigned>(hq.bits) << 8;
-    const int j1 = __builtin_ctz(bits);
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i lane8 = _mm256_add_epi32(lane, _mm256_set1_epi32(8));
-    alignas(32) int sums[16];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), up);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sums + 8), uq);
-    // From the first half on, ((run + U[j1]) & ~1) + U - U[j1] - D: run + U
-    // - D, 1 less where run + U[j1] is odd.
-    const __m256i from = _mm256_set1_epi32(j1 - 1);
-    const __m256i odd = _mm256_and_si256(_mm256_add_epi32(run, _mm256_set1_epi32(sums[j1])), _mm256_set1_epi32(1));
-    __m256i bp = _mm256_sub_epi32(_mm256_add_epi32(run, up), _mm256_and_si256(odd, _mm256_cmpgt_epi32(lane, from)));
-    __m256i bq = _mm256_sub_epi32(_mm256_add_epi32(run, uq), _mm256_and_si256(odd, _mm256_cmpgt_epi32(lane8, from)));
-    if (unsigned rest = bits & (bits - 1); rest != 0) {  // more halves: the odd moves from one to the next
-        int before = sums[j1];
-        for (; rest != 0; rest &= rest - 1) {
-            const int j = __builtin_ctz(rest);
-            if (((sums[j] - before) & 1) != 0) {  // one less from bar j on
-                const __m256i at = _mm256_set1_epi32(j - 1);
-                bp = _mm256_add_epi32(bp, _mm256_cmpgt_epi32(lane, at));
-                bq = _mm256_add_epi32(bq, _mm256_cmpgt_epi32(lane8, at));
-            }
-            before = sums[j];
-        }
-    }
-    store16_avx2(out, count, _mm256_cvtepi32_ps(bp), _mm256_cvtepi32_ps(bq));
-    return last8(bq);
-}
-
 // The totals of sixteen proven bars (two chunks of eight), `count` of them
 // stored: the two halves' sums off the chain; the chain is one add.
 [[gnu::always_inline]] IND_TARGET_FUSED inline void proven16_avx2(const Chunk8f& p, const Chunk8f& q, int count,
@@ -782,11 +740,45 @@ struct Halves8 {
     return true;
 }
 
+// Eight bars each proven or a half, `count` of them stored, from the total
+// `run` (in every lane), which they move on (half_sums16_avx512() on eight
+// lanes): run + U - D, D the odd moves so far. The first half's, odd = (run +
+// U[j1]) & 1, is the one that reads the total before; a later half's move is
+// odd where its U and the U of the half before differ in parity, which the
+// parities of U give without a store and a load on the chain.
+[[gnu::always_inline]] IND_TARGET_FUSED inline void half_sums8_avx2(__m256i step, int bits, int count, __m256i& run,
+                                                                    float* out) {
+    const __m256i u = prefix8(step);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i t = _mm256_add_epi32(run, u);
+    if (bits != 0) {
+        const auto parity = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_slli_epi32(u, 31))));
+        const int j1 = __builtin_ctz(static_cast<unsigned>(bits));
+        const __m256i odd = _mm256_and_si256(_mm256_xor_si256(run, _mm256_set1_epi32(static_cast<int>(parity >> j1))),
+                                             _mm256_set1_epi32(1));
+        t = _mm256_sub_epi32(t, _mm256_and_si256(odd, _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(j1 - 1))));
+        unsigned before = parity >> j1;
+        for (unsigned rest = static_cast<unsigned>(bits) & (bits - 1); rest != 0; rest &= rest - 1) {
+            const int j = __builtin_ctz(rest);
+            const int moves = static_cast<int>((parity >> j ^ before) & 1);
+            t = _mm256_sub_epi32(
+                t, _mm256_and_si256(_mm256_set1_epi32(moves), _mm256_cmpgt_epi32(lane, _mm256_set1_epi32(j - 1))));
+            before = parity >> j;
+        }
+    }
+    const __m256 f = _mm256_cvtepi32_ps(t);
+    if (count >= 8) _mm256_storeu_ps(out, f);
+    else _mm256_maskstore_ps(out, first_lanes8(count), f);
+    run = last8(t);
+}
+
 // single_block_avx2() from bar k of the block on, from the total `run` and
-// the largest |v| so far: sixteen bars each proven or a half through
-// halves_avx2(), any other sixteen through the four-bar chunks of doubles.
+// the largest |v| so far: eight bars a round, each proven or a half through
+// half_sums8_avx2(), any other eight through the four-bar chunks of doubles.
 // A loop of its own, so that the loop over blocks whose every bar is proven
-// keeps its registers and its shape.
+// keeps its registers and its shape; eight bars a round rather than sixteen,
+// so that its values stay in registers and a round with a half redoes the
+// terms of eight bars only.
 [[gnu::noinline]] IND_TARGET_FUSED bool mixed_block_avx2(const BarColumns& bars, int b0, int m, int k, __m256i run,
                                                          __m256 volume, double& total, float* out) {
     const float* hi = bars.high.data() + b0;
@@ -794,20 +786,17 @@ struct Halves8 {
     const float* cl = bars.close.data() + b0;
     const float* vo = bars.volume.data() + b0;
     __m256d size = _mm256_setzero_pd();  // largest |X| of the four-bar chunks by lanes
-    for (; k < m; k += 16) {
-        const int count = std::min(16, m - k);
+    for (; k < m; k += 8) {
+        const int count = std::min(8, m - k);
         const Terms8 tp = terms8_avx2(hi + k, lo + k, cl + k, vo + k, count);
-        const Terms8 tq = terms8_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8);
         const Chunk8f p = chunk8f_avx2(tp, count, volume);
-        const Chunk8f q = chunk8f_avx2(tq, count - 8, volume);
-        if ((p.proven & q.proven) == 0xff) {
-            proven16_avx2(p, q, count, run, out + k);
+        if (p.proven == 0xff) {
+            half_sums8_avx2(p.whole, 0, count, run, out + k);
             continue;
         }
-        bool taken = false;
-        const __m256i moved = halves_avx2(tp, tq, count, p.whole, p.proven, q.whole, q.proven, run, out + k, &taken);
-        if (taken) {
-            run = moved;
+        const Halves8 hp = halves8_avx2(tp);
+        if ((p.proven | hp.bits) == 0xff) {
+            half_sums8_avx2(pick8(p.whole, hp.up, hp.half), hp.bits, count, run, out + k);
             continue;
         }
         __m256d t = _mm256_set1_pd(static_cast<double>(_mm256_cvtsi256_si32(run)));
