@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QStyle>
 #include <QLineEdit>
@@ -260,6 +261,54 @@ namespace detail {
 
 namespace {
 
+// The bounds of texts measured in a font, kept for the texts a window shows
+// again (the captions of a chart come back as the user steps through a list
+// of stocks): the rectangle a text word-wrapped at a width takes, and the
+// rectangle its ink covers. A font is the same font when it asks for the
+// same type at the same resolution.
+class TextBounds {
+public:
+    QRect wrapped(const QFontMetrics& m, const QFont& f, int width, const QString& text) {
+        return bounds(m, f, width, text, [&] {
+            return m.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        });
+    }
+    QRect ink(const QFontMetrics& m, const QFont& f, const QString& text) {
+        return bounds(m, f, kInk, text, [&] { return m.tightBoundingRect(text); });
+    }
+
+private:
+    static constexpr int kInk = -1;  // the width of an ink bound
+    static constexpr qsizetype kTexts = 512;
+    struct Kept {
+        QFont font;
+        qreal dpi;
+        int width;
+        QRect rect;
+    };
+    template <class Measure>
+    QRect bounds(const QFontMetrics& m, const QFont& f, int width, const QString& text, Measure measure) {
+        const qreal dpi = m.fontDpi();
+        if (auto it = by_text_.find(text); it != by_text_.end())
+            for (const Kept& k : *it)
+                if (k.width == width && k.dpi == dpi && k.font == f) {
+                    common::check_kept_hit("a text's measured bounds", k.rect, measure);
+                    return k.rect;
+                }
+        const QRect r = measure();
+        if (by_text_.size() >= kTexts) by_text_.clear();
+        by_text_[text].push_back({f, dpi, width, r});
+        return r;
+    }
+    QHash<QString, std::vector<Kept>> by_text_;
+};
+
+// (Labels are measured on the GUI thread.)
+TextBounds& text_bounds() {
+    static TextBounds bounds;
+    return bounds;
+}
+
 // How a label's text measures in a font: whether it shows whole and, when
 // it was laid out word-wrapped, the width it was wrapped at (0: it was not)
 // and the height of its lines.
@@ -287,10 +336,10 @@ LabelMeasure measure_label(const QLabel* l, const QFont& f) {
     if (!l->wordWrap()) return {m.horizontalAdvance(l->text()) <= room.width()};
     // Wrapped lines must fit below each other; one line always may.
     const int width = std::max(room.width(), 1);
-    const QRect need =
-        m.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
-    return {need.width() <= room.width() && need.height() <= std::max(room.height(), m.lineSpacing()) + 1, width,
-            need.height()};
+    const QRect need = text_bounds().wrapped(m, f, width, l->text());
+    // (The line spacing, slow to read, only when the room is lower.)
+    const bool fits_below = need.height() <= room.height() + 1 || need.height() <= m.lineSpacing() + 1;
+    return {need.width() <= room.width() && fits_below, width, need.height()};
 }
 
 }  // namespace
@@ -341,16 +390,14 @@ LinePlace line_place(const QLabel* l, const LabelMeasure* wrapped = nullptr) {
         const auto wrapped_height = [&] {
             const int width = std::max(room.width(), 1);
             if (wrapped && wrapped->wrap_width == width) return wrapped->wrapped_height;
-            return m
-                .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text())
-                .height();
+            return text_bounds().wrapped(m, l->font(), width, l->text()).height();
         };
         const bool one_line =
             l->wordWrap() ? wrapped_height() < m.height() + m.lineSpacing() : !l->text().contains(QLatin1Char('\n'));
         if (one_line) {
             // At the bottom the line's baseline stands a descent above the
             // room's foot, which the feet of the glyphs do not pass.
-            const QRect ink = m.tightBoundingRect(l->text());
+            const QRect ink = text_bounds().ink(m, l->font(), l->text());
             const bool fits_at_top = m.ascent() + ink.bottom() < room.height();
             const bool fits_at_bottom = room.height() - m.descent() + ink.top() >= 0;
             if (!fits_at_top && fits_at_bottom) p.v = Qt::AlignBottom;

@@ -72,20 +72,21 @@ const TextGamma& text_gamma() {
 // The pen's part of a pixel it covers by c through the gamma, for every c:
 // its channels in the linear scale times c / 255, two bytes a channel (blue,
 // green, red and an opaque alpha from the lowest); and the pixels it left
-// lately, sixteen for each coverage by the pixel they were laid over (a
-// glyph lies mostly over a few colours; marks printed over each other leave
-// many). No pixel that is 0 is laid over through the gamma.
+// lately by the opaque pixel they were laid over and the coverage, the
+// coverage in the place of the pixel's alpha (a glyph lies mostly over a
+// few colours; marks printed over each other leave many; the coverages of
+// a glyph's edge are few). No coverage is 0, and no slot's key is 0 once
+// used.
 struct PenTerms {
     struct Left {
-        QRgb over = 0, pixel = 0;
+        QRgb key = 0, pixel = 0;
     };
     QRgb pen = 0;
     std::array<std::uint64_t, 256> by_coverage{};
-    static constexpr int kSlotBits = 4;
-    std::array<Left, std::size_t{256} << kSlotBits> left{};
-    static std::size_t slot(QRgb over, unsigned coverage) {
-        return coverage << kSlotBits | (over * 0x9e3779b1u) >> (32 - kSlotBits);
-    }
+    static constexpr int kSlotBits = 13;
+    std::array<Left, std::size_t{1} << kSlotBits> left{};
+    static QRgb key_of(QRgb over, unsigned coverage) { return (over & 0xffffffu) | coverage << 24; }
+    static std::size_t slot(QRgb key) { return (key * 0x9e3779b1u) >> (32 - kSlotBits); }
     PenTerms(const TextGamma& g, QRgb p) : pen(p) {
         const unsigned lin[3] = {g.to_linear[static_cast<std::size_t>(qBlue(p))],
                                  g.to_linear[static_cast<std::size_t>(qGreen(p))],
@@ -138,8 +139,9 @@ inline QRgb gamma_opaque(const TextGamma& g, QRgb pixel, const PenTerms& terms, 
 // pixel that is not opaque on the values as they stand.
 inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, QRgb pen, PenTerms& terms, unsigned coverage) {
     if (pixel <= 0xfeffffff) return linear_ink(pixel, pen, coverage);
-    PenTerms::Left& left = terms.left[PenTerms::slot(pixel, coverage)];
-    if (left.over != pixel) left = {pixel, gamma_opaque(g, pixel, terms, coverage)};
+    const QRgb key = PenTerms::key_of(pixel, coverage);
+    PenTerms::Left& left = terms.left[PenTerms::slot(key)];
+    if (left.key != key) left = {key, gamma_opaque(g, pixel, terms, coverage)};
     return left.pixel;
 }
 
