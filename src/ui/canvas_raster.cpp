@@ -724,13 +724,17 @@ void Canvas::Impl::paint_ops(Drawing& d, std::size_t from, const Tiles* only) {
 void Canvas::Impl::paint_cls(const Op& op, const Picture* pic, std::span<const QRect> only) {
     const QImage* picture = pic ? &pic->image() : nullptr;
     if (presenting) {
-        // (Over the pixels presented alone, the background picture drawn
-        // within them.)
+        // Over the pixels presented alone, the background picture is drawn
+        // through a clip from the canvas's top-left corner to their
+        // bottom-right one: the painter finds the source pixel of the clip's
+        // first device row and column afresh and steps on from there, so a
+        // clip starting elsewhere may take other source pixels than the
+        // picture painted whole (at 1.1 and 1.3).
         presenting->setCompositionMode(QPainter::CompositionMode_Source);
         presenting->fillRect(image.rect() & presenting_over, QColor::fromRgb(op.resolved));
         if (picture) {
             presenting->setCompositionMode(QPainter::CompositionMode_SourceOver);
-            if (presenting_only) presenting->setClipRect(presenting_over);
+            if (presenting_only) presenting->setClipRect(QRect(QPoint(0, 0), presenting_over.bottomRight()));
             presenting->drawImage(0, 0, *picture);
             presenting->setClipping(false);
         }

@@ -1221,6 +1221,78 @@ TEST_F(Canvases, PresentationOfACallAddedOverAPictureReadsAsPaintedWhole) {
     }
 }
 
+// A drawing over a background picture with one call changed from the
+// drawing before is presented at each ratio the window takes as the same
+// calls painted whole, the picture under the repainted squares included
+// (at 1.1 and 1.3 the picture drawn from a repainted square's corner takes
+// other source pixels than drawn from its own).
+TEST_F(Canvases, PresentationOfADrawingOverABackgroundPictureReadsAsPaintedWhole) {
+    QImage back(231, 64, QImage::Format_RGB32);
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            back.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, (x + y) % 7 * 36));
+    const ui::Picture background(back);
+    QImage tile(5, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x) tile.setPixel(x, y, qRgb(60 + 30 * x, 30 * y, 200));
+    const ui::Picture picture(tile);
+    const std::vector<Color> colours = {colors::black, colors::white, RGB(200, 30, 60), RGB(0, 128, 255)};
+    struct Call {
+        int kind;
+        double x1, y1, x2, y2;
+        Color colour;
+        int width;
+        DrawMode mode;
+        DrawStyle style;
+    };
+    std::mt19937 rng(5);
+    const auto coord = [&](double span) { return -6 + (span + 12) * (rng() % 1000) / 1000.0; };
+    const auto random_call = [&] {
+        Call c{};
+        c.kind = static_cast<int>(rng() % 5);
+        c.x1 = coord(258);
+        c.y1 = coord(69);
+        c.x2 = c.x1 + coord(40) - 20;
+        c.y2 = c.y1 + coord(20) - 10;
+        c.colour = colours[rng() % colours.size()];
+        c.width = 1 + static_cast<int>(rng() % 4);
+        c.mode = rng() % 4 == 0 ? DrawMode::xor_pen : DrawMode::copy_pen;
+        c.style = rng() % 4 == 0 ? DrawStyle::dash : DrawStyle::solid;
+        return c;
+    };
+    const auto draw = [&](Canvas& cv, const std::vector<Call>& calls) {
+        cv.set_scale_mode(ui::ScaleMode::pixels);
+        cv.set_picture(background);
+        for (const Call& c : calls) {
+            cv.set_draw_width(c.width);
+            cv.set_draw_mode(c.mode);
+            cv.set_draw_style(c.style);
+            switch (c.kind) {
+            case 0: cv.line(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+            case 1: cv.box(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+            case 2: cv.arc(c.x1, c.y1, 4 + std::abs(c.x2 - c.x1) / 2, c.colour, 0.3, 4.0); break;
+            case 3: cv.print_at(c.x1, c.y1, "12.5", c.colour); break;
+            default: cv.paint_picture(picture, c.x1, c.y1, std::abs(c.x2 - c.x1) + 2, std::abs(c.y2 - c.y1) + 2); break;
+            }
+        }
+    };
+    Canvas kept{*f, "P_kept", {0, 0, 258 * 15, 69 * 15}};
+    Canvas whole{*f, "P_whole", {0, 1500, 258 * 15, 69 * 15}};
+    whole.set_retained(false);
+    for (const double dpr : {1.1, 1.25, 1.3, 1.5, 1.75, 2.0}) {
+        std::vector<Call> calls;
+        for (int i = 0; i < 12; ++i) calls.push_back(random_call());
+        int differ = 0;
+        for (int step = 0; step < 200; ++step) {
+            calls[rng() % calls.size()] = random_call();
+            draw(kept, calls);
+            draw(whole, calls);
+            if (!(kept.presented_image(dpr) == whole.presented_image(dpr))) ++differ;
+        }
+        EXPECT_EQ(differ, 0) << "drawings presented otherwise than painted whole at " << dpr;
+    }
+}
+
 // At a device pixel ratio of 1.5 the window shows an image of 1.5 times the
 // canvas's pixels each way, its texts printed at that resolution (as a
 // painter prints them there, not the canvas's glyphs enlarged); a pen's
