@@ -41,4 +41,8 @@ std::string limit_message_of(const std::string& message, int longest);
 // subscript failure, and the palette refuses them.
 bool macd_seed_fits(int seed, int fast, int newest);
 
+// The array load works an indicator only when each of its lengths is at
+// least this; shorter ones leave the arrays as they are.
+inline constexpr int kShortestLoadLength = 5;
+
 }  // namespace script

@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "indicators/sma.h"
+#include "script/term_limits.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/flows.h"
 #include "strategy/eval/frame.h"
@@ -17,6 +18,8 @@
 namespace strategy::eval {
 
 namespace {
+
+using script::kShortestLoadLength;
 
 constexpr int kCellVarBase = 900;
 constexpr double kNumberVarBase = 9999900;
@@ -192,14 +195,14 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
     case 20: load_avg_volume(st, s.volume, p1, out1); return;
     case 21: load_avg_price(st, s.close, p1, out1); return;
     case 22:
-        if ((any12 || out3 >= 1) && p1 >= 5) {
+        if ((any12 || out3 >= 1) && p1 >= kShortestLoadLength) {
             calc_kd(st, bars, p, 0, p1);
             copy_lines(st, out1, out2, out3);
         }
         return;
     case 23: {
         const int p2 = source_param(source, 6), p3 = source_param(source, 9);
-        if (any12 && p1 >= 5 && p2 >= 5 && p3 >= 5) {
+        if (any12 && p1 >= kShortestLoadLength && p2 >= kShortestLoadLength && p3 >= kShortestLoadLength) {
             calc_macd(st, bars, p, 0, p1, p2, p3);
             copy_lines(st, out1, out2, -1);
         }
@@ -207,7 +210,7 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
     }
     case 24: {
         const int p2 = source_param(source, 6);
-        if (any12 && p1 >= 5 && p2 >= 5) {
+        if (any12 && p1 >= kShortestLoadLength && p2 >= kShortestLoadLength) {
             calc_mtm(st, bars, p, 0, p1, p2);
             copy_lines(st, out1, out2, -1);
         }
@@ -217,7 +220,7 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
     case 26:
     case 27:
     case 28: {
-        if (out1 < 1 || p1 < 5) return;
+        if (out1 < 1 || p1 < kShortestLoadLength) return;
         using Routine = void (*)(EvalState&, const BarStore&, int, int, int);
         const Routine routines[] = {calc_rsi, calc_wrsi, calc_psy, calc_bias};
         routines[option - 25](st, bars, p, 0, p1);
@@ -225,14 +228,14 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
         return;
     }
     case 29:
-        if ((any12 || out3 >= 1) && p1 >= 5) {
+        if ((any12 || out3 >= 1) && p1 >= kShortestLoadLength) {
             calc_dmi(st, bars, p, 0, p1);
             copy_lines(st, out1, out2, out3);
         }
         return;
     case 30:
     case 32:
-        if (out1 < 1 || p1 < 5) return;
+        if (out1 < 1 || p1 < kShortestLoadLength) return;
         (option == 30 ? calc_cci : calc_wr)(st, bars, p, 0, p1);
         copy_lines(st, out1, -1, -1);
         return;
@@ -243,7 +246,7 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
         for (int c = 1; c <= kNewest; ++c) array_cell(st, out1, c) = st.ind_buf[static_cast<std::size_t>(c)].line2;
         return;
     case 33:
-        if (any12 && p1 >= 5) {
+        if (any12 && p1 >= kShortestLoadLength) {
             calc_boll(st, bars, p, 0, p1);
             copy_lines(st, out1, out2, -1);
         }

@@ -180,6 +180,38 @@ TEST(PeriodLimits, TheDailyMacdSeedsItsFastAverageInTheWindow) {
     }
 }
 
+// The array load works the MACD at the newest bar: at the longest lengths
+// its builder takes in each period the fast line holds a value (and the slow
+// line, where the r differences after the seed lie in the window), one
+// longer stops the run.
+TEST(PeriodLimits, TheArrayLoadsLongestMacdGivesItsLines) {
+    eval_test::Run r;
+    r.load(years_of_days());
+    const auto load = [](char letter, const std::string& source) {
+        return std::string("1900") + letter + source + std::string(20 - source.size(), ' ') + "0102";
+    };
+    for (const auto& [letter, fits, longer, slow_line] : {
+             std::tuple{'L', "23006060009MACD", "23006061009MACD", true},
+             std::tuple{'L', "23006009104MACD", "23006009105MACD", false},
+             std::tuple{'M', "23006160009MACD", "23006161009MACD", true},
+             std::tuple{'M', "23006009100MACD", "23006009101MACD", false},
+             std::tuple{'N', "23006198009MACD", "23006199009MACD", true},
+             std::tuple{'N', "23006009062MACD", "23006009063MACD", false},
+         }) {
+        SCOPED_TRACE(fits);
+        r.st.arr_cells[1][250] = r.st.arr_cells[2][250] = 0;
+        EXPECT_EQ(r.value(load(letter, fits)), 0);
+        const float dif = r.st.arr_cells[1][250], macd = r.st.arr_cells[2][250];
+        EXPECT_NE(dif, 0);
+        EXPECT_NE(dif, 100);
+        if (slow_line) {
+            EXPECT_NE(macd, 0);
+            EXPECT_NE(macd, -100);
+        }
+        EXPECT_EQ(r.failure(load(letter, longer)), EvalError::subscript);
+    }
+}
+
 // The money flow of kind 2 reads its own window alone, so every week and
 // month held gives its value; kind 1 also reads the bar before the window.
 TEST(PeriodLimits, TheRangeMoneyFlowReadsEveryBarHeld) {

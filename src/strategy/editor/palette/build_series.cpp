@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
@@ -163,13 +165,14 @@ BuilderResult build_range_sort(const BuildContext& cx) {
 
 constexpr std::size_t kSeriesField = script::field::load_source.width;
 constexpr std::size_t kParamWidth = 3;
+constexpr int kMacdKind = 23;
 constexpr int kVariableKind = 35;
 constexpr const char* kSeriesTooLongMessage = "變數名稱過長，無法載入陣列!!";
 constexpr const char* kBadParamMessage = "錯誤的參數，請重新設定!!";
 
 // The three-character parameters that follow a series kind.
 std::size_t kind_params(int kind) {
-    if (kind == 23) return 3;
+    if (kind == kMacdKind) return 3;
     if (kind == 24) return 2;
     if (kind < 20 || kind == 34 || kind == kVariableKind) return 0;
     return 1;
@@ -178,12 +181,27 @@ std::size_t kind_params(int kind) {
 // The number of outputs of a series kind.
 std::size_t kind_outputs(int kind) {
     if (kind == 22 || kind == 29) return 3;
-    if (kind == 23 || kind == 24 || kind == 33) return 2;
+    if (kind == kMacdKind || kind == 24 || kind == 33) return 2;
     return 1;
 }
 
 bool all_digits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The refusal of MACD lengths (three-digit fields) whose averages the run
+// could not seed in the period `letter`, as the palette words it; nothing
+// when they can be, or when a length is too short for the load to work the
+// MACD at all.
+std::optional<std::string> macd_seed_refusal(const std::string& letter, const std::string& param_text) {
+    std::vector<int> lengths;
+    for (std::size_t i = 0; i < param_text.size(); i += kParamWidth)
+        lengths.push_back(std::stoi(param_text.substr(i, kParamWidth)));
+    if (std::any_of(lengths.begin(), lengths.end(), [](int n) { return n < script::kShortestLoadLength; }))
+        return std::nullopt;
+    const auto excess = macd_seed_excess(letter, std::move(lengths));
+    if (!excess) return std::nullopt;
+    return script::limit_message_of(k180, excess->longest);
 }
 
 BuilderResult build_load_array(const BuildContext& cx) {
@@ -214,6 +232,9 @@ BuilderResult build_load_array(const BuildContext& cx) {
     if (common::char_count(series) > kSeriesField) return refused(kSeriesTooLongMessage);
 
     const std::string letter(1, static_cast<char>('@' + *type));
+    // A load with neither line stored works no MACD.
+    if (kind == kMacdKind && outputs != "0000")
+        if (const auto m = macd_seed_refusal(letter, param_text)) return refused(*m);
     namespace F = script::field;
     return rendered(script::TokenWriter(script::code::load_array)
                         .put(F::bars_ago, '0')

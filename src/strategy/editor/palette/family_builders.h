@@ -63,6 +63,12 @@ std::optional<TermExcess> term_excess(int code, const std::string& bar_char, con
                                       std::vector<int> lengths, int kind = 0);
 // The longest single length of such a term, at most `limit`.
 int longest_term(int code, const std::string& bar_char, const std::string& letter, bool ema, int limit, int kind = 0);
+// The MACD lengths (the MACD, fast and slow lengths) that a run at the
+// newest bar (no bars back) of the period `letter` cannot seed, which would
+// stop it: nothing when they can be seeded, else the length to refuse and
+// its longest. The term's own limits are not held here: the array load
+// copies the lines whatever they read.
+std::optional<TermExcess> macd_seed_excess(const std::string& letter, std::vector<int> lengths);
 // The dialog texts of the indicators with the MACD and MTM parameters.
 inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 inline constexpr const char* kMtmSpec = "a15mtm   10avg";

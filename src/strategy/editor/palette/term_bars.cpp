@@ -222,4 +222,9 @@ int longest_term(int code, const std::string& bar_char, const std::string& lette
     return excess ? excess->longest : limit;
 }
 
+std::optional<TermExcess> macd_seed_excess(const std::string& letter, std::vector<int> lengths) {
+    const int held = period_bars(letter);
+    return script::term_excess(std::move(lengths), [&](const std::vector<int>& n) { return macd_seeds(n, 0, held); });
+}
+
 }  // namespace strategy::palette

@@ -162,7 +162,8 @@ BuilderResult build_block_token(int code, const BuildContext& cx);
 
 // The token of a code 150..190: the series, divergence, bar-flag, pattern
 // and constant functions, the range sort condition and the array load
-// (messages shown, nothing inserted).
+// (messages shown, nothing inserted; the load refuses MACD lengths that its
+// run could not seed, with the palette's "參數不可大於N!!").
 BuilderResult build_series_token(int code, const BuildContext& cx);
 
 // The token of a code 100..199.

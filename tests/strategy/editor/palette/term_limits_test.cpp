@@ -4,7 +4,8 @@
 // keep their dialogs' limits but for the averages, the ranges and the
 // MACD's seed, which the run needs in every period). At
 // the largest length the term is built; one more is refused with the
-// dialog's own message naming the largest.
+// dialog's own message naming the largest. The array load's MACD is held to
+// its seed alone, as the load copies its lines whatever they read.
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,68 @@ TEST_F(TermLimitsTest, TermsNoLengthOfWhichTheMonthsGiveAreRefused) {
         {88, kIndicatorDialog, {" ", "月", P{"14", "1"}}, "參數不可大於0!!"},
     };
     expect_refusals(cases, [this](int code) { return build(code); });
+}
+
+namespace {
+
+// A MACD of the array load: its lengths (MACD, fast, slow) with one varied.
+struct LoadLimit {
+    const char* type;  // the dialog's K-line type code
+    P lengths;         // "" at the varied length
+    std::size_t varied;
+    int largest;
+};
+
+// The load works the MACD at the newest bar, its averages seeded 6r + 2q + 5
+// bars into the window, or q - 1 bars after the period's first bar where
+// that is later; each period takes the fast length whose closes begin in
+// the window and the slow length whose seed stays in it.
+const LoadLimit kLoadLimits[] = {
+    {"4", {"6", "", "9"}, 1, 60},   {"5", {"6", "", "9"}, 1, 60},   {"6", {"6", "", "9"}, 1, 60},
+    {"7", {"6", "", "9"}, 1, 60},   {"8", {"6", "", "9"}, 1, 60},   {"9", {"6", "", "9"}, 1, 60},
+    {"10", {"6", "", "9"}, 1, 60},  {"11", {"6", "", "9"}, 1, 60},  {"12", {"6", "", "9"}, 1, 60},
+    {"13", {"6", "", "9"}, 1, 160}, {"14", {"6", "", "9"}, 1, 198}, {"4", {"6", "9", ""}, 2, 104},
+    {"12", {"6", "9", ""}, 2, 104}, {"13", {"6", "9", ""}, 2, 100}, {"14", {"6", "9", ""}, 2, 62},
+};
+
+std::string macd_source(const P& lengths) {
+    std::string s = "23";
+    for (const std::string& n : lengths) s += std::string(3 - n.size(), '0') + n;
+    return s + "MACD";
+}
+
+std::string macd_source(const LoadLimit& l, int value) {
+    P p = l.lengths;
+    p[l.varied] = std::to_string(value);
+    return macd_source(p);
+}
+
+}  // namespace
+
+TEST_F(TermLimitsTest, TheArrayLoadTakesTheLongestMacdItsRunCanSeed) {
+    for (const LoadLimit& l : kLoadLimits) {
+        SCOPED_TRACE(std::string(l.type) + " " + std::to_string(l.varied));
+        const std::size_t shown = t::messages().size();
+        answer(kLoadArrayDialog, {l.type, macd_source(l, l.largest), {}, "0102"});
+        const BuilderResult r = build(190);
+        EXPECT_EQ(r.cancel, 0);
+        EXPECT_NE(r.token.find(macd_source(l, l.largest)), std::string::npos);
+        ASSERT_EQ(t::messages().size(), shown);
+
+        answer(kLoadArrayDialog, {l.type, macd_source(l, l.largest + 1), {}, "0102"});
+        t::answer_next_message(ui::Button::ok);
+        EXPECT_EQ(build(190).cancel, -1);
+        ASSERT_EQ(t::messages().size(), shown + 1);
+        EXPECT_EQ(t::messages().back().text, "參數不可大於" + std::to_string(l.largest) + "!!");
+    }
+    // The load works no MACD with a length below 5 or no line stored, and
+    // takes such lengths as they are.
+    const std::size_t shown = t::messages().size();
+    for (const auto& [lengths, outputs] : {std::pair{P{"4", "200", "9"}, "0102"}, std::pair{P{"6", "61", "9"}, "0000"},
+                                           std::pair{P{"6", "200", "4"}, "0100"}}) {
+        SCOPED_TRACE(macd_source(lengths) + outputs);
+        answer(kLoadArrayDialog, {"12", macd_source(lengths), {}, outputs});
+        EXPECT_EQ(build(190).cancel, 0);
+    }
+    EXPECT_EQ(t::messages().size(), shown);
 }
