@@ -174,6 +174,7 @@ std::string macd_source(const LoadLimit& l, int value) {
 }  // namespace
 
 TEST_F(TermLimitsTest, TheArrayLoadTakesTheLongestMacdItsRunCanSeed) {
+    register_stub_dialog(kLoadArrayDialog);
     for (const LoadLimit& l : kLoadLimits) {
         SCOPED_TRACE(std::string(l.type) + " " + std::to_string(l.varied));
         const std::size_t shown = t::messages().size();
