@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "chart/chart_state.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -16,6 +18,11 @@
 namespace chart {
 
 namespace {
+
+// The notice flags of the div rows and what each notice says, in the
+// panel's order.
+constexpr std::pair<const char*, const char*> kNotices[] = {
+    {"stop_ch", "停券"}, {"stop_ts", "停資"}, {"last_ch", "融券最後回補"}, {"recover_day", "恢復資券交易"}};
 
 // A number as the panel prints it (its shortest decimal form).
 std::string num_text(double v) { return common::number_text(v); }
@@ -150,9 +157,7 @@ std::vector<TagLine> event_tag_lines(const ChartSettings& s, const TagColumn& co
     if (b.on(44)) {
         const std::optional<std::string> stop = b.text("stop_mark");
         if (stop && !stop->empty()) {
-            const std::pair<const char*, const char*> kinds[] = {
-                {"stop_ch", "停券"}, {"stop_ts", "停資"}, {"last_ch", "融券最後回補"}, {"recover_day", "恢復資券交易"}};
-            for (const auto& [flag, what] : kinds)
+            for (const auto& [flag, what] : kNotices)
                 if (const std::optional<std::string> date = notices(flag)) b.add(44, *date + what);
         }
     }
@@ -227,42 +232,68 @@ void add_info_line(f_pan& w, ChartWork& work, const ChartSettings& s, int item) 
     w.P_info.set_fore_color(static_cast<ui::Color>(s.info_colors[static_cast<std::size_t>(std::clamp(level, 0, 6))]));
 }
 
-void show_event_tags(f_pan& w, ChartWork& work, const ChartSettings& s, const ChartShared& shared) {
-    paint_step("show_event_tags", [&] {
-        // Both connections open before the panel is cleared: without comb.fan
+EventTagRows read_event_tags(const ChartShared& shared) {
+    EventTagRows out;
+    try {
+        // Both connections open before anything is read: without comb.fan
         // the panel keeps what it showed.
         db::Connection day_db = db::open_db(db::Database::comb);
         db::Connection notice_db = db::open_db(db::Database::comb);
-        work.info_line_count = 0;
+        out.opened = true;
         const std::string code = common::stock_code_of(shared.cur_stk);
         // The day's key; a seven-digit date (the commentary's form) is turned
         // back into it.
         std::string date = shared.last_data_date;
         if (date.size() == 7) date = common::picked_to_date_key(date).value_or(date);
 
+        auto q = day_db.query(
+            "select * from wise left join alldata on alldata.stk_no = wise.stk_no and alldata.stk_date = wise.stk_date "
+            "where wise.stk_no = ? and wise.stk_date = ?",
+            {code, date});
+        if (!q.next()) return out;
+        std::map<std::string, db::Value> row;
+        for (int i = 0; i < q.column_count(); ++i) row.try_emplace(q.column_name(i), q.get(i));
+        q.close();
+        const auto stop = row.find("stop_mark");
+        const bool notices = stop != row.end() && !stop->second.is_null() && !stop->second.as_text().empty();
+        out.row = std::move(row);
+        if (!notices) return out;
+        for (const auto& notice : kNotices) {
+            const std::string flag = notice.first;
+            auto n = notice_db.query(
+                "select div_date from div where stk_no = ? and div_date >= ? and " + flag + " = '1'", {code, date});
+            out.notices[flag] = n.next() ? std::optional<std::string>(n.text(0)) : std::nullopt;
+        }
+    } catch (const std::exception& e) {
+        out.failure = e.what();
+    }
+    return out;
+}
+
+void show_event_tags(f_pan& w, ChartWork& work, const ChartSettings& s, const EventTagRows& rows) {
+    drawing_step("show_event_tags", [&] {
+        if (!rows.opened) throw std::runtime_error(rows.failure);
+        work.info_line_count = 0;
         ui::Canvas& p = w.P_info;
         p.set_back_color(static_cast<ui::Color>(s.info_colors[2]));
         p.cls();
         p.filled_box(0, 0, 2000, 240, static_cast<ui::Color>(s.info_colors[0]));
         p.print_at(80, 20, "重要資訊", static_cast<ui::Color>(s.info_colors[1]));
 
-        auto q = day_db.query(
-            "select * from wise left join alldata on alldata.stk_no = wise.stk_no and alldata.stk_date = wise.stk_date "
-            "where wise.stk_no = ? and wise.stk_date = ?",
-            {code, date});
-        if (!q.next()) return;
-        std::map<std::string, db::Value> row;
-        for (int i = 0; i < q.column_count(); ++i) row.try_emplace(q.column_name(i), q.get(i));
-        q.close();
+        if (!rows.row) {
+            if (!rows.failure.empty()) throw std::runtime_error(rows.failure);
+            return;
+        }
         const TagColumn col = [&](const std::string& c) {
-            const auto it = row.find(c);
-            return it == row.end() ? db::Value{} : it->second;
+            const auto it = rows.row->find(c);
+            return it == rows.row->end() ? db::Value{} : it->second;
         };
+        // A notice not read is where the read stopped.
         const NoticeQuery notices = [&](const std::string& flag) -> std::optional<std::string> {
-            auto n = notice_db.query(
-                "select div_date from div where stk_no = ? and div_date >= ? and " + flag + " = '1'", {code, date});
-            if (!n.next()) return std::nullopt;
-            return n.text(0);
+            const auto it = rows.notices.find(flag);
+            if (it != rows.notices.end()) return it->second;
+            if (!rows.failure.empty()) throw std::runtime_error(rows.failure);
+            return std::nullopt;
         };
         for (const TagLine& line : event_tag_lines(s, col, notices)) {
             add_info_line(w, work, s, line.item);

@@ -162,11 +162,25 @@ void set_comment_note_reader(std::function<std::string(const std::string&)> read
     note_reader() = std::move(reader);
 }
 
-void show_index_comment(f_pan&, const ChartShared& s) {
+IndexCommentRows read_index_comment(const ChartShared& s) {
+    IndexCommentRows out;
+    try {
+        const std::string key = comment_date_key(s.ana_date);
+        auto user = db::open_db(db::Database::user);
+        out.rows = read_comment_rows(user, key, index_comment_state());
+        out.counts = read_day_signal_counts(user, key);
+        user.close();
+    } catch (const std::exception&) {
+        // The board is filled as far as the rows read reach.
+    }
+    return out;
+}
+
+void show_index_comment(f_pan&, const ChartShared& s, const IndexCommentRows& read) {
     F_000_ana* b = ui::find_form<F_000_ana>();
     if (!b) return;
     IndexCommentState& st = index_comment_state();
-    try {
+    drawing_step("show_index_comment", [&] {
         // The data server's note of the date on the board.
         const std::string date = common::trim(b->C_date.caption());
         std::string note;
@@ -179,16 +193,14 @@ void show_index_comment(f_pan&, const ChartShared& s) {
         }
         b->T_desc2.set_text(note);
 
-        const std::string key = comment_date_key(s.ana_date);
-        auto user = db::open_db(db::Database::user);
-        const CommentRows r = read_comment_rows(user, key, st);
-
+        if (!read.rows) return;
+        const CommentRows& r = *read.rows;
         show(b->L_light, light_caption(s.bull_line_flag, s.bear_line_flag));
         show(b->L_cci, cci_caption(s.ana_long_signal, s.ana_short_signal, s.bull_line_flag, s.bear_line_flag));
         show(b->L_signal, chip_caption(s.chip_signal_level, s.bull_line_flag, s.bear_line_flag));
 
-        const auto [u, d] = read_day_signal_counts(user, key);
-        user.close();
+        if (!read.counts) return;
+        const auto [u, d] = *read.counts;
         b->L_h1.set_caption(std::to_string(u));
         b->L_h0.set_caption(std::to_string(d));
         b->L_h_ana.set_caption(turning_caption(turning_force(u, d), u, d));
@@ -220,9 +232,7 @@ void show_index_comment(f_pan&, const ChartShared& s) {
         }
         show(b->L_sug0, today_sug_caption(r.s1, r.s2, comment_fall_test(in)));
         show(b->L_sug1, yesterday_sug_caption(r.s2));
-    } catch (const std::exception&) {
-        // The run ends here; the values it wrote stay.
-    }
+    });
 }
 
 void toggle_index_board(f_pan& w, ChartState& s) {
@@ -243,12 +253,16 @@ void toggle_index_board(f_pan& w, ChartState& s) {
     shared.ana_date = comment_screen_date(shared.last_data_date);
     view.keep_blank = 4;
     view.keep_date_on = -1;
+    // The board's rows are read after the load and before any drawing.
+    std::optional<IndexCommentRows> rows;
     try {
         w.load_stk(f_pan::LoadDrawing::by_caller);
+        rows = read_index_comment(shared);
         redraw_all(w, s);
     } catch (const std::exception&) {
         // load_stk has told the user; the board still opens on what shows.
     }
+    if (!rows) rows = read_index_comment(shared);
     view.keep_date_on = 0;
     shared.ana_long_signal = shared.ana_short_signal = 0;
     shared.bear_line_flag = shared.bull_line_flag = 0;
@@ -259,7 +273,7 @@ void toggle_index_board(f_pan& w, ChartState& s) {
     ui::Form& board = ui::show_form("F_000_ana");
     board.set_topmost(true);
     board.move(115 * kTwipsPerPixel, 95 * kTwipsPerPixel);
-    show_index_comment(w, shared);
+    show_index_comment(w, shared, *rows);
     settings.ana_shown = -1;
     w.activate();
 }

@@ -10,9 +10,11 @@
 // the day and the day before, the data server's note, and the recommendation
 // of comment_rules.h. The second press closes the board.
 //
-// The run reads user.fan table "000" (stk_date, stk_c, sugest, h1_u, h1_d).
-// A failing read ends the run quietly: what it had filled stays, the other
-// values keep what they showed.
+// The run reads user.fan table "000" (stk_date, stk_c, sugest, h1_u, h1_d)
+// before anything is drawn (read_index_comment()); the board is filled from
+// what was read. A failing read ends the filling quietly where it needed
+// what was not read: what it had filled stays, the other values keep what
+// they showed.
 //
 // The latest trading day stays a date_key in the chart's last_data_date (the
 // day's event tags and the loaders look it up in that form); the board and
@@ -88,8 +90,18 @@ CommentCaption yesterday_sug_caption(std::optional<float> s2);
 // the board's note stays empty.
 void set_comment_note_reader(std::function<std::string(const std::string& date)> reader);
 
-// Fills the open board for ana_date; does nothing while the board is closed.
-void show_index_comment(f_pan& w, const ChartShared& shared);
+// What the board is filled from, as far as the read of ana_date's rows came
+// (the rows first, then the day's signal counts). Reading the rows keeps
+// their speculation index and close in index_comment_state().
+struct IndexCommentRows {
+    std::optional<CommentRows> rows;
+    std::optional<std::pair<int, int>> counts;
+};
+IndexCommentRows read_index_comment(const ChartShared& shared);
+
+// Fills the open board for ana_date from rows; does nothing while the board
+// is closed. Opens no database.
+void show_index_comment(f_pan& w, const ChartShared& shared, const IndexCommentRows& rows);
 
 // The chart's button C_000_ana: the first press turns the chart to the
 // index ending at the latest trading day, the light to commentary mode and

@@ -158,6 +158,8 @@ void set_redraw_trace(std::function<void(const std::string&)> trace) { g_trace =
 
 bool redraw_running() { return g_running; }
 
+void drawing_step(const std::string& name, const std::function<void()>& draw) { step(name, draw); }
+
 void run_pane_repaint(f_pan& w, ChartState& s, const std::function<void()>& handler) {
     hold_drawn_rows(w, s);
     if (g_running) {

@@ -42,6 +42,11 @@ void close_min_form(f_pan& w);
 // open no database for them.
 void hold_drawn_rows(f_pan& w, ChartState& s);
 
+// A drawing outside the sequences (the key-info panel, the index board, the
+// price-volume bars) run as a step of one: the trace sees its name and a
+// failure is reported as a painter's. It draws what was read before it.
+void drawing_step(const std::string& name, const std::function<void()>& draw);
+
 // True while a sequence runs.
 bool redraw_running();
 

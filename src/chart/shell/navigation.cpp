@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "chart/chart_state.h"
 #include "chart/notes/event_tags.h"
@@ -265,6 +266,9 @@ void f_pan::C_month_Click() { switch_period(*this, 3, true); }
 
 void f_pan::show_loaded_period(LoadDrawing drawing) {
     ChartState& s = chart_state();
+    // The key-info panel's rows, read before anything is drawn.
+    std::optional<EventTagRows> tags;
+    if (s.info_on == -1) tags = read_event_tags(s);
     if (s.period_mode >= 1 && s.period_mode <= 3) {
         const bool draw = drawing == LoadDrawing::in_switch && (s.period_mode != 1 || s.hold_redraw == 0);
         switch_period(*this, s.period_mode, draw);
@@ -274,9 +278,9 @@ void f_pan::show_loaded_period(LoadDrawing drawing) {
         load_min_series(*this);
     }
     s.recalc_flag = -1;
-    if (s.info_on == -1) {
+    if (tags) {
         load_info_items(*this);
-        show_event_tags(*this, s, s, s);
+        show_event_tags(*this, s, s, *tags);
     }
 }
 

@@ -157,12 +157,15 @@ bool reload_online(f_pan& w) {
 
     if (minutes) {
         // The day table is not written in minute periods: the day, week and
-        // month series stand as they are.
+        // month series stand as they are. The key-info panel's rows are read
+        // before anything is drawn.
+        std::optional<EventTagRows> tags;
+        if (s.info_on == -1) tags = read_event_tags(s);
         const bool ok = load_min_series(w);
         s.recalc_flag = -1;
-        if (s.info_on == -1) {
+        if (tags) {
             load_info_items(w);
-            show_event_tags(w, s, s, s);
+            show_event_tags(w, s, s, *tags);
         }
         return ok;
     }

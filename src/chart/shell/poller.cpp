@@ -223,6 +223,8 @@ void serve_commentary(f_pan& w, ChartState& s) {
     if (!index_shown) run_step("無法載入加權指數", [&] { loaded = w.load_stk(f_pan::LoadDrawing::by_caller); });
     if (loaded) {
         run_step("無法顯示大盤評論", [&] {
+            // The open board's rows, read before the drawing.
+            const IndexCommentRows rows = ui::is_form_loaded("F_000_ana") ? read_index_comment(s) : IndexCommentRows{};
             redraw_all(w, chart_state());
             s.keep_date_on = 0;
             s.ana_long_signal = s.ana_short_signal = 0;
@@ -230,7 +232,7 @@ void serve_commentary(f_pan& w, ChartState& s) {
             s.chip_signal_level = 0;
             s.light_on = 0;
             w.C_light_Click();
-            show_index_comment(w, s);
+            show_index_comment(w, s, rows);
         });
     } else {
         s.cur_stk = shown;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/shell_state.h"
@@ -242,7 +243,7 @@ void f_pan::P_main_m_MouseUp(int button, int shift, double x, double y) {
         s.pq_sel_on = 0;
         s.pq_bars[2] = cursor_series_bar(s);
         s.drag_x[2] = X;
-        draw_price_qty(*this);
+        if (const std::optional<PqRange> range = read_pq_range()) draw_price_qty(*this, *range);
         set_tips(*this, "分價分量");
     }
     if (s.hist_on == -1 && s.period_mode == 1) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "chart/chart_state.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/tools/pane_mouse.h"
 #include "common/format.h"
@@ -30,10 +32,6 @@ bool is_stock_code(const std::string& code) {
     return (code.size() == 3 || code.size() == 4) &&
            std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
-
-struct PqColors {
-    std::int32_t bar = 33023, text = 0, grid = 12632256;
-};
 
 PqColors read_pq_colors() {
     PqColors out;
@@ -81,62 +79,70 @@ long long pq_grid_step(long long max) {
     return s * place;
 }
 
-void draw_price_qty(f_pan& w) {
+std::optional<PqRange> read_pq_range() {
     ChartState& s = chart_state();
     const std::string code = common::stock_code_of(s.cur_stk);
     if (s.pq_bars[2] < s.pq_bars[1]) std::swap(s.pq_bars[1], s.pq_bars[2]);
     s.pq_bars[2] = std::min(s.pq_bars[2], s.last_bar);
-    std::vector<PqRow> rows;
-    PqColors colors;
+    PqRange range;
     try {
         auto c = db::open_db(db::Database::byprice);
-        rows = read_price_qty(c, code, date_key_of_bar(s, s.pq_bars[1]), date_key_of_bar(s, s.pq_bars[2]));
-        colors = read_pq_colors();
+        range.rows = read_price_qty(c, code, date_key_of_bar(s, s.pq_bars[1]), date_key_of_bar(s, s.pq_bars[2]));
+        range.colors = read_pq_colors();
     } catch (const std::exception& e) {
         ui::message_box("分價分量資料無法讀取: " + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "注意");
-        return;
+        return std::nullopt;
     }
-    s.pq_count = static_cast<int>(rows.size());
-    long long max = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        s.pq_rows[i + 1] = {rows[i].price, rows[i].qty};
-        max = std::max(max, std::llround(rows[i].qty));
-    }
-    if (max <= 0 || s.main_scale == 0) return;
+    return range;
+}
 
-    ui::Canvas& c = w.P_main_r;
-    const double W = c.width();
-    const double H = c.height();
-    const double xs = (W - 200) / static_cast<double>(max);
-    const double half = pq_price_step(rows.front().price) * s.main_scale / 2;
-    P_main_r_Paint(w, chart_state());
-    for (const PqRow& r : rows) {
-        const double y = H - (r.price - s.main_base) * s.main_scale;
-        c.filled_box(W - 50 - xs * r.qty, y - half, W - 50, y + half, colors.bar);
-    }
-    c.set_draw_mode(ui::DrawMode::xor_pen);
-    c.line(550, s.cross_y[0], W - 30, s.cross_y[0], ui::colors::white);
-    c.set_draw_mode(ui::DrawMode::copy_pen);
-    s.pq_line_y = s.cross_y[0];
-
-    c.set_fore_color(colors.text);
-    if (const long long step = pq_grid_step(max); step > 0) {
-        c.set_draw_style(ui::DrawStyle::dot);
-        for (long long v = step; v <= max; v += step) {
-            const double x = W - 50 - static_cast<double>(v) * xs;
-            c.line(x, 80, x, H - 10, colors.grid);
-            const std::string t = std::to_string(v);
-            const auto n = static_cast<double>(t.size());
-            for (std::size_t k = 0; k < t.size(); ++k) {
-                c.pset(x, H - 150 * (n - static_cast<double>(k)), colors.text);
-                c.print(std::string(1, t[k]));
-            }
+void draw_price_qty(f_pan& w, const PqRange& range) {
+    drawing_step("draw_price_qty", [&] {
+        ChartState& s = chart_state();
+        const std::vector<PqRow>& rows = range.rows;
+        const PqColors& colors = range.colors;
+        s.pq_count = static_cast<int>(rows.size());
+        long long max = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            s.pq_rows[i + 1] = {rows[i].price, rows[i].qty};
+            max = std::max(max, std::llround(rows[i].qty));
         }
-        c.set_draw_style(ui::DrawStyle::solid);
-    }
-    c.pset(100, 50, colors.text);
-    c.print("期間: " + date_text(s, s.pq_bars[1]) + " - " + date_text(s, s.pq_bars[2]));
+        if (max <= 0 || s.main_scale == 0) return;
+
+        ui::Canvas& c = w.P_main_r;
+        const double W = c.width();
+        const double H = c.height();
+        const double xs = (W - 200) / static_cast<double>(max);
+        const double half = pq_price_step(rows.front().price) * s.main_scale / 2;
+        P_main_r_Paint(w, chart_state());
+        for (const PqRow& r : rows) {
+            const double y = H - (r.price - s.main_base) * s.main_scale;
+            c.filled_box(W - 50 - xs * r.qty, y - half, W - 50, y + half, colors.bar);
+        }
+        c.set_draw_mode(ui::DrawMode::xor_pen);
+        c.line(550, s.cross_y[0], W - 30, s.cross_y[0], ui::colors::white);
+        c.set_draw_mode(ui::DrawMode::copy_pen);
+        s.pq_line_y = s.cross_y[0];
+
+        c.set_fore_color(colors.text);
+        if (const long long step = pq_grid_step(max); step > 0) {
+            c.set_draw_style(ui::DrawStyle::dot);
+            for (long long v = step; v <= max; v += step) {
+                const double x = W - 50 - static_cast<double>(v) * xs;
+                c.line(x, 80, x, H - 10, colors.grid);
+                const std::string t = std::to_string(v);
+                const auto n = static_cast<double>(t.size());
+                for (std::size_t k = 0; k < t.size(); ++k) {
+                    c.pset(x, H - 150 * (n - static_cast<double>(k)), colors.text);
+                    c.print(std::string(1, t[k]));
+                }
+            }
+            c.set_draw_style(ui::DrawStyle::solid);
+        }
+        c.pset(100, 50, colors.text);
+        c.print("期間: " + date_text(s, s.pq_bars[1]) + " - " + date_text(s, s.pq_bars[2]));
+    });
 }
 
 }  // namespace chart

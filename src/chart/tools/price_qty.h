@@ -7,6 +7,8 @@
 // colours.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +39,23 @@ float pq_price_step(float lowest);
 // max / 3 in its place (12345 -> 4000); 0 when max is below 3 (no grid).
 long long pq_grid_step(long long max);
 
-// The distribution of pq_bars (either order) on P_main_r; a range with no
-// quantity leaves the panel as it is.
-void draw_price_qty(f_pan& w);
+// What the distribution is drawn from: the rows of pq_bars and pq.inf's
+// colours.
+struct PqColors {
+    std::int32_t bar = 33023, text = 0, grid = 12632256;
+};
+struct PqRange {
+    std::vector<PqRow> rows;
+    PqColors colors;
+};
+
+// Puts pq_bars in order (and the second within the bars), then reads the
+// range's rows and colours; a failed read is told to the user ("分價分量資料
+// 無法讀取") and gives nothing.
+std::optional<PqRange> read_pq_range();
+
+// The distribution of the range read for pq_bars on P_main_r; a range with
+// no quantity leaves the panel as it is. Opens no database.
+void draw_price_qty(f_pan& w, const PqRange& range);
 
 }  // namespace chart

@@ -42,9 +42,10 @@ void redraw(f_pan& w, ChartState& s) {
     redraw_all(w, chart_state());
 }
 
-void refresh_info_panel(f_pan& w) {
+// The panel drawn from the rows read before the button drew anything.
+void refresh_info_panel(f_pan& w, const EventTagRows& tags) {
     load_info_items(w);
-    show_event_tags(w, chart_state(), chart_state(), chart_state());
+    show_event_tags(w, chart_state(), chart_state(), tags);
 }
 
 }  // namespace
@@ -106,22 +107,26 @@ void f_pan::C_info_Click() {
         s.info_on = 0;
         return;
     }
-    P_info.set_height(std::max(0.0, P_main_m.height() - 100));
-    P_info.set_back_color(s.info_colors[2]);
-    P_info.set_visible(true);
-    P_info.bring_to_front();  // over the main pane, which was made after it
-    s.info_on = -1;
-    P_info.filled_box(0, 0, 2000, 240, s.info_colors[0]);
-    L_info_head.set_transparent(true);
-    L_info_head.set_fore_color(s.info_colors[1]);
-    refresh_info_panel(*this);
+    const EventTagRows tags = read_event_tags(s);
+    // The panel drawn from the rows read before.
+    drawing_step("C_info_Click", [&] {
+        P_info.set_height(std::max(0.0, P_main_m.height() - 100));
+        P_info.set_back_color(s.info_colors[2]);
+        P_info.set_visible(true);
+        P_info.bring_to_front();  // over the main pane, which was made after it
+        s.info_on = -1;
+        P_info.filled_box(0, 0, 2000, 240, s.info_colors[0]);
+        L_info_head.set_transparent(true);
+        L_info_head.set_fore_color(s.info_colors[1]);
+        refresh_info_panel(*this, tags);
+    });
 }
 
 void f_pan::C_info_setup_Click() {
     ChartState& s = chart_state();
     s.info_changed = 0;
     if (ui::is_form_registered("F_info_setup")) ui::show_form_modal("F_info_setup");
-    if (s.info_changed == -1) refresh_info_panel(*this);
+    if (s.info_changed == -1) refresh_info_panel(*this, read_event_tags(s));
 }
 
 }  // namespace chart

@@ -146,7 +146,7 @@ TEST_F(EventTags, PanelShowsTheDayRowsTagsInTheirLevelColours) {
     folder.insert(db::Database::comb, "div", {{"stk_no", "000"}, {"div_date", "B31218"}, {"stop_ch", "1"}});
     folder.insert(db::Database::comb, "div", {{"stk_no", "000"}, {"div_date", "B31210"}, {"stop_ts", "1"}});
     w.P_info.set_height(3000);
-    chart::show_event_tags(w, chart::chart_state(), chart::chart_state(), chart::chart_state());
+    chart::show_event_tags(w, s, s, chart::read_event_tags(s));
     // KD (in 空's colour), volume burst, limit up, one notice dated after the day.
     EXPECT_EQ(s.info_line_count, 4);
     const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/chart_info_panel.png";
@@ -167,11 +167,11 @@ TEST_F(EventTags, PanelShowsTheDayRowsTagsInTheirLevelColours) {
 
     // The commentary's seven-digit date form still finds the day.
     s.last_data_date = "1131217";
-    chart::show_event_tags(w, chart::chart_state(), chart::chart_state(), chart::chart_state());
+    chart::show_event_tags(w, s, s, chart::read_event_tags(s));
     EXPECT_EQ(s.info_line_count, 4);
     // Without the day's row: band and title only.
     s.last_data_date = "B31216";
-    chart::show_event_tags(w, chart::chart_state(), chart::chart_state(), chart::chart_state());
+    chart::show_event_tags(w, s, s, chart::read_event_tags(s));
     EXPECT_EQ(s.info_line_count, 0);
 }
 

@@ -6,11 +6,15 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <functional>
 
 #include "chart/notes/comment_rules.h"
 #include "chart/notes/f_000_ana.h"
+#include "chart/render/redraw.h"
 #include "data/db/databases.h"
 #include "chart/chart_window_test.h"
 
@@ -204,12 +208,24 @@ TEST_F(IndexCommentWindow, RowsGiveTheAveragesAndKeepTheRowsBeyondTheTable) {
     EXPECT_FALSE(first.s2.has_value());
 }
 
+// The board's rows are read after the index's load and before any drawing:
+// no painter and not the board's filling opens a database.
 TEST_F(IndexCommentWindow, TheButtonOpensFillsAndClosesTheBoard) {
     add_two_stocks();
     add_index(30);
     auto& w = open();
     chart::chart_state().last_data_date = key_of(29);
+    std::optional<std::uint64_t> at_drawing;
+    bool filled = false;
+    chart::set_redraw_trace([&](const std::string& step) {
+        if (!at_drawing) at_drawing = db::open_db_calls();
+        filled = filled || step == "show_index_comment";
+    });
     w.C_000_ana.click();
+    chart::set_redraw_trace(nullptr);
+    ASSERT_TRUE(at_drawing.has_value());
+    EXPECT_EQ(db::open_db_calls(), *at_drawing);
+    EXPECT_TRUE(filled);
 
     auto* board = ui::find_form<chart::F_000_ana>();
     ASSERT_NE(board, nullptr);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <string>
 
 #include "chart/tools/pane_mouse.h"
@@ -99,7 +100,9 @@ TEST_F(PriceQty, ADragRightToLeftDrawsTheBarsOnThePanel) {
 
     // The range ending in the blank places is cut at the last bar.
     s().pq_bars = {0, s().last_bar + 5, 70};
-    chart::draw_price_qty(w);
+    const std::optional<chart::PqRange> range = chart::read_pq_range();
+    ASSERT_TRUE(range.has_value());
+    chart::draw_price_qty(w, *range);
     EXPECT_EQ(s().pq_bars[1], 70);
     EXPECT_EQ(s().pq_bars[2], s().last_bar);
     EXPECT_EQ(s().pq_count, 1);

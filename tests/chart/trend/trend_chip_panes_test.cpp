@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -32,17 +33,21 @@
 #include "chart/shell/f_pan.h"
 #include "chart/shell/navigation.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/tools/pane_mouse.h"
 #include "chart/trend/ao_pane.h"
 #include "chart/trend/chip_pane.h"
 #include "chart/trend/inout_pane.h"
 #include "chart/trend/stock_rows.h"
 #include "chart/trend/trade_panes.h"
+#include "common/cp950.h"
 #include "common/dates.h"
 #include "data/db/databases.h"
+#include "data/db/schema.h"
 #include "indicators/ao.h"
 #include "indicators/inout_flow.h"
 #include "support/data_folder.h"
 #include "settings_files/desk_style.h"
+#include "settings_files/info_settings.h"
 #include "support/overlay_settings.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -541,7 +546,9 @@ TEST_F(TrendChipPanes, AViewPastTheKeptRowsDrawsWhatAllTheRowsDraw) {
 // (whose chip series the load left) and back to the day, no painter of the
 // sequence opens a database (the in/out-flow marks, the week trend, the
 // in/out-flow and chip panes among them), and each view draws what a chart
-// loaded afresh with every row read draws.
+// loaded afresh with every row read draws. The drawings outside the
+// sequences read before they draw as well: the key-info panel after a load
+// and from its button, and the price-volume bars of a range.
 TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
     chart::ChartState& s = chart::chart_state();
     const int days = chart::kHeldStockRows + 400;
@@ -552,9 +559,31 @@ TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
     chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
     // The opens asked for when the sequence's first painter starts.
     std::optional<std::uint64_t> at_painters;
-    chart::set_redraw_trace([&](const std::string&) {
+    std::vector<std::string> steps;
+    chart::set_redraw_trace([&](const std::string& step) {
         if (!at_painters) at_painters = db::open_db_calls();
+        steps.push_back(step);
     });
+    // The key-info panel's settings and row, a range's prices and colours.
+    settings_files::InfoSettings info = settings_files::builtin_info_settings();
+    info.shown.fill(1);
+    folder.write_file("now.ifo", common::utf8_to_cp950(settings_files::info_settings_text(info)));
+    folder.write_file("pq.inf", "255\r\n0\r\n65280\r\n");
+    s.last_data_date = chart::date_key_of_bar(s, days);
+    folder.insert(db::Database::comb, "wise",
+                  {{"stk_no", "2330"}, {"stk_date", s.last_data_date}, {"kd_mark", "T"}, {"stop_mark", "Y"}});
+    folder.insert(db::Database::comb, "div", {{"stk_no", "2330"}, {"div_date", s.last_data_date}, {"stop_ch", "1"}});
+    folder.create_code_table(db::CodeTable::price_volume, "prc23");
+    for (int b : {days - 20, days - 10})
+        folder.insert(db::Database::byprice, db::prc_table_name("2330"),
+                      {{"stk_no", "2330"},
+                       {"stk_date", chart::date_key_of_bar(s, b)},
+                       {"price", 100.0 + b % 7},
+                       {"total_qty", 500.0}});
+    const auto x_of_bar = [&](int b) {
+        const double P = s.bar_width * 112.0;
+        return w.P_main_m.width() - 80 - (s.end_bar + s.right_blank - b + 1) * P + P * s.x_scale / 2;
+    };
     const auto pictures = [&] {
         return std::tuple{w.P_main_m.backing_image().copy(), w.P_d1_m.backing_image().copy(),
                           w.P_d2_m.backing_image().copy(),   w.frame_marks.inout_vals,
@@ -569,8 +598,9 @@ TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
     struct Move {
         const char* what;
         std::function<void()> move;
-        int period, end_bar;
-        bool reads;  // the move has rows read
+        int period, end_bar;            // period 0: a drawing outside the sequences, the view unchanged
+        bool reads;                     // the move has rows read
+        const char* drawing = nullptr;  // the drawing it makes
     };
     const auto scroll = [&](int end_bar) {
         return [&s, this, end_bar] {
@@ -585,10 +615,30 @@ TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
         {"scrolled back past the kept rows", scroll(120), 1, 120, true},
         {"the week", [&] { w.C_week_Click(); }, 2, 0, true},
         {"the day again", [&] { w.C_day_Click(); }, 1, days, false},
+        {"the load's drawing with the key-info panel on",
+         [&] {
+             s.info_on = -1;
+             w.show_loaded_period(chart::f_pan::LoadDrawing::in_switch);
+         },
+         0, 0, true, "show_event_tags"},
+        {"the key-info panel's button",
+         [&] {
+             s.info_on = 0;
+             w.C_info_Click();
+         },
+         0, 0, true, "show_event_tags"},
+        {"a price-volume range",
+         [&] {
+             ui::test::click(w.C_pq);
+             ui::test::mouse_down(w.P_main_m, x_of_bar(days - 25), 1000);
+             ui::test::mouse_up(w.P_main_m, x_of_bar(days - 5), 1000);
+         },
+         0, 0, true, "draw_price_qty"},
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.what);
         failures.clear();
+        steps.clear();
         at_painters.reset();
         const std::uint64_t before = db::open_db_calls();
         m.move();
@@ -596,6 +646,11 @@ TEST_F(TrendChipPanes, NoPainterOpensADatabaseAcrossTheMoves) {
         EXPECT_EQ(db::open_db_calls(), *at_painters);  // the painters opened nothing
         EXPECT_EQ(*at_painters > before, m.reads);
         EXPECT_TRUE(failures.empty()) << failures.front();
+        if (m.drawing) {
+            EXPECT_NE(std::find(steps.begin(), steps.end(), m.drawing), steps.end()) << m.drawing;
+            EXPECT_GT(s.info_line_count + s.pq_count, 0);  // it drew what was read
+        }
+        if (m.period == 0) continue;
         // The bars the rows were held for: those the drawing showed, or more.
         const chart::DrawnBars bars = chart::drawn_bars(s, w.P_main_m.scale_width(), s.bar_width);
         EXPECT_EQ(bars.end, s.end_bar);
