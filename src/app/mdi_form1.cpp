@@ -37,6 +37,9 @@ constexpr double kLampStep = 280;
 constexpr double kLampTop = 15;
 constexpr double kLampWidth = 270;
 constexpr double kLampHeight = 360;
+// The room the sign of a failed automatic download keeps right of the lamps
+// on a narrow frame: its heading and the first words of the reason.
+constexpr double kSignMinWidth = 3600;
 
 std::string lamp_file(int lamp, bool on) {
     return db::folders().data_dir + "\\icon\\lamp" + std::to_string(lamp) + (on ? "1" : "0") + ".bmp";
@@ -131,24 +134,23 @@ void MDIForm1::build_toolbar() {
     // The lamps and the sign of a failed automatic download, which follows
     // them, are placed again whenever the toolbar's width changes.
     place_lamps();
-    new ResizeWatch(Toolbar1.client_widget(), [this] {
-        place_lamps();
-        show_download_status();
-    });
+    new ResizeWatch(Toolbar1.client_widget(), [this] { show_download_status(); });
 }
 
 // On a frame too narrow for the buttons and the lamps side by side (a small
-// screen, a large scale) the lamps stand at the toolbar's right end and the
-// buttons give way to them: those that no longer fit go to the toolbar's
-// overflow menu, as on any toolbar.
+// screen, a large scale) the lamps stand at the toolbar's right end, with
+// the room of the sign of a failed automatic download after them while it
+// shows, and the buttons give way to them: those that no longer fit go to
+// the toolbar's overflow menu, as on any toolbar.
 void MDIForm1::place_lamps() {
     auto* bar = qobject_cast<QToolBar*>(Toolbar1.client_widget());
-    const int row_px = ui::twips_to_pixels(kLampStep * 8);
+    const int right_px = ui::twips_to_pixels(kLampStep * 8) +
+                         (data::download_shared().auto_failure.empty() ? 0 : ui::twips_to_pixels(kSignMinWidth));
     double left = lamp_left_;
     int reserve_px = 0;
-    if (bar && bar->width() > row_px && ui::twips_to_pixels(lamp_left_) + row_px > bar->width()) {
-        left = ui::pixels_to_twips(bar->width() - row_px);
-        reserve_px = row_px;
+    if (bar && bar->width() > right_px && ui::twips_to_pixels(lamp_left_) + right_px > bar->width()) {
+        left = ui::pixels_to_twips(bar->width() - right_px);
+        reserve_px = right_px;
     }
     if (bar && bar->contentsMargins().right() != reserve_px) bar->setContentsMargins(0, 0, reserve_px, 0);
     for (int i = 0; i < 8; ++i) lamps_[std::size_t(i)]->set_left(left + kLampStep * i);
@@ -274,6 +276,7 @@ void MDIForm1::MDIForm_Load() {
 void MDIForm1::show_download_status() {
     const data::DownloadShared& dl = data::download_shared();
     const std::string& why = dl.auto_failure;
+    place_lamps();
     // One line from the lamps to the toolbar's end (on a frame too narrow
     // for it, at least its first words); the tip holds it whole.
     L_dl_status.set_caption_within(why.empty() ? std::string() : "自動下載失敗：" + why,

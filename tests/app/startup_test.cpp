@@ -479,6 +479,36 @@ TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
         EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << width;
         EXPECT_NE(frame.L_dl_status.tool_tip_text().find(why), std::string::npos);
     }
+    // There the lamps keep their place beside the buttons, with the sign or
+    // without it.
+    frame.move(0, 0, 24000, 9000);
+    ui::do_events();
+    const double lamps_beside_buttons = frame.Picture1(0).left();
+    data::download_shared().auto_failure.clear();
+    data::download_shared().on_auto_failure_change();
+    EXPECT_EQ(frame.Picture1(0).left(), lamps_beside_buttons);
+    data::download_shared().auto_failure = why;
+    data::download_shared().on_auto_failure_change();
+
+    // On narrower frames (1366 pixels; 1600 and 1366 at a scale of 1.25) it
+    // keeps room of its own at the toolbar's end: whole, on one line, right
+    // of the lamps, with its heading and the reason's first words.
+    for (const double width : {20490.0, 19200.0, 16395.0}) {
+        frame.move(0, 0, width, 9000);
+        ui::do_events();
+        ASSERT_TRUE(frame.L_dl_status.visible()) << width;
+        EXPECT_GE(frame.L_dl_status.left(), frame.Picture1(7).left() + frame.Picture1(7).width()) << width;
+        EXPECT_LE(frame.L_dl_status.left() + frame.L_dl_status.width(), frame.Toolbar1.width()) << width;
+        EXPECT_EQ(frame.L_dl_status.caption().rfind("自動下載失敗：無法連線", 0), 0u) << frame.L_dl_status.caption();
+        EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << width;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << width;
+    }
+    // Without the sign the lamps take their place again.
+    const double lamps_with_sign = frame.Picture1(0).left();
+    data::download_shared().auto_failure.clear();
+    data::download_shared().on_auto_failure_change();
+    EXPECT_FALSE(frame.L_dl_status.visible());
+    EXPECT_GT(frame.Picture1(0).left(), lamps_with_sign);
     data::download_shared() = data::DownloadShared{};
 }
 
