@@ -529,6 +529,12 @@ TEST_F(SampleFolder, SettingsFilesReadBackAsTheStartUpAndTheChartReadThem) {
     }
     EXPECT_TRUE(fs::is_directory(data() / "cut"));
     EXPECT_TRUE(fs::is_directory(data() / "prg"));
+    // The monitor's digit table: 80 different printable characters, no blank.
+    const std::string digits = common::read_file_bytes((data() / "feed_digits.inf").string());
+    const std::string line = digits.substr(0, digits.find("\r\n"));
+    EXPECT_EQ(line.size(), 80u);
+    EXPECT_EQ(std::set<char>(line.begin(), line.end()).size(), 80u);
+    for (const char ch : line) EXPECT_TRUE(ch > ' ' && ch < 0x7F) << int(ch);
 }
 
 // The chart reads every indicator settings file at each drawing and the

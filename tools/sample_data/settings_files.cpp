@@ -5,11 +5,13 @@
 #include <initializer_list>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "common/bitmap.h"
 #include "common/cp950.h"
 #include "common/records.h"
 #include "common/text_file.h"
+#include "data/monitor/online_feed.h"
 #include "settings_files/indicator_files.h"
 #include "settings_files/tec_set.h"
 
@@ -437,6 +439,8 @@ const std::vector<Entry>& entries() {
                      nullptr,
                      factory_tec_set});
         rec("mylist.stk", "stock pickers (a stock-list file)", stock_list);
+        raw("feed_digits.inf", "real-time monitor (the quote feed's digit table)",
+            [] { return std::string(data::sample_feed_digits) + "\r\n"; });
         for (int k = 0; k < 8; ++k) {
             for (int on = 0; on < 2; ++on) {
                 raw("icon/lamp" + std::to_string(k) + std::to_string(on) + ".bmp", "main window lamps",

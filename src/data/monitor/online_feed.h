@@ -40,9 +40,14 @@ using FeedDigitTable = std::array<std::int16_t, 256>;
 // anything else throws std::invalid_argument saying what is wrong.
 FeedDigitTable build_feed_digit_table(std::string_view digits);
 
+// A digit table of that form, which a new sample folder carries: the
+// digits, the letters, then punctuation.
+inline constexpr std::string_view sample_feed_digits =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%()*+,-./:;=?@[";
+
 // feed_digits.inf in the data folder: its first line holds the 80 digit
 // characters in digit order, as they stand (not quoted), for example
-//     0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%()*+,-./:;=?@[
+// sample_feed_digits.
 // Throws common::FileError when the file cannot be read and
 // std::invalid_argument (naming the file) when its line is not a digit table.
 std::string feed_digits_file();

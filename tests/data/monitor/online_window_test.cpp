@@ -10,6 +10,7 @@
 #include "data/db/folders.h"
 #include "data/exchange/sources.h"
 #include "feed_fixture.h"
+#include "sample_data/settings_files.h"
 #include "support/data_folder.h"
 #include "support/http_server.h"
 #include "support/scoped_platform.h"
@@ -201,6 +202,18 @@ TEST_F(OnlineWindowTest, WithoutTheDigitTableTheMonitorDoesNotStart) {
     EXPECT_FALSE(f.Timer2.enabled());
     EXPECT_NE(f.Label1.caption().find("feed_digits.inf"), std::string::npos) << f.Label1.caption();
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A new sample folder carries the digit table: its monitor starts and reads
+// the feed.
+TEST_F(OnlineWindowTest, ASampleFoldersMonitorHasItsDigitTable) {
+    std::filesystem::remove(folder.file("feed_digits.inf"));
+    sample::write_folder_files(folder.data());
+    auto& f = open();
+    EXPECT_TRUE(f.feed_digit_table.has_value()) << f.digit_table_error;
+    ui::test::click(f.C_start);
+    EXPECT_TRUE(f.monitor_on);
+    EXPECT_EQ(f.feed_count(), 3);
 }
 
 // A digit table missing or cut short and a store that is no database: the
