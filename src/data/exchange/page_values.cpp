@@ -1,7 +1,9 @@
 #include "data/exchange/page_values.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace data::exchange {
 
@@ -90,6 +92,31 @@ std::string text_outside_tags(std::string_view s) {
     return out;
 }
 
+// The value of the decimal `buf[0 .. n - 1]` (an optional '-', digits, an
+// optional '.' with digits) of at most 15 digits and 15 after the point:
+// its digits as a whole number and a power of ten, both exact in a double,
+// divided, which rounds once, to the double nearest the decimal, as
+// from_chars reads it. Nothing for a longer one.
+std::optional<double> short_decimal(const char* buf, std::size_t n) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::int64_t whole = 0;
+    int digits = 0;
+    int after = -1;  // digits after the point; -1: no point
+    for (std::size_t i = buf[0] == '-' ? 1 : 0; i < n; ++i) {
+        if (buf[i] == '.') {
+            after = 0;
+            continue;
+        }
+        if (++digits > 15) return std::nullopt;
+        whole = whole * 10 + (buf[i] - '0');
+        if (after >= 0) ++after;
+    }
+    double v = static_cast<double>(whole);
+    if (after > 0) v /= kTens[after];
+    return buf[0] == '-' ? -v : v;
+}
+
 }  // namespace
 
 NumberCell read_number_cell(std::string_view text) {
@@ -124,6 +151,7 @@ NumberCell read_number_cell(std::string_view text) {
         }
     }
     if (!digits || buf[n - 1] == '.') return {CellKind::bad, 0};
+    if (const std::optional<double> v = short_decimal(buf, n)) return {CellKind::value, *v};
     double v = 0;
     const auto [end, ec] = std::from_chars(buf, buf + n, v);
     if (ec != std::errc() || end != buf + n) return {CellKind::bad, 0};
