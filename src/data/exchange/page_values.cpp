@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 namespace data::exchange {
 
@@ -45,6 +44,14 @@ std::size_t pad_back(std::string_view s) {
 }
 
 std::string_view trimmed(std::string_view s) {
+    // Most cells have no padding: neither end a blank nor a byte of U+3000
+    // or U+00A0 there.
+    if (s.empty()) return s;
+    const auto pad_byte = [](char c, bool front) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == (front ? '\xE3' : '\x80') ||
+               c == (front ? '\xC2' : '\xA0');
+    };
+    if (!pad_byte(s.front(), true) && !pad_byte(s.back(), false)) return s;
     const std::size_t front = pad_front(s);
     s.remove_prefix(front);
     s.remove_suffix(pad_back(s));
@@ -92,31 +99,6 @@ std::string text_outside_tags(std::string_view s) {
     return out;
 }
 
-// The value of the decimal `buf[0 .. n - 1]` (an optional '-', digits, an
-// optional '.' with digits) of at most 15 digits and 15 after the point:
-// its digits as a whole number and a power of ten, both exact in a double,
-// divided, which rounds once, to the double nearest the decimal, as
-// from_chars reads it. Nothing for a longer one.
-std::optional<double> short_decimal(const char* buf, std::size_t n) {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::int64_t whole = 0;
-    int digits = 0;
-    int after = -1;  // digits after the point; -1: no point
-    for (std::size_t i = buf[0] == '-' ? 1 : 0; i < n; ++i) {
-        if (buf[i] == '.') {
-            after = 0;
-            continue;
-        }
-        if (++digits > 15) return std::nullopt;
-        whole = whole * 10 + (buf[i] - '0');
-        if (after >= 0) ++after;
-    }
-    double v = static_cast<double>(whole);
-    if (after > 0) v /= kTens[after];
-    return buf[0] == '-' ? -v : v;
-}
-
 }  // namespace
 
 NumberCell read_number_cell(std::string_view text) {
@@ -134,11 +116,17 @@ NumberCell read_number_cell(std::string_view text) {
         i = 1;
     }
     bool digits = false, point = false;
+    // The digits as a whole number, while there are at most 15 of them, and
+    // how many stand after the point.
+    std::int64_t whole = 0;
+    int count = 0, after = 0;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (is_digit(c)) {
             buf[n++] = c;
             digits = true;
+            if (++count <= 15) whole = whole * 10 + (c - '0');
+            if (point) ++after;
         } else if (c == ',') {
             // A comma stands only between digits.
             if (!digits || point || i + 1 >= t.size() || !is_digit(t[i + 1])) return {CellKind::bad, 0};
@@ -151,7 +139,15 @@ NumberCell read_number_cell(std::string_view text) {
         }
     }
     if (!digits || buf[n - 1] == '.') return {CellKind::bad, 0};
-    if (const std::optional<double> v = short_decimal(buf, n)) return {CellKind::value, *v};
+    if (count <= 15) {
+        // The whole number and the power of ten are exact in a double: one
+        // division rounds once, to the double nearest the decimal, the one
+        // from_chars reads.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = static_cast<double>(whole) / kTens[after];
+        return {CellKind::value, buf[0] == '-' ? -v : v};
+    }
     double v = 0;
     const auto [end, ec] = std::from_chars(buf, buf + n, v);
     if (ec != std::errc() || end != buf + n) return {CellKind::bad, 0};

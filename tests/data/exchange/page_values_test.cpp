@@ -27,6 +27,10 @@ TEST(PageValues, NumberCellsInEveryFormOfThePages) {
         {"-2.50 ", CellKind::value, -2.5},
         {" 0.00", CellKind::value, 0},
         {"\t12\xE3\x80\x80", CellKind::value, 12},
+        {"\xE3\x80\x80"
+         "7.5",
+         CellKind::value, 7.5},
+        {"8\xC2\xA0", CellKind::value, 8},
         {"--", CellKind::blank, 0},
         {" ---", CellKind::blank, 0},
         {"--- ", CellKind::blank, 0},
