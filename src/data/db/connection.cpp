@@ -602,18 +602,18 @@ const sqlite3_io_methods kLogMethods = {
 
 constexpr std::size_t kWatchedHead = (std::max(sizeof(WatchedFile), sizeof(LogFile)) + 7) / 8 * 8;
 
-int log_open(sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
-    auto* l = reinterpret_cast<LogFile*>(f);
-    l->base.pMethods = nullptr;
-    l->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
-    l->held = 0;
-    l->held_at = 0;
-    const int rc = g_vfs_below->xOpen(g_vfs_below, name, l->real, flags, out_flags);
-    if (l->real->pMethods != nullptr) {
-        if (l->real->pMethods->iVersion >= 3) {
-            l->base.pMethods = &kLogMethods;
+// Opens the file beneath `f` (stored after its head) and gives `f` the
+// methods `methods`.
+int open_below(sqlite3_filename name, sqlite3_file* f, const sqlite3_io_methods* methods, int flags, int* out_flags) {
+    f->pMethods = nullptr;
+    auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+    const int rc = g_vfs_below->xOpen(g_vfs_below, name, real, flags, out_flags);
+    if (real->pMethods != nullptr) {
+        if (real->pMethods->iVersion >= 3) {
+            f->pMethods = methods;
         } else {
-            l->real->pMethods->xClose(l->real);
+            // Not the system's file layer this program is built for: closed again, and the open fails.
+            real->pMethods->xClose(real);
             return SQLITE_CANTOPEN;
         }
     }
@@ -621,25 +621,20 @@ int log_open(sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) 
 }
 
 int watched_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
-    if ((flags & SQLITE_OPEN_WAL) != 0 && name != nullptr) return log_open(name, f, flags, out_flags);
-    // Only the database file itself; its log and journals are the files beneath.
+    if ((flags & SQLITE_OPEN_WAL) != 0 && name != nullptr) {
+        auto* l = reinterpret_cast<LogFile*>(f);
+        l->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+        l->held = 0;
+        l->held_at = 0;
+        return open_below(name, f, &kLogMethods, flags, out_flags);
+    }
+    // Only the database file itself and its log; journals are the files beneath.
     if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr)
         return g_vfs_below->xOpen(g_vfs_below, name, f, flags, out_flags);
     auto* w = reinterpret_cast<WatchedFile*>(f);
-    w->base.pMethods = nullptr;
     w->name = name;
     w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
-    const int rc = g_vfs_below->xOpen(g_vfs_below, name, w->real, flags, out_flags);
-    if (w->real->pMethods != nullptr) {
-        if (w->real->pMethods->iVersion >= 3) {
-            w->base.pMethods = &kWatchedMethods;
-        } else {
-            // Not the system's file layer this program is built for: closed again, and the open fails.
-            w->real->pMethods->xClose(w->real);
-            return SQLITE_CANTOPEN;
-        }
-    }
-    return rc;
+    return open_below(name, f, &kWatchedMethods, flags, out_flags);
 }
 
 // The name of the file layer every connection opens its files through.
