@@ -260,7 +260,7 @@ public:
             }
         }
         std::string sql = "insert into " + db::quote_name(table) + " values (";
-        for (std::size_t i = 0; i < columns.names.size(); ++i) sql += i == 0 ? "?" : ", ?";
+        for (std::size_t i = 0; i < columns.names.size(); ++i) sql += i == 0 ? "?" : ",?";
         sql += ") on conflict do nothing";
         if (run_row(sql, p) > 0 || cells.empty() || there) return;
         run_row(update_sql(table, key, cells), params(cells, key));

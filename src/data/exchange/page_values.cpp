@@ -103,10 +103,13 @@ std::string text_outside_tags(std::string_view s) {
 
 NumberCell read_number_cell(std::string_view text) {
     const std::string_view t = trimmed(text);
-    if (t.empty() || t == "-" || t == "--" || t == "---" || t == "X" || t == "N/A" || t == "NA")
-        return {CellKind::blank, 0};
-    // "--- " and " ---" are trimmed above; "----" and the like too.
-    if (t.find_first_not_of('-') == std::string_view::npos) return {CellKind::blank, 0};
+    // A cell that begins with a digit is no blank one.
+    if (t.empty() || !is_digit(t[0])) {
+        if (t.empty() || t == "-" || t == "--" || t == "---" || t == "X" || t == "N/A" || t == "NA")
+            return {CellKind::blank, 0};
+        // "--- " and " ---" are trimmed above; "----" and the like too.
+        if (t.find_first_not_of('-') == std::string_view::npos) return {CellKind::blank, 0};
+    }
     if (t.size() > 48) return {CellKind::bad, 0};
     char buf[64];
     std::size_t n = 0;
