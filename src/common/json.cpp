@@ -50,7 +50,8 @@ public:
             fail(limits_.max_bytes, "資料超過大小上限 " + std::to_string(limits_.max_bytes) + " 位元組");
         if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
         skip_space();
-        JsonValue v = read_value(0);
+        JsonValue v;
+        read_value(v, 0);
         skip_space();
         if (pos_ != s_.size()) fail(pos_, "資料結尾之後還有內容");
         return v;
@@ -79,38 +80,36 @@ private:
         if (++values_ > limits_.max_values) fail(pos_, "值的個數超過上限 " + std::to_string(limits_.max_values));
     }
 
-    JsonValue read_value(int depth) {
+    // Each value is read into its place in the document (`v`, made empty),
+    // never made aside and moved there: a page's table holds many thousands.
+    void read_value(JsonValue& v, int depth) {
         if (pos_ >= s_.size()) fail(pos_, "資料不完整（缺少值）");
         count_value();
         const char c = s_[pos_];
         switch (c) {
-        case '{': return read_object(depth + 1);
-        case '[': return read_array(depth + 1);
-        case '"': {
-            JsonValue v;
+        case '{': return read_object(v, depth + 1);
+        case '[': return read_array(v, depth + 1);
+        case '"':
             v.kind = JsonValue::Kind::string;
-            v.text = read_string();
-            return v;
-        }
-        case 't': return read_word("true", JsonValue::Kind::boolean, true);
-        case 'f': return read_word("false", JsonValue::Kind::boolean, false);
-        case 'n': return read_word("null", JsonValue::Kind::null, false);
+            read_string(v.text);
+            return;
+        case 't': return read_word(v, "true", JsonValue::Kind::boolean, true);
+        case 'f': return read_word(v, "false", JsonValue::Kind::boolean, false);
+        case 'n': return read_word(v, "null", JsonValue::Kind::null, false);
         default:
-            if (c == '-' || (c >= '0' && c <= '9')) return read_number();
+            if (c == '-' || (c >= '0' && c <= '9')) return read_number(v);
             fail(pos_, "非預期的字元" + shown_char(pos_));
         }
     }
 
-    JsonValue read_word(std::string_view word, JsonValue::Kind kind, bool b) {
+    void read_word(JsonValue& v, std::string_view word, JsonValue::Kind kind, bool b) {
         if (s_.substr(pos_, word.size()) != word) fail(pos_, "非預期的字元" + shown_char(pos_));
         pos_ += word.size();
-        JsonValue v;
         v.kind = kind;
         v.boolean = b;
-        return v;
     }
 
-    JsonValue read_number() {
+    void read_number(JsonValue& v) {
         const std::size_t start = pos_;
         auto digit = [&](std::size_t i) { return i < s_.size() && s_[i] >= '0' && s_[i] <= '9'; };
         if (s_[pos_] == '-') ++pos_;
@@ -132,9 +131,8 @@ private:
             if (!digit(pos_)) fail(pos_, "數字格式錯誤（指數沒有數字）");
             while (digit(pos_)) ++pos_;
         }
-        JsonValue v;
         v.kind = JsonValue::Kind::number;
-        v.text = std::string(s_.substr(start, pos_ - start));
+        v.text.assign(s_.substr(start, pos_ - start));
         const char* first = v.text.data();
         const char* last = first + v.text.size();
         const auto [end, ec] = std::from_chars(first, last, v.number);
@@ -148,7 +146,6 @@ private:
         } else if (ec != std::errc() || end != last) {
             fail(start, "數字格式錯誤");
         }
-        return v;
     }
 
     std::uint32_t read_hex4() {
@@ -188,16 +185,16 @@ private:
         pos_ += static_cast<std::size_t>(n) + 1;
     }
 
-    std::string read_string() {
+    void read_string(std::string& out) {
         const std::size_t open = pos_;
         ++pos_;  // the opening quote
-        std::string out;
+        out.clear();
         for (;;) {
             if (pos_ >= s_.size()) fail(open, "字串沒有結束");
             const unsigned char c = static_cast<unsigned char>(s_[pos_]);
             if (c == '"') {
                 ++pos_;
-                return out;
+                return;
             }
             if (c < 0x20) fail(pos_, "字串中有未跳脫的控制字元");
             if (c >= 0x80) {
@@ -250,19 +247,18 @@ private:
         if (depth > limits_.max_depth) fail(pos_, "巢狀層數超過上限 " + std::to_string(limits_.max_depth));
     }
 
-    JsonValue read_array(int depth) {
+    void read_array(JsonValue& v, int depth) {
         enter(depth);
-        JsonValue v;
         v.kind = JsonValue::Kind::array;
         ++pos_;
         skip_space();
         if (pos_ < s_.size() && s_[pos_] == ']') {
             ++pos_;
-            return v;
+            return;
         }
         for (;;) {
             skip_space();
-            v.items.push_back(read_value(depth));
+            read_value(v.items.emplace_back(), depth);
             // The rows of a table are arrays of one length: an array gets,
             // with its first item, room for as many as the array before it
             // at its depth had (a few dozen at most).
@@ -278,34 +274,32 @@ private:
             if (s_[pos_] == ']') {
                 ++pos_;
                 last_length(depth) = v.items.size();
-                return v;
+                return;
             }
             fail(pos_, "應為「,」或「]」，卻是" + shown_char(pos_));
         }
     }
 
-    JsonValue read_object(int depth) {
+    void read_object(JsonValue& v, int depth) {
         enter(depth);
-        JsonValue v;
         v.kind = JsonValue::Kind::object;
         ++pos_;
         skip_space();
         if (pos_ < s_.size() && s_[pos_] == '}') {
             ++pos_;
-            return v;
+            return;
         }
         for (;;) {
             skip_space();
             if (pos_ >= s_.size()) fail(pos_, "資料不完整（缺少「}」）");
             if (s_[pos_] != '"') fail(pos_, "物件的名稱應為字串，卻是" + shown_char(pos_));
-            JsonMember m;
-            m.key = read_string();
+            JsonMember& m = v.members.emplace_back();
+            read_string(m.key);
             skip_space();
             if (pos_ >= s_.size() || s_[pos_] != ':') fail(pos_, "缺少「:」");
             ++pos_;
             skip_space();
-            m.value = read_value(depth);
-            v.members.push_back(std::move(m));
+            read_value(m.value, depth);
             skip_space();
             if (pos_ >= s_.size()) fail(pos_, "資料不完整（缺少「}」）");
             if (s_[pos_] == ',') {
@@ -316,7 +310,7 @@ private:
             }
             if (s_[pos_] == '}') {
                 ++pos_;
-                return v;
+                return;
             }
             fail(pos_, "應為「,」或「}」，卻是" + shown_char(pos_));
         }

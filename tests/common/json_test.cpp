@@ -106,6 +106,7 @@ TEST(Json, MalformedTextsNameThePlaceAndTheFault) {
         {"overlong UTF-8", "\"\xC0\xAF\"", 1, "UTF-8"},
         {"UTF-8 surrogate", "\"\xED\xA0\x80\"", 1, "UTF-8"},
         {"cut UTF-8", "\"\xE5\x8F", 1, "UTF-8"},
+        {"invalid UTF-8 after text", "\"ab\xE5\x8F\xB0\xFF\"", 6, "UTF-8"},
         {"missing colon", R"({"a" 1})", 5, "「:」"},
         {"key not a string", "{a:1}", 1, "名稱"},
         {"missing comma", "[1 2]", 3, "「,」"},

@@ -22,6 +22,7 @@
 #include <thread>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "common/format.h"
 #include "common/numbers.h"
@@ -516,27 +517,124 @@ const sqlite3_io_methods kWatchedMethods = {
     [](sqlite3_file* f, sqlite3_int64 offset, void* page) { return below_methods(f).xUnfetch(below(f), offset, page); },
 };
 
-constexpr std::size_t kWatchedHead = (sizeof(WatchedFile) + 7) / 8 * 8;
+// A database's log as SQLite's own file beneath, its writes of a frame made
+// as one: SQLite writes each frame of the log as its 24-byte header and then
+// its page right after it, two writes of the system. The header is held
+// until the page comes and both go in by one write; any other call on the
+// file writes a header held first. A failure of the one write is the
+// page's, which fails the commit as it would have.
+struct LogFile {
+    static constexpr int kFrameHeader = 24;
+    sqlite3_file base;   // methods: kLogMethods
+    sqlite3_file* real;  // the file beneath, stored after this one
+    sqlite3_int64 held_at;
+    int held;  // bytes of `header` not yet written: 0 or kFrameHeader
+    unsigned char header[kFrameHeader];
+};
 
-int watched_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
-    // Only the database file itself; its log and journals are the files beneath.
-    if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr)
-        return g_vfs_below->xOpen(g_vfs_below, name, f, flags, out_flags);
-    auto* w = reinterpret_cast<WatchedFile*>(f);
-    w->base.pMethods = nullptr;
-    w->name = name;
-    w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
-    const int rc = g_vfs_below->xOpen(g_vfs_below, name, w->real, flags, out_flags);
-    if (w->real->pMethods != nullptr) {
-        if (w->real->pMethods->iVersion >= 3) {
-            w->base.pMethods = &kWatchedMethods;
+sqlite3_file* log_below(sqlite3_file* f) { return reinterpret_cast<LogFile*>(f)->real; }
+const sqlite3_io_methods& log_below_methods(sqlite3_file* f) { return *log_below(f)->pMethods; }
+
+// Writes the header held, if any.
+int write_held(sqlite3_file* f) {
+    auto* l = reinterpret_cast<LogFile*>(f);
+    if (l->held == 0) return SQLITE_OK;
+    l->held = 0;
+    return log_below_methods(f).xWrite(l->real, l->header, LogFile::kFrameHeader, l->held_at);
+}
+
+int log_write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    auto* l = reinterpret_cast<LogFile*>(f);
+    if (l->held == 0) {
+        if (amount != LogFile::kFrameHeader) return log_below_methods(f).xWrite(l->real, data, amount, offset);
+        std::memcpy(l->header, data, LogFile::kFrameHeader);
+        l->held_at = offset;
+        l->held = LogFile::kFrameHeader;
+        return SQLITE_OK;
+    }
+    if (offset != l->held_at + LogFile::kFrameHeader) {
+        if (const int rc = write_held(f); rc != SQLITE_OK) return rc;
+        return log_write(f, data, amount, offset);
+    }
+    thread_local std::vector<unsigned char> frame;
+    frame.resize(static_cast<std::size_t>(LogFile::kFrameHeader + amount));
+    std::memcpy(frame.data(), l->header, LogFile::kFrameHeader);
+    std::memcpy(frame.data() + LogFile::kFrameHeader, data, static_cast<std::size_t>(amount));
+    l->held = 0;
+    return log_below_methods(f).xWrite(l->real, frame.data(), static_cast<int>(frame.size()), l->held_at);
+}
+
+// Every other call on the log: the header held written first.
+template <auto Call, typename... Args>
+int after_held(sqlite3_file* f, Args... args) {
+    if (const int rc = write_held(f); rc != SQLITE_OK) return rc;
+    return (log_below_methods(f).*Call)(log_below(f), args...);
+}
+
+const sqlite3_io_methods kLogMethods = {
+    3,
+    [](sqlite3_file* f) {
+        const int rc = write_held(f);
+        const int closed = log_below_methods(f).xClose(log_below(f));
+        return rc != SQLITE_OK ? rc : closed;
+    },
+    after_held<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+    log_write,
+    after_held<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+    after_held<&sqlite3_io_methods::xSync, int>,
+    after_held<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+    after_held<&sqlite3_io_methods::xLock, int>,
+    after_held<&sqlite3_io_methods::xUnlock, int>,
+    after_held<&sqlite3_io_methods::xCheckReservedLock, int*>,
+    after_held<&sqlite3_io_methods::xFileControl, int, void*>,
+    [](sqlite3_file* f) { return log_below_methods(f).xSectorSize(log_below(f)); },
+    [](sqlite3_file* f) { return log_below_methods(f).xDeviceCharacteristics(log_below(f)); },
+    after_held<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+    after_held<&sqlite3_io_methods::xShmLock, int, int, int>,
+    [](sqlite3_file* f) {
+        write_held(f);
+        log_below_methods(f).xShmBarrier(log_below(f));
+    },
+    after_held<&sqlite3_io_methods::xShmUnmap, int>,
+    after_held<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+    after_held<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+};
+
+constexpr std::size_t kWatchedHead = (std::max(sizeof(WatchedFile), sizeof(LogFile)) + 7) / 8 * 8;
+
+// Opens the file beneath `f` (stored after its head) and gives `f` the
+// methods `methods`.
+int open_below(sqlite3_filename name, sqlite3_file* f, const sqlite3_io_methods* methods, int flags, int* out_flags) {
+    f->pMethods = nullptr;
+    auto* real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+    const int rc = g_vfs_below->xOpen(g_vfs_below, name, real, flags, out_flags);
+    if (real->pMethods != nullptr) {
+        if (real->pMethods->iVersion >= 3) {
+            f->pMethods = methods;
         } else {
             // Not the system's file layer this program is built for: closed again, and the open fails.
-            w->real->pMethods->xClose(w->real);
+            real->pMethods->xClose(real);
             return SQLITE_CANTOPEN;
         }
     }
     return rc;
+}
+
+int watched_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
+    if ((flags & SQLITE_OPEN_WAL) != 0 && name != nullptr) {
+        auto* l = reinterpret_cast<LogFile*>(f);
+        l->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+        l->held = 0;
+        l->held_at = 0;
+        return open_below(name, f, &kLogMethods, flags, out_flags);
+    }
+    // Only the database file itself and its log; journals are the files beneath.
+    if ((flags & SQLITE_OPEN_MAIN_DB) == 0 || name == nullptr)
+        return g_vfs_below->xOpen(g_vfs_below, name, f, flags, out_flags);
+    auto* w = reinterpret_cast<WatchedFile*>(f);
+    w->name = name;
+    w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kWatchedHead);
+    return open_below(name, f, &kWatchedMethods, flags, out_flags);
 }
 
 // The name of the file layer every connection opens its files through.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -161,23 +162,59 @@ Figure net(const Figure& given, const Figure& buy, const Figure& sale) {
     return std::nullopt;
 }
 
+// A column name's length and its first four and last three bytes in one
+// word: names that differ there (nearly all of a table's) are told apart
+// without comparing their texts.
+std::uint64_t name_key(std::string_view n) {
+    std::uint64_t k = n.size() & 0xFF;
+    for (std::size_t i = 0; i < 4 && i < n.size(); ++i) k = k << 8 | static_cast<unsigned char>(n[i]);
+    for (std::size_t i = n.size() < 3 ? 0 : n.size() - 3; i < n.size(); ++i)
+        k = k << 8 | static_cast<unsigned char>(n[i]);
+    return k;
+}
+
 // The cells of one row, column by column. The names are the schema's
 // column names, held as views: string literals, or texts that outlive the
 // row (the class columns of write_class_rows).
 struct Cells {
     std::vector<std::string_view> names;
     db::Params values;
+    std::vector<std::uint64_t> keys;  // name_key() of each name
     void set(std::string_view name, Value v) {
+        const std::uint64_t key = name_key(name);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name) {
+            if (keys[i] == key && names[i] == name) {
                 values[i] = std::move(v);
                 return;
             }
         }
+        if (names.empty()) {
+            // Room for the cells of a whole row of alldata at once.
+            names.reserve(kRoom);
+            values.reserve(kRoom);
+            keys.reserve(kRoom);
+        }
         names.push_back(name);
         values.push_back(std::move(v));
+        keys.push_back(key);
     }
+    static constexpr std::size_t kRoom = 48;
     bool empty() const { return names.empty(); }
+};
+
+// The columns of a table in its order, found by name.
+struct Layout {
+    std::vector<std::string> names;
+    std::vector<std::uint64_t> keys;  // name_key() of each
+    explicit Layout(std::vector<std::string> columns) : names(std::move(columns)) {
+        for (const std::string& n : names) keys.push_back(name_key(n));
+    }
+    // The position of the column `name` (whose name_key() is `key`), -1 when none.
+    int find(std::string_view name, std::uint64_t key) const {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (keys[i] == key && names[i] == name) return static_cast<int>(i);
+        return -1;
+    }
 };
 
 // Writes rows of a keyed table: a row whose key is there gets the cells
@@ -212,19 +249,18 @@ public:
 
     // The same for a per-code table whose `columns`, in its order, are
     // known: a new row goes in by position, NULL where no cell is given.
-    void put_row(const std::string& table, const std::vector<std::string>& columns, const Cells& key,
-                 const Cells& cells, bool there) {
+    void put_row(const std::string& table, const Layout& columns, const Cells& key, const Cells& cells, bool there) {
         if (there && !cells.empty() && run_row(update_sql(table, key, cells), params(cells, key)) > 0) return;
-        db::Params p(columns.size());
+        db::Params p(columns.names.size());
         for (const Cells* part : {&key, &cells}) {
             for (std::size_t i = 0; i < part->names.size(); ++i) {
-                const auto at = std::find(columns.begin(), columns.end(), part->names[i]);
-                if (at == columns.end()) throw db::Error("表格 " + table + " 沒有欄位 " + std::string(part->names[i]));
-                p[std::size_t(at - columns.begin())] = part->values[i];
+                const int c = columns.find(part->names[i], part->keys[i]);
+                if (c < 0) throw db::Error("表格 " + table + " 沒有欄位 " + std::string(part->names[i]));
+                p[std::size_t(c)] = part->values[i];
             }
         }
         std::string sql = "insert into " + db::quote_name(table) + " values (";
-        for (std::size_t i = 0; i < columns.size(); ++i) sql += i == 0 ? "?" : ", ?";
+        for (std::size_t i = 0; i < columns.names.size(); ++i) sql += i == 0 ? "?" : ",?";
         sql += ") on conflict do nothing";
         if (run_row(sql, p) > 0 || cells.empty() || there) return;
         run_row(update_sql(table, key, cells), params(cells, key));
@@ -421,7 +457,14 @@ public:
         if (day.has_margin) write_margin(day);
         if (day.has_day_trade) write_day_trade(day);
         if (day.has_ex_rights && !day.has_quotes) write_ex_marks(day);
-        for (auto& [code, s] : shares_) {
+        // The rows in the order of their codes.
+        std::vector<std::pair<const std::string, ShareCells>*> in_order;
+        in_order.reserve(shares_.size());
+        for (auto& entry : shares_) in_order.push_back(&entry);
+        std::sort(in_order.begin(), in_order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+        for (auto* entry : in_order) {
+            const std::string& code = entry->first;
+            ShareCells& s = entry->second;
             // A date asked again (the corrected reports of the last days)
             // mostly brings the figures the files hold: a row whose every
             // cell is as alldata holds it is left alone.
@@ -477,13 +520,13 @@ private:
 
     // The columns of a day table as the program creates it ("000" has the
     // index's own), in the table's order.
-    static const std::vector<std::string>& day_columns(const std::string& code) {
+    static const Layout& day_columns(const std::string& code) {
         static const auto of = [](const char* name) {
             std::vector<std::string> out;
             for (const db::ColumnDef& c : db::code_table_def(db::CodeTable::day, name).columns) out.push_back(c.name);
-            return out;
+            return Layout(std::move(out));
         };
-        static const std::vector<std::string> share = of("2330"), index_000 = of("000");
+        static const Layout share = of("2330"), index_000 = of("000");
         return code == "000" ? index_000 : share;
     }
 
@@ -723,7 +766,8 @@ private:
     // report, else the day's rows of alldata of a lot or more (a share whose
     // only trades were odd lots has no price, and no day trades to count).
     void write_day_trade(const MarketDay& d) {
-        std::set<std::string> listed;
+        std::unordered_set<std::string_view> listed;
+        listed.reserve(d.day_trade.size());
         for (const DayTrade& t : d.day_trade) {
             if (!kept_code(t.code)) continue;
             ShareCells& s = cells_of(t.code);
@@ -731,16 +775,16 @@ private:
             s.day.set("ts_ch_baln", lots(t.shares));
             listed.insert(t.code);
         }
-        std::set<std::string> traded;
+        std::vector<std::string> traded;
         if (d.has_quotes) {
             for (const Quote& q : d.quotes)
-                if (q.close && kept_code(q.code)) traded.insert(q.code);
+                if (q.close && kept_code(q.code)) traded.push_back(q.code);
         } else {
             db::Rows r = comb_.query(
                 "select a.stk_no from alldata a join stkname b on a.stk_no = b.stk_no where a.stk_date = ? and "
                 "b.market = ? and a.stk_qty >= 1",
                 {key_, static_cast<int>(d.market)});
-            while (r.next()) traded.insert(r.text(0));
+            while (r.next()) traded.push_back(r.text(0));
         }
         for (const std::string& code : traded) {
             if (listed.count(code) || !kept_code(code)) continue;
@@ -905,7 +949,7 @@ private:
     std::map<std::string, int, std::less<>> held_columns_;      // their columns by name
     bool closes_read_ = false;
     std::unordered_map<std::string, double> closes_;  // previous_close() of the shares
-    std::map<std::string, ShareCells> shares_;
+    std::unordered_map<std::string, ShareCells> shares_;
     std::set<std::string> left_out_codes_;
 };
 

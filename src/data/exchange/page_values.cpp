@@ -1,6 +1,7 @@
 #include "data/exchange/page_values.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace data::exchange {
@@ -43,6 +44,14 @@ std::size_t pad_back(std::string_view s) {
 }
 
 std::string_view trimmed(std::string_view s) {
+    // Most cells have no padding: neither end a blank nor a byte of U+3000
+    // or U+00A0 there.
+    if (s.empty()) return s;
+    const auto pad_byte = [](char c, bool front) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == (front ? '\xE3' : '\x80') ||
+               c == (front ? '\xC2' : '\xA0');
+    };
+    if (!pad_byte(s.front(), true) && !pad_byte(s.back(), false)) return s;
     const std::size_t front = pad_front(s);
     s.remove_prefix(front);
     s.remove_suffix(pad_back(s));
@@ -94,10 +103,13 @@ std::string text_outside_tags(std::string_view s) {
 
 NumberCell read_number_cell(std::string_view text) {
     const std::string_view t = trimmed(text);
-    if (t.empty() || t == "-" || t == "--" || t == "---" || t == "X" || t == "N/A" || t == "NA")
-        return {CellKind::blank, 0};
-    // "--- " and " ---" are trimmed above; "----" and the like too.
-    if (t.find_first_not_of('-') == std::string_view::npos) return {CellKind::blank, 0};
+    // A cell that begins with a digit is no blank one.
+    if (t.empty() || !is_digit(t[0])) {
+        if (t.empty() || t == "-" || t == "--" || t == "---" || t == "X" || t == "N/A" || t == "NA")
+            return {CellKind::blank, 0};
+        // "--- " and " ---" are trimmed above; "----" and the like too.
+        if (t.find_first_not_of('-') == std::string_view::npos) return {CellKind::blank, 0};
+    }
     if (t.size() > 48) return {CellKind::bad, 0};
     char buf[64];
     std::size_t n = 0;
@@ -107,11 +119,17 @@ NumberCell read_number_cell(std::string_view text) {
         i = 1;
     }
     bool digits = false, point = false;
+    // The digits as a whole number, while there are at most 15 of them, and
+    // how many stand after the point.
+    std::int64_t whole = 0;
+    int count = 0, after = 0;
     for (; i < t.size(); ++i) {
         const char c = t[i];
         if (is_digit(c)) {
             buf[n++] = c;
             digits = true;
+            if (++count <= 15) whole = whole * 10 + (c - '0');
+            if (point) ++after;
         } else if (c == ',') {
             // A comma stands only between digits.
             if (!digits || point || i + 1 >= t.size() || !is_digit(t[i + 1])) return {CellKind::bad, 0};
@@ -124,6 +142,15 @@ NumberCell read_number_cell(std::string_view text) {
         }
     }
     if (!digits || buf[n - 1] == '.') return {CellKind::bad, 0};
+    if (count <= 15) {
+        // The whole number and the power of ten are exact in a double: one
+        // division rounds once, to the double nearest the decimal, the one
+        // from_chars reads.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double v = static_cast<double>(whole) / kTens[after];
+        return {CellKind::value, buf[0] == '-' ? -v : v};
+    }
     double v = 0;
     const auto [end, ec] = std::from_chars(buf, buf + n, v);
     if (ec != std::errc() || end != buf + n) return {CellKind::bad, 0};

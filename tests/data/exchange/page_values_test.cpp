@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <string>
+
 using namespace data::exchange;
 using common::Date;
 
@@ -21,6 +27,10 @@ TEST(PageValues, NumberCellsInEveryFormOfThePages) {
         {"-2.50 ", CellKind::value, -2.5},
         {" 0.00", CellKind::value, 0},
         {"\t12\xE3\x80\x80", CellKind::value, 12},
+        {"\xE3\x80\x80"
+         "7.5",
+         CellKind::value, 7.5},
+        {"8\xC2\xA0", CellKind::value, 8},
         {"--", CellKind::blank, 0},
         {" ---", CellKind::blank, 0},
         {"--- ", CellKind::blank, 0},
@@ -52,6 +62,28 @@ TEST(PageValues, NumberCellsInEveryFormOfThePages) {
     EXPECT_FALSE(page_figure("--").has_value());
     EXPECT_FALSE(page_figure("abc").has_value());
     EXPECT_EQ(page_figure("1,209"), 1209);
+}
+
+// A number cell reads to the very double the shortest decimal text names, for
+// every length of whole part and fraction: as from_chars reads the text.
+TEST(PageValues, NumberCellsReadToTheNearestDouble) {
+    std::mt19937_64 random(7);
+    for (int whole = 0; whole <= 16; ++whole) {
+        for (int after = 0; after <= 17; ++after) {
+            for (int n = 0; n < 200; ++n) {
+                std::string text = n % 2 ? "-" : "";
+                for (int i = 0; i < whole; ++i) text += char('0' + random() % 10);
+                if (whole == 0) text += '0';
+                if (after > 0) text += '.';
+                for (int i = 0; i < after; ++i) text += char('0' + random() % 10);
+                double want = 0;
+                std::from_chars(text.data(), text.data() + text.size(), want);
+                const NumberCell got = read_number_cell(text);
+                ASSERT_EQ(got.kind, CellKind::value) << text;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got.value), std::bit_cast<std::uint64_t>(want)) << text;
+            }
+        }
+    }
 }
 
 TEST(PageValues, JsonCellsMixBareNumbersAndStrings) {
