@@ -62,7 +62,11 @@
 // of its one add a bar on the chain, as fast as a select without a branch
 // (the steps taken from the comparisons as numbers) and no slower than the C
 // library's OBV. On series(), on a core shared with other work, the branches
-// missed and the row took twice the time of that select.
+// missed and the row took twice the time of that select. Over the halves
+// walk the row came within about 10 % of the bare chain (the same loop
+// adding each volume, no select): the select as a product of the volume and
+// the comparisons' difference, or as two masked volumes, was slower, so no
+// plain scalar form of the formula beats this one by more than that.
 
 #include <benchmark/benchmark.h>
 
