@@ -275,7 +275,7 @@ void SeriesBuilder::finish(StockLoad& out) {
         const int keep = std::min(days.added, kMaxDays);
         if (keep < days.added) cut.push_back("日線 " + std::to_string(keep) + " 根");
         for (int c = 0; c < kDayCols; ++c) {
-            float* dst = out.day_series.col(c);
+            float* dst = out.day_series.write_col(c, keep + 1);
             dst[0] = 0;
             std::copy_n(days.newest(c, keep), keep, dst + 1);
         }
@@ -283,7 +283,7 @@ void SeriesBuilder::finish(StockLoad& out) {
     };
     // Rows 1..keep of a table from the newest `keep` values of a column.
     auto copy_column = [](Series& table, int c, const auto& values, int keep) {
-        float* dst = table.col(c);
+        float* dst = table.write_col(c, keep + 1);
         const std::size_t from = values.size() - static_cast<std::size_t>(keep);
         for (int i = 0; i < keep; ++i) dst[i + 1] = static_cast<float>(values[from + static_cast<std::size_t>(i)]);
     };
@@ -306,7 +306,7 @@ void SeriesBuilder::finish(StockLoad& out) {
         copy_column(prices, col::low, bars.low, keep);
         copy_column(prices, col::close, bars.close, keep);
         copy_column(prices, col::change, bars.change, keep);
-        std::fill_n(prices.col(col::mark) + 1, keep, 0.0f);
+        std::fill_n(prices.write_col(col::mark, keep + 1) + 1, keep, 0.0f);
         copy_column(prices, col::volume, bars.volume, keep);
         copy_column(prices, col::trades, built.extra(kTradesExtra), keep);
     };
@@ -445,7 +445,7 @@ void read_comb(const std::string& code, StockLoad& out) {
         out.stk_num = "個股股本: " + capital + "億";
     }
     {
-        const std::string key = key_of_day_number(out.day_series(out.day_count, col::date));
+        const std::string key = key_of_day_number(std::as_const(out).day_series(out.day_count, col::date));
         auto rows =
             comb.query_kept("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?", {code, key});
         if (rows.next()) {
