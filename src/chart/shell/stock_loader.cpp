@@ -176,6 +176,35 @@ struct DayColumnsHeld {
         return cells.get() + static_cast<std::size_t>(c) * kDayRowsHeld + (rows - keep);
     }
 };
+
+// The day bars' cells of the last builder, kept for the next one: a load
+// then writes into pages the process holds, where fresh cells came from the
+// heap, whose freed pages the program gives back after a window opens, one
+// page fault at a time.
+struct SpareDayColumns {
+    std::mutex m;
+    std::unique_ptr<DayColumnsHeld> held;
+};
+SpareDayColumns& spare_day_columns() {
+    static auto* s = new SpareDayColumns;  // outlives the builders of the statics
+    return *s;
+}
+
+std::unique_ptr<DayColumnsHeld> take_day_columns() {
+    SpareDayColumns& s = spare_day_columns();
+    std::unique_lock lock(s.m);
+    std::unique_ptr<DayColumnsHeld> days = std::move(s.held);
+    lock.unlock();
+    if (!days) return std::make_unique<DayColumnsHeld>();
+    days->rows = days->added = 0;
+    return days;
+}
+
+void keep_day_columns(std::unique_ptr<DayColumnsHeld> days) {
+    SpareDayColumns& s = spare_day_columns();
+    const std::lock_guard lock(s.m);
+    s.held = std::move(days);
+}
 }  // namespace
 
 struct SeriesBuilder::Impl {
@@ -184,12 +213,17 @@ struct SeriesBuilder::Impl {
           days(std::move(held)),
           weeks(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)),
           months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {
-        if (c != DayColumns::chips && !days) days = std::make_unique<DayColumnsHeld>();
+        if (c != DayColumns::chips && !days) days = take_day_columns();
         // Ten years of bars before a column grows.
         weeks.reserve(kWeeksReserved);
         months.reserve(kMonthsReserved);
         if (c != DayColumns::chips) trend_weeks.reserve(kWeeksReserved);
     }
+    ~Impl() {
+        if (days) keep_day_columns(std::move(days));
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
     static constexpr std::size_t kWeeksReserved = 530;
     static constexpr std::size_t kMonthsReserved = 121;
     DayColumns columns;
