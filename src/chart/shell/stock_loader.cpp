@@ -584,11 +584,7 @@ std::uint64_t key_order(std::string_view key) {
 // newest rows' cells (`tail`), or the drawings' rows from the same query
 // row (`cells` names their cells: `rows` the builder's rows, `early` those
 // up to 800101 in the table's order); in the table's order the rows met and
-// the date of the last row. With the rowid among the cells (`rowid_cell`,
-// a pass in the table's order), the rowids of the first and the last row
-// met and of each row in `rows` and `early`; `rows` then keeps only the
-// rows among the newest kHeldStockRows rowids met (dropping the older ones
-// a batch at a time).
+// the date of the last row, carried from one statement to the next.
 struct RowTake {
     HeldTail* tail = nullptr;
     const StockRowCells* cells = nullptr;
@@ -596,42 +592,22 @@ struct RowTake {
     std::vector<StockRow>* early = nullptr;
     int seen = 0;
     std::uint64_t last = key_order("800101");
-    int rowid_cell = -1;
-    std::int64_t first_rowid = 0;
-    std::int64_t last_rowid = 0;
-    std::vector<std::int64_t> row_ids{};
-    std::vector<std::int64_t> early_ids{};
 };
-
-// The rows of `rows` (their rowids `ids`, ascending) from rowid `from` on.
-void keep_rows_from(std::vector<StockRow>& rows, std::vector<std::int64_t>& ids, std::int64_t from) {
-    const auto end = std::lower_bound(ids.begin(), ids.end(), from);
-    rows.erase(rows.begin(), rows.begin() + (end - ids.begin()));
-    ids.erase(ids.begin(), end);
-}
 
 RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order,
                       RowTake& take) {
     static const std::uint64_t oldest = key_order("800101");
     const std::size_t n = q.cells.size();
     DayRow r;
-    std::int64_t rowid = 0;
     const auto take_early = [&] {
-        if (take.early) {
+        if (take.early)
             add_stock_row(*take.early, r.stk_date, common::date_number_from_key(r.stk_date).value_or(0), day,
                           *take.cells);
-            if (take.rowid_cell >= 0) take.early_ids.push_back(rowid);
-        }
         if (take.tail) ++take.tail->early;
     };
     while (day.next()) {
         r.stk_date = day.text(0);
         if (in_table_order) {
-            if (take.rowid_cell >= 0) {
-                rowid = static_cast<std::int64_t>(day.cells()[take.rowid_cell]);
-                if (take.seen == 0) take.first_rowid = rowid;
-                take.last_rowid = rowid;
-            }
             ++take.seen;
             if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
             if (r.stk_date.size() != 6) {
@@ -680,14 +656,7 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
             builder.add(r);
         }
         if (take.tail) take.tail->add(r.stk_date, builder.last_day(), v);
-        if (take.rows) {
-            add_stock_row(*take.rows, r.stk_date, builder.last_day(), day, *take.cells);
-            if (take.rowid_cell >= 0) {
-                take.row_ids.push_back(rowid);
-                if (take.rows->size() == 2 * static_cast<std::size_t>(kHeldStockRows) && rowid > kHeldStockRows)
-                    keep_rows_from(*take.rows, take.row_ids, rowid - kHeldStockRows + 1);
-            }
-        }
+        if (take.rows) add_stock_row(*take.rows, r.stk_date, builder.last_day(), day, *take.cells);
     }
     return RowsRead::all;
 }
@@ -812,52 +781,63 @@ std::vector<StockRow> held_stock_rows(db::Connection& user, const std::string& c
 }
 
 // The load's pass in the table's order with the drawings' rows of its
-// table, one statement over the whole table with the builder's columns, the
-// drawings' and the rowid: the drawings keep the rows among the newest
-// kHeldStockRows rowids. False when the rows are not in date order or one
-// refuses the load: the builder is cleared, and the pass goes through the
-// date index.
+// table: the rows before the newest kHeldStockRows rowids with the
+// builder's columns, those from there on with the drawings' columns too, so
+// that no cell is read twice (a table of fewer rows is one statement). False
+// when the rows are not in date order or one refuses the load: the builder
+// is cleared, and the pass goes through the date index.
 bool read_in_table_order(db::Connection& user, const std::string& code, const DayQuery& q, const StockRowCells& cells,
                          SeriesBuilder& builder, StockRows& rows) {
-    const std::string from_table = "from " + db::quote_name(code) + " not indexed";
-    const db::NumberRows::TableOrder whole{from_table, {}};
+    const std::string table = db::quote_name(code);
+    // The statements read one state of the table: this one stays on its row
+    // meanwhile, which holds the connection's read transaction.
+    db::Rows state = user.query("select max(rowid) from " + table);
+    if (!state.next() || state.is_null(0)) return false;
+    const std::int64_t top = state.integer(0);
+    const std::int64_t from = top - kHeldStockRows + 1;
+    const bool split = from > 1;
     const db::NumberRows::Texts texts{q.texts};
-    std::vector<StockRow> held, early;
-    // A year of days before the rows grow.
-    held.reserve(256);
     RowTake take;
-    std::optional<db::NumberRows> day;
+    const auto failed = [&](RowsRead read) {
+        if (read == RowsRead::out_of_order) unordered_tables().add(code);
+        builder.clear();
+        return false;
+    };
+    if (split) {
+        db::NumberRows older(user, texts, q.numbers, db::NumberRows::TableOrder{"from " + table, "rowid < ?"}, {from});
+        if (const RowsRead read = add_day_rows(older, q, builder, true, take); read != RowsRead::all)
+            return failed(read);
+    }
+    const bool older_rows = take.seen > 0;
+    const std::string newest_from = split ? "from " + table : "from " + table + " not indexed";
+    const db::NumberRows::TableOrder newest_rows{newest_from, split ? "rowid >= ?" : ""};
+    const db::Params params = split ? db::Params{from} : db::Params{};
+    std::vector<StockRow> held, early;
+    held.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(top, 0, kHeldStockRows)));
+    std::optional<db::NumberRows> newest;
     try {
-        const std::string numbers = q.numbers + (cells.numbers.empty() ? "" : ", " + cells.numbers) + ", rowid";
-        day.emplace(user, texts, numbers, whole);
+        newest.emplace(user, texts, cells.numbers.empty() ? q.numbers : q.numbers + ", " + cells.numbers, newest_rows,
+                       params);
         take.cells = &cells;
         take.rows = &held;
         take.early = &early;
-        take.rowid_cell = day->count() - 1;
     } catch (const db::Error& e) {
         // A column of the drawings' missing: the load goes on, and their rows keep the failure.
         rows.failure = db::logged_message(e);
-        day.emplace(user, texts, q.numbers, whole);
+        newest.emplace(user, texts, q.numbers, newest_rows, params);
     }
-    if (const RowsRead read = add_day_rows(*day, q, builder, true, take); read != RowsRead::all) {
-        if (read == RowsRead::out_of_order) unordered_tables().add(code);
-        builder.clear();
+    if (const RowsRead read = add_day_rows(*newest, q, builder, true, take); read != RowsRead::all) {
         rows.failure.clear();
-        return false;
+        return failed(read);
     }
     rows.code = code;
     rows.table = true;
     rows.by_rowid = true;
     if (!rows.failure.empty()) return true;
-    // The rows before the newest kHeldStockRows rowids are older than those
-    // kept, and so are those up to 800101 (they come first, by stk_date).
-    const std::int64_t from = take.last_rowid - kHeldStockRows + 1;
-    if (from > 1) {
-        keep_rows_from(held, take.row_ids, from);
-        keep_rows_from(early, take.early_ids, from);
-        rows.older = take.seen > 0 && take.first_rowid < from;
-    }
-    if (rows.older || early.empty()) {
+    // The rows met before the newest are older than those kept, and so are
+    // those up to 800101 (they come first, by stk_date).
+    rows.older = older_rows;
+    if (older_rows || early.empty()) {
         rows.rows = std::move(held);
         return true;
     }
