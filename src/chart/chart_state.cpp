@@ -15,12 +15,19 @@ namespace chart {
 
 namespace {
 
-// The cells of dropped tables, newest last.
+// The cells of dropped tables, newest last, each with its shape and the
+// rows that may hold other values than 0.
 constexpr std::size_t kSpareFrom = 2560;  // cells: 10 kB
 constexpr std::size_t kMostSpares = 8;
+struct Spare {
+    std::vector<float> cells;
+    int rows = 0;
+    int cols = 0;
+    int written_rows = 0;
+};
 struct SpareCells {
     std::mutex m;
-    std::vector<std::vector<float>> cells;
+    std::vector<Spare> cells;
 };
 SpareCells& spare_cells() {
     static auto* s = new SpareCells;  // outlives the tables of the statics
@@ -49,17 +56,28 @@ void zero_large(std::vector<float>& v) {
 #endif
 }
 
-std::vector<float> zeroed_cells(std::size_t n) {
+// Cells of a table of `rows` by `cols` that read 0: the newest kept ones
+// of that size, of which only the rows written are zeroed when the shape is
+// the same, else fresh ones.
+std::vector<float> zeroed_cells(int rows, int cols) {
+    const std::size_t n = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     if (n >= kSpareFrom) {
         SpareCells& s = spare_cells();
         std::unique_lock lock(s.m);
         for (auto it = s.cells.rbegin(); it != s.cells.rend(); ++it) {
-            if (it->size() != n) continue;
-            std::vector<float> v = std::move(*it);
+            if (it->cells.size() != n) continue;
+            Spare spare = std::move(*it);
             s.cells.erase(std::next(it).base());
             lock.unlock();
-            zero_large(v);
-            return v;
+            std::vector<float>& v = spare.cells;
+            if (spare.rows != rows || spare.cols != cols || spare.written_rows == rows) {
+                zero_large(v);
+            } else if (spare.written_rows > 0) {
+                const auto written = static_cast<std::size_t>(spare.written_rows);
+                for (int c = 0; c < cols; ++c)
+                    std::fill_n(v.begin() + static_cast<std::ptrdiff_t>(c) * rows, written, 0.0f);
+            }
+            return std::move(v);
         }
     }
     return std::vector<float>(n, 0.0f);
@@ -67,32 +85,42 @@ std::vector<float> zeroed_cells(std::size_t n) {
 
 }  // namespace
 
-Series::Series(int rows, int cols)
-    : rows_(rows), cols_(cols), v_(zeroed_cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))) {}
+Series::Series(int rows, int cols) : rows_(rows), cols_(cols), v_(zeroed_cells(rows, cols)) {}
 
 Series::~Series() {
     if (v_.size() < kSpareFrom) return;
     SpareCells& s = spare_cells();
     std::lock_guard lock(s.m);
     if (s.cells.size() == kMostSpares) s.cells.erase(s.cells.begin());
-    s.cells.push_back(std::move(v_));
+    s.cells.push_back({std::move(v_), rows_, cols_, written_rows_});
 }
 
-float& Series::at(int row, int col) {
+void Series::check_cell(int row, int col) const {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_)
         throw std::out_of_range("series cell (" + std::to_string(row) + ", " + std::to_string(col) +
                                 ") outside the table");
+}
+
+float& Series::at(int row, int col) {
+    check_cell(row, col);
     return (*this)(row, col);
 }
 
-float Series::at(int row, int col) const { return const_cast<Series&>(*this).at(row, col); }
+float Series::at(int row, int col) const {
+    check_cell(row, col);
+    return (*this)(row, col);
+}
 
-void Series::clear() { std::fill(v_.begin(), v_.end(), 0.0f); }
+void Series::clear() {
+    std::fill(v_.begin(), v_.end(), 0.0f);
+    written_rows_ = 0;
+}
 
 void Series::swap(Series& other) noexcept {
     std::swap(rows_, other.rows_);
     std::swap(cols_, other.cols_);
     v_.swap(other.v_);
+    std::swap(written_rows_, other.written_rows_);
 }
 
 int MinSlotTable::index_of(int period) {

@@ -25,6 +25,7 @@
 //   7 volume in lots, 8 trades (stored series) / the chart tools' marker column
 //   (disp_series), 9 trades (disp_series).
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -58,7 +59,11 @@ namespace desk = settings_files::desk;
 // (the newest eight, about 3 MB at most) for the next table of that size: a load
 // fills memory the process has, not fresh pages the kernel faults in one at
 // a time (about 200 for the day, week and month tables, which made the
-// user's first load after the start-up twice the time of the next).
+// user's first load after the start-up twice the time of the next). A kept
+// table remembers how many of its leading rows may hold other values than
+// 0 (those written through write_col(); any other writable access counts
+// every row): a table made from it zeroes those rows only, most of a table
+// staying 0 from one stock to the next.
 class Series {
 public:
     Series(int rows, int cols);
@@ -76,6 +81,7 @@ public:
 
     float& operator()(int row, int col) {
         assert(row >= 0 && row < rows_ && col >= 0 && col < cols_);
+        written_rows_ = rows_;
         return v_[static_cast<std::size_t>(col) * rows_ + row];
     }
     float operator()(int row, int col) const {
@@ -88,6 +94,13 @@ public:
 
     float* col(int c) {
         assert(c >= 0 && c < cols_);
+        written_rows_ = rows_;
+        return v_.data() + static_cast<std::size_t>(c) * rows_;
+    }
+    // Column c for a writer that writes its rows 0 .. rows - 1 only.
+    float* write_col(int c, int rows) {
+        assert(c >= 0 && c < cols_ && rows >= 0 && rows <= rows_);
+        written_rows_ = std::max(written_rows_, rows);
         return v_.data() + static_cast<std::size_t>(c) * rows_;
     }
     const float* col(int c) const {
@@ -99,9 +112,12 @@ public:
     void swap(Series& other) noexcept;
 
 private:
+    void check_cell(int row, int col) const;  // throws std::out_of_range outside the table
+
     int rows_;
     int cols_;
     std::vector<float> v_;
+    int written_rows_ = 0;  // the rows from here on are 0 in every column
 };
 
 // Column numbers of the price tables.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,57 @@ TEST(Series, ATableMadeAfterOthersWentStartsAt0AndSharesNoCells) {
             EXPECT_TRUE(all_cells(made[i], static_cast<float>(i + 1))) << "table " << i << " shares its cells";
         // Dropped in another order than made.
         while (!made.empty()) made.erase(made.begin() + static_cast<std::ptrdiff_t>(made.size() / 2));
+    }
+}
+
+// A table made from the cells of dropped ones reads 0 in every row, those
+// any writer of the tables before wrote too: rows written for a long stock
+// and then for a shorter one, a cell far past them through each writable
+// access, and a table dropped after a swap or a copy.
+TEST(Series, ATableReadsZeroWhereverTheTablesBeforeWereWritten) {
+    using chart::Series;
+    constexpr int kRows = chart::kWeekRows, kCols = chart::kPeriodCols;
+    const auto write_rows = [](Series& s, int rows) {
+        for (int c = 0; c < s.cols(); ++c) std::fill_n(s.write_col(c, rows), rows, 1.0f);
+    };
+    struct Case {
+        const char* what;
+        void (*write)(Series&);
+    } cases[] = {
+        {"col()", [](Series& s) { s.col(3)[kRows - 1] = 2; }},
+        {"operator()", [](Series& s) { s(kRows - 2, 0) = 2; }},
+        {"at()", [](Series& s) { s.at(kRows / 2, kCols - 1) = 2; }},
+        {"a swap",
+         [](Series& s) {
+             Series other(kRows, kCols);
+             other.col(0)[kRows - 1] = 2;
+             s.swap(other);
+         }},
+        {"a copy",
+         [](Series& s) {
+             Series other(kRows, kCols);
+             other(kRows - 1, 1) = 2;
+             s = other;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 3; ++round) {
+            {
+                Series longer(kRows, kCols), shorter(kRows, kCols);
+                write_rows(longer, 500);
+                write_rows(shorter, 20);
+                c.write(shorter);
+            }
+            {
+                Series t(kRows, kCols);
+                EXPECT_TRUE(all_cells(t, 0.0f)) << "round " << round;
+                write_rows(t, 30);
+            }
+            std::vector<Series> made;
+            for (int i = 0; i < 8; ++i) made.emplace_back(kRows, kCols);
+            for (const Series& t : made) EXPECT_TRUE(all_cells(t, 0.0f)) << "round " << round;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -353,11 +354,11 @@ void f_pan::show_day_period() {
     s.end_bar = s.day_count;
     s.last_bar = s.day_count;
     for (int c = 0; c <= 7; ++c) {
-        const float* src = s.day_series.col(c);
+        const float* src = std::as_const(s).day_series.col(c);
         float* dst = s.disp_series.col(c);
         for (int k = 1; k <= s.day_count; ++k) dst[k] = src[k];
     }
-    const float* trades = s.day_series.col(col::trades);
+    const float* trades = std::as_const(s).day_series.col(col::trades);
     float* dst = s.disp_series.col(col::disp_trades);
     for (int k = 1; k <= s.day_count; ++k) dst[k] = trades[k];
 }

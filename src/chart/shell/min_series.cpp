@@ -168,17 +168,21 @@ void build_min_bars(f_pan& w) {
 int newest_trend_weeks(const ind::Bars& bars, Series& out) {
     const int n = std::min(bars.size(), out.rows() - 1);
     const int from = bars.size() - n;
-    for (int c = 0; c < kTrendWeekCols; ++c) out(0, c) = 0;
+    float* c[kTrendWeekCols];
+    for (int i = 0; i < kTrendWeekCols; ++i) {
+        c[i] = out.write_col(i, n + 1);
+        c[i][0] = 0;
+    }
     for (int k = 1; k <= n; ++k) {
         const ind::Bar b = bars.at(from + k - 1);
-        out(k, col::date) = static_cast<float>(b.date);
-        out(k, col::open) = b.open;
-        out(k, col::high) = b.high;
-        out(k, col::low) = b.low;
-        out(k, col::close) = b.close;
-        out(k, col::change) = b.change;
-        out(k, col::mark) = 0;
-        out(k, col::volume) = b.volume;
+        c[col::date][k] = static_cast<float>(b.date);
+        c[col::open][k] = b.open;
+        c[col::high][k] = b.high;
+        c[col::low][k] = b.low;
+        c[col::close][k] = b.close;
+        c[col::change][k] = b.change;
+        c[col::mark][k] = 0;
+        c[col::volume][k] = b.volume;
     }
     return n;
 }

@@ -176,6 +176,35 @@ struct DayColumnsHeld {
         return cells.get() + static_cast<std::size_t>(c) * kDayRowsHeld + (rows - keep);
     }
 };
+
+// The day bars' cells of the last builder, kept for the next one: a load
+// then writes into pages the process holds, where fresh cells came from the
+// heap, whose freed pages the program gives back after a window opens, one
+// page fault at a time.
+struct SpareDayColumns {
+    std::mutex m;
+    std::unique_ptr<DayColumnsHeld> held;
+};
+SpareDayColumns& spare_day_columns() {
+    static auto* s = new SpareDayColumns;  // outlives the builders of the statics
+    return *s;
+}
+
+std::unique_ptr<DayColumnsHeld> take_day_columns() {
+    SpareDayColumns& s = spare_day_columns();
+    std::unique_lock lock(s.m);
+    std::unique_ptr<DayColumnsHeld> days = std::move(s.held);
+    lock.unlock();
+    if (!days) return std::make_unique<DayColumnsHeld>();
+    days->rows = days->added = 0;
+    return days;
+}
+
+void keep_day_columns(std::unique_ptr<DayColumnsHeld> days) {
+    SpareDayColumns& s = spare_day_columns();
+    const std::lock_guard lock(s.m);
+    s.held = std::move(days);
+}
 }  // namespace
 
 struct SeriesBuilder::Impl {
@@ -184,12 +213,17 @@ struct SeriesBuilder::Impl {
           days(std::move(held)),
           weeks(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)),
           months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {
-        if (c != DayColumns::chips && !days) days = std::make_unique<DayColumnsHeld>();
+        if (c != DayColumns::chips && !days) days = take_day_columns();
         // Ten years of bars before a column grows.
         weeks.reserve(kWeeksReserved);
         months.reserve(kMonthsReserved);
         if (c != DayColumns::chips) trend_weeks.reserve(kWeeksReserved);
     }
+    ~Impl() {
+        if (days) keep_day_columns(std::move(days));
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
     static constexpr std::size_t kWeeksReserved = 530;
     static constexpr std::size_t kMonthsReserved = 121;
     DayColumns columns;
@@ -275,7 +309,7 @@ void SeriesBuilder::finish(StockLoad& out) {
         const int keep = std::min(days.added, kMaxDays);
         if (keep < days.added) cut.push_back("日線 " + std::to_string(keep) + " 根");
         for (int c = 0; c < kDayCols; ++c) {
-            float* dst = out.day_series.col(c);
+            float* dst = out.day_series.write_col(c, keep + 1);
             dst[0] = 0;
             std::copy_n(days.newest(c, keep), keep, dst + 1);
         }
@@ -283,7 +317,7 @@ void SeriesBuilder::finish(StockLoad& out) {
     };
     // Rows 1..keep of a table from the newest `keep` values of a column.
     auto copy_column = [](Series& table, int c, const auto& values, int keep) {
-        float* dst = table.col(c);
+        float* dst = table.write_col(c, keep + 1);
         const std::size_t from = values.size() - static_cast<std::size_t>(keep);
         for (int i = 0; i < keep; ++i) dst[i + 1] = static_cast<float>(values[from + static_cast<std::size_t>(i)]);
     };
@@ -306,7 +340,7 @@ void SeriesBuilder::finish(StockLoad& out) {
         copy_column(prices, col::low, bars.low, keep);
         copy_column(prices, col::close, bars.close, keep);
         copy_column(prices, col::change, bars.change, keep);
-        std::fill_n(prices.col(col::mark) + 1, keep, 0.0f);
+        std::fill_n(prices.write_col(col::mark, keep + 1) + 1, keep, 0.0f);
         copy_column(prices, col::volume, bars.volume, keep);
         copy_column(prices, col::trades, built.extra(kTradesExtra), keep);
     };
@@ -445,7 +479,7 @@ void read_comb(const std::string& code, StockLoad& out) {
         out.stk_num = "個股股本: " + capital + "億";
     }
     {
-        const std::string key = key_of_day_number(out.day_series(out.day_count, col::date));
+        const std::string key = key_of_day_number(std::as_const(out).day_series(out.day_count, col::date));
         auto rows =
             comb.query_kept("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?", {code, key});
         if (rows.next()) {
