@@ -36,15 +36,12 @@ inline unsigned scaled(unsigned v, unsigned a) {
 
 // The painter's text gamma: a colour value (0 to 255) in its linear scale (0
 // to 65535), and a value of that scale, less its 256th part and over 16, back
-// as a colour value. Its tables hold 255 x 16 + 1 steps of 255 x 256; and,
-// for each coverage c, each colour value's part of a pixel covered by c: its
-// linear value times (255 - c) / 255.
+// as a colour value. Its tables hold 255 x 16 + 1 steps of 255 x 256.
 struct TextGamma {
     static constexpr int kSteps = 255 * 16;
     std::array<std::uint16_t, 256> to_linear{};
     std::array<std::uint8_t, kSteps + 1> to_value{};
-    std::vector<std::array<std::uint16_t, 256>> left_of;  // by coverage
-    explicit TextGamma(double gamma) : left_of(256) {
+    explicit TextGamma(double gamma) {
         const auto step = [](double v) { return static_cast<unsigned>(static_cast<int>(v * (255 * 256) + 0.5)); };
         for (int i = 0; i <= kSteps; ++i) {
             const double x = i / double(kSteps);
@@ -55,9 +52,6 @@ struct TextGamma {
             const unsigned f = step(std::pow(x, 1 / gamma)) & 0xffff;
             to_value[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((f + 0x80) >> 8);
         }
-        for (unsigned c = 0; c < 256; ++c)
-            for (std::size_t v = 0; v < 256; ++v)
-                left_of[c][v] = static_cast<std::uint16_t>(scaled(to_linear[v], (255 - c) * 257));
     }
 };
 
@@ -71,22 +65,10 @@ const TextGamma& text_gamma() {
 
 // The pen's part of a pixel it covers by c through the gamma, for every c:
 // its channels in the linear scale times c / 255, two bytes a channel (blue,
-// green, red and an opaque alpha from the lowest); and the pixels it left
-// lately by the opaque pixel they were laid over and the coverage, the
-// coverage in the place of the pixel's alpha (a glyph lies mostly over a
-// few colours; marks printed over each other leave many; the coverages of
-// a glyph's edge are few). No coverage is 0, and no slot's key is 0 once
-// used.
+// green, red and an opaque alpha from the lowest).
 struct PenTerms {
-    struct Left {
-        QRgb key = 0, pixel = 0;
-    };
     QRgb pen = 0;
     std::array<std::uint64_t, 256> by_coverage{};
-    static constexpr int kSlotBits = 13;
-    std::array<Left, std::size_t{1} << kSlotBits> left{};
-    static QRgb key_of(QRgb over, unsigned coverage) { return (over & 0xffffffu) | coverage << 24; }
-    static std::size_t slot(QRgb key) { return (key * 0x9e3779b1u) >> (32 - kSlotBits); }
     PenTerms(const TextGamma& g, QRgb p) : pen(p) {
         const unsigned lin[3] = {g.to_linear[static_cast<std::size_t>(qBlue(p))],
                                  g.to_linear[static_cast<std::size_t>(qGreen(p))],
@@ -123,13 +105,16 @@ PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
 // through the gamma, each channel as the painter works it: the pixel in the
 // linear scale times (255 - coverage) / 255, plus the pen's part, less its
 // 256th part, over 16, back as a colour value. The alpha stays opaque (both
-// parts of it sum to 65535).
+// parts of it sum to 65535). Worked from the small tables alone: a table of
+// the pixel's part by coverage, or of the pixels left lately, is read from
+// further out in the caches than these few steps take.
 inline QRgb gamma_opaque(const TextGamma& g, QRgb pixel, const PenTerms& terms, unsigned coverage) {
-    const std::array<std::uint16_t, 256>& left = g.left_of[coverage];
+    const unsigned keep = (255 - coverage) * 257;
     const std::uint64_t pen = terms.by_coverage[coverage];
     const auto channel = [&](int shift) {
         const unsigned sum =
-            (left[(pixel >> shift) & 0xff] + static_cast<unsigned>(pen >> (2 * shift) & 0xffff)) & 0xffff;
+            (scaled(g.to_linear[(pixel >> shift) & 0xff], keep) + static_cast<unsigned>(pen >> (2 * shift) & 0xffff)) &
+            0xffff;
         return QRgb{g.to_value[(sum - (sum >> 8)) >> 4]} << shift;
     };
     return 0xff000000u | channel(16) | channel(8) | channel(0);
@@ -137,12 +122,9 @@ inline QRgb gamma_opaque(const TextGamma& g, QRgb pixel, const PenTerms& terms, 
 
 // Any pixel laid over through the gamma; the painter lays the pen over a
 // pixel that is not opaque on the values as they stand.
-inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, QRgb pen, PenTerms& terms, unsigned coverage) {
+inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, QRgb pen, const PenTerms& terms, unsigned coverage) {
     if (pixel <= 0xfeffffff) return linear_ink(pixel, pen, coverage);
-    const QRgb key = PenTerms::key_of(pixel, coverage);
-    PenTerms::Left& left = terms.left[PenTerms::slot(key)];
-    if (left.key != key) left = {key, gamma_opaque(g, pixel, terms, coverage)};
-    return left.pixel;
+    return gamma_opaque(g, pixel, terms, coverage);
 }
 
 }  // namespace
@@ -167,7 +149,7 @@ void blend_ink(const Pixels& pixels, QPoint at, const Ink& ink, QRgb pen) {
         return;
     }
     const TextGamma& g = text_gamma();
-    PenTerms& terms = pen_terms(g, pen);
+    const PenTerms& terms = pen_terms(g, pen);
     for (std::size_t i = ink.whole; i < n; ++i) {
         QRgb& p = origin[dots[i].dy * per_line + dots[i].dx];
         p = gamma_ink(g, p, pen, terms, dots[i].coverage);
