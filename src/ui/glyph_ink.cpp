@@ -83,7 +83,7 @@ struct PenTerms {
 
 // The pens' terms, kept for the few pens printed in (canvases print on the
 // GUI thread).
-PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
+const PenTerms& pen_terms(const TextGamma& g, QRgb pen) {
     // A chart prints its marks in a score of colours or so.
     constexpr std::size_t kPens = 32;
     static std::vector<std::unique_ptr<PenTerms>> kept;
@@ -122,8 +122,8 @@ inline QRgb gamma_opaque(const TextGamma& g, QRgb pixel, const PenTerms& terms, 
 
 // Any pixel laid over through the gamma; the painter lays the pen over a
 // pixel that is not opaque on the values as they stand.
-inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, QRgb pen, const PenTerms& terms, unsigned coverage) {
-    if (pixel <= 0xfeffffff) return linear_ink(pixel, pen, coverage);
+inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, const PenTerms& terms, unsigned coverage) {
+    if (pixel <= 0xfeffffff) return linear_ink(pixel, terms.pen, coverage);
     return gamma_opaque(g, pixel, terms, coverage);
 }
 
@@ -132,7 +132,7 @@ inline QRgb gamma_ink(const TextGamma& g, QRgb pixel, QRgb pen, const PenTerms& 
 QRgb inked(QRgb pixel, QRgb pen, unsigned coverage, InkBlend blend) {
     if (blend != InkBlend::gamma) return linear_ink(pixel, pen, coverage);
     const TextGamma& g = text_gamma();
-    return gamma_ink(g, pixel, pen, pen_terms(g, pen), coverage);
+    return gamma_ink(g, pixel, pen_terms(g, pen), coverage);
 }
 
 void blend_ink(const Pixels& pixels, QPoint at, const Ink& ink, QRgb pen) {
@@ -152,7 +152,7 @@ void blend_ink(const Pixels& pixels, QPoint at, const Ink& ink, QRgb pen) {
     const PenTerms& terms = pen_terms(g, pen);
     for (std::size_t i = ink.whole; i < n; ++i) {
         QRgb& p = origin[dots[i].dy * per_line + dots[i].dx];
-        p = gamma_ink(g, p, pen, terms, dots[i].coverage);
+        p = gamma_ink(g, p, terms, dots[i].coverage);
     }
 }
 
